@@ -8,33 +8,96 @@ export LANG=zh_CN.UTF-8
 export LC_ALL=zh_CN.UTF-8
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="$BUILD/wineprefix"
+# Two prefixes: the tests' one maps no drive to / (a path bug in a test must not reach the
+# machine), the one scripts/run uses keeps Wine's Z: so the user's folders can be analysed.
+TEST_PREFIX="$BUILD/wineprefix"
+RUN_PREFIX="$BUILD/wineprefix-run"
+export WINEPREFIX="$TEST_PREFIX"
 export WINEARCH=win64
 WINE="$ROOT/scripts/lib/wine-run"
 
 # True when this machine can run 32-bit programs (and so the 32-bit build's tests).
 can_run_32bit() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
 
+fail() {  # what failed, what to do
+  echo "error: $1" >&2
+  [ -n "${2:-}" ] && echo "       $2" >&2
+  exit 1
+}
+
 configure_and_build() {  # name [toolchain]
   local dir="$BUILD/$1" args=(-DCMAKE_BUILD_TYPE=Release)
   [ -n "${2:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake")
   [ "$1" = host ] && args=(-DCMAKE_BUILD_TYPE=Debug)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$dir" "${args[@]}" >/dev/null
+    cmake -S "$ROOT" -B "$dir" "${args[@]}" >/dev/null ||
+      fail "configuring the $1 build failed (messages above)." "Remove $dir and run again."
   fi
-  cmake --build "$dir" -j "$JOBS" -- --no-print-directory >/dev/null
+  cmake --build "$dir" -j "$JOBS" -- --no-print-directory >/dev/null ||
+    fail "the $1 build failed (compiler messages above)."
 }
 
+# A 64-bit prefix serves both kinds of machine: it runs 64-bit programs everywhere and
+# 32-bit ones where the kernel can. A 32-bit one left by an earlier run is made anew.
 ensure_wine_prefix() {
+  if [ -f "$WINEPREFIX/system.reg" ] && ! grep -q '^#arch=win64' "$WINEPREFIX/system.reg"; then
+    echo "The Wine prefix $WINEPREFIX is not a 64-bit one; making it anew." >&2
+    wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+  fi
+  [ -f "$WINEPREFIX/system.reg" ] && return 0
+  echo "Creating the Wine prefix (once) ..." >&2
+  mkdir -p "$WINEPREFIX"
+  local log="$BUILD/wineprefix-create.log"
+  "$WINE" wineboot -i >"$log" 2>&1 || true
+  wineserver -w  # the registry files are written when the server ends
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "Creating the Wine prefix (once) ..." >&2
-    mkdir -p "$WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1 || true
-    # Unmanaged windows: without a window manager Wine otherwise waits two seconds for one
-    # whenever a window is hidden or destroyed.
-    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+    fail "Wine could not create its prefix (see $log)." \
+         "Run scripts/install-deps; if Wine itself does not start, reinstall wine, wine64 and wine32:i386."
+  fi
+  # Unmanaged windows: without a window manager Wine otherwise waits two seconds for one
+  # whenever a window is hidden or destroyed.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$log" 2>&1 ||
+    fail "Wine's registry could not be written (see $log)."
+  wineserver -w
+}
+
+map_drive() {  # letter folder
+  mkdir -p "$2"
+  ln -sfn "$2" "$WINEPREFIX/dosdevices/$1:"
+}
+
+# The tests' prefix: no drive on /, their own drives for the scratch folder (T:, also TEMP),
+# the two builds (U: 32-bit, V: 64-bit), and N: holding only a link to /dev/full.
+ensure_test_prefix() {
+  export WINEPREFIX="$TEST_PREFIX"
+  ensure_wine_prefix
+  rm -f "$WINEPREFIX/dosdevices/z:"
+  map_drive t "$BUILD/scratch"
+  mkdir -p "$BUILD/scratch/tmp"
+  map_drive u "$BUILD/win32"
+  map_drive v "$BUILD/win64"
+  map_drive n "$BUILD/devices"
+  ln -sfn /dev/full "$BUILD/devices/full"
+  if ! grep -q '"TEMP"="T:\\\\tmp"' "$WINEPREFIX/user.reg"; then
+    for name in TEMP TMP; do
+      "$WINE" reg add 'HKCU\Environment' /v $name /d 'T:\tmp' /f >/dev/null 2>&1 ||
+        fail "Wine's registry could not be written ($name)."
+    done
     wineserver -w
   fi
+  local link
+  for link in "$WINEPREFIX"/dosdevices/*; do
+    [ "$(readlink -f "$link")" = / ] && fail "the tests' Wine prefix maps $(basename "$link") to /." \
+      "Remove $link; the tests must reach nothing outside their own drives."
+  done
+  return 0
+}
+
+ensure_run_prefix() {
+  export WINEPREFIX="$RUN_PREFIX"
+  ensure_wine_prefix
 }
 
 XVFB_PID=""

@@ -104,13 +104,13 @@ TEST(SaveExport, AFileThatCannotBeCreatedNamesItselfAndTheSystemsReason) {
 }
 
 TEST(SaveExport, AFullDiskIsAStreamWriteError) {
-    // Wine maps Z: to the root of the Linux file system, whose /dev/full refuses every write.
-    const HANDLE probe = ::CreateFileW(L"Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    // The tests' drive N: holds only a link to Linux's /dev/full, which refuses every write.
+    const HANDLE probe = ::CreateFileW(L"N:\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no Z:\\dev\\full on this system";
+    ASSERT_NE(probe, INVALID_HANDLE_VALUE) << "scripts/test maps N: to a folder holding /dev/full";
     ::CloseHandle(probe);
     FakeServices services;
-    services.saveAnswers = {L"Z:\\dev\\full"};
+    services.saveAnswers = {L"N:\\full"};
     commands::test::RepeatedRows rows({{0, u"名称"}}, {0, {u"x"}}, 100000);
     EXPECT_EQ(ErrorOf(ExportKind::Text, rows), L"Stream write error");
     EXPECT_GT(rows.Left(), 0u);
