@@ -1,0 +1,23 @@
+// Cushion shading of treemap areas into a 32-bit picture: each area's colour lit by a light
+// from the upper left over the area's cushion, so the nesting shows without borders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "views/TreemapLayout.h"
+
+namespace views {
+
+// Top-down rows of 0x00RRGGBB pixels, as a 32-bit top-down DIB section holds them.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    Picture() = default;
+    Picture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+void ShadeCushion(Picture& picture, const TreemapArea& area, uint32_t rgb);
+
+}  // namespace views
