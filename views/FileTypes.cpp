@@ -1,0 +1,95 @@
+#include "views/FileTypes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace views {
+namespace {
+
+using spandle::NodeIndex;
+using spandle::TreeModel;
+
+// Distinct, well-separated hues for the types with the most bytes, strongest first.
+constexpr std::array<uint32_t, 12> kPalette{0x2F6FD0, 0xD04A3A, 0x3AA84A, 0xE0A020,
+                                            0x8A4FC8, 0x20A8B8, 0xD0609A, 0x90B830,
+                                            0x6A7FA0, 0xC07840, 0x4F58B8, 0x5FB898};
+
+struct Ranked {
+    int64_t size;
+    NodeIndex node;
+    // The heap's top is the smallest kept file; among equal sizes the latest in tree order.
+    bool operator<(const Ranked& o) const { return size != o.size ? size > o.size : node < o.node; }
+};
+
+}  // namespace
+
+std::u16string TypeOfName(std::u16string_view name) {
+    const size_t dot = name.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || dot + 1 == name.size()) return {};
+    std::u16string type(name.substr(dot));
+    for (char16_t& c : type)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return type;
+}
+
+uint32_t FileTypeSummary::ColourOfName(std::u16string_view name) const {
+    const int at = Find(TypeOfName(name));
+    return at < 0 ? kOtherTypesRgb : types_[static_cast<size_t>(at)].rgb;
+}
+
+int FileTypeSummary::Find(std::u16string_view extension) const {
+    const auto it = index_.find(std::u16string(extension));
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
+}
+
+FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_t largestCount,
+                                   const std::atomic<bool>* stop) {
+    FileTypeSummary summary;
+    if (root == spandle::kNoNode) return summary;
+    std::unordered_map<std::u16string, uint32_t> index;
+    std::vector<FileType> types;
+    std::vector<Ranked> heap;  // the largest files so far, smallest on top
+    std::vector<NodeIndex> pending{root};
+    uint32_t visited = 0;
+    while (!pending.empty()) {
+        const NodeIndex node = pending.back();
+        pending.pop_back();
+        if ((++visited & 0xFFF) == 0 && stop && stop->load(std::memory_order_relaxed)) return {};
+        if (model.IsFolder(node)) {
+            for (uint32_t i = model.ChildCount(node); i-- > 0;)
+                pending.push_back(model.Child(node, i));
+            continue;
+        }
+        const int64_t size = model.SizeOf(node);
+        auto [it, added] =
+            index.try_emplace(TypeOfName(model.Name(node)), static_cast<uint32_t>(types.size()));
+        if (added) types.push_back({it->first});
+        types[it->second].bytes += size;
+        ++types[it->second].files;
+        if (largestCount == 0) continue;
+        const Ranked candidate{size, node};
+        if (heap.size() < largestCount) {
+            heap.push_back(candidate);
+            std::push_heap(heap.begin(), heap.end());
+        } else if (candidate < heap.front()) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.back() = candidate;
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
+    std::sort(types.begin(), types.end(), [](const FileType& a, const FileType& b) {
+        return a.bytes != b.bytes ? a.bytes > b.bytes : a.extension < b.extension;
+    });
+    for (size_t i = 0; i < types.size(); ++i) {
+        types[i].rgb = i < kPalette.size() && types[i].bytes > 0 ? kPalette[i] : kOtherTypesRgb;
+        index[types[i].extension] = static_cast<uint32_t>(i);
+    }
+    std::sort(heap.begin(), heap.end());
+    summary.largest_.reserve(heap.size());
+    for (const Ranked& r : heap) summary.largest_.push_back(r.node);
+    summary.types_ = std::move(types);
+    summary.index_ = std::move(index);
+    return summary;
+}
+
+}  // namespace views
