@@ -80,4 +80,18 @@ bool FocusMarksShown(HWND window) {
     return (state & UISF_HIDEFOCUS) == 0;
 }
 
+bool FocusMemory::OnActivate(HWND window, WPARAM activation) {
+    if (LOWORD(activation) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        remembered_ = ::IsChild(window, focus) ? focus : nullptr;
+        return false;
+    }
+    const bool minimized = HIWORD(activation) != 0;
+    if (minimized || !remembered_ || !::IsChild(window, remembered_) ||
+        !::IsWindowVisible(remembered_) || !::IsWindowEnabled(remembered_))
+        return false;
+    ::SetFocus(remembered_);
+    return true;
+}
+
 }  // namespace widgets

@@ -31,4 +31,16 @@ void PassFocusOn(HWND window);
 void ShowFocusMarks(HWND window);
 bool FocusMarksShown(HWND window);
 
+// Keeps a top-level window's focused control while the window is inactive, so the keyboard
+// comes back to where it was after a message box or another program.
+class FocusMemory {
+  public:
+    // For WM_ACTIVATE; true when it gave the focus back, which the window's default handling
+    // would otherwise give to the window itself.
+    bool OnActivate(HWND window, WPARAM activation);
+
+  private:
+    HWND remembered_ = nullptr;
+};
+
 }  // namespace widgets

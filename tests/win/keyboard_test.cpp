@@ -235,6 +235,19 @@ TEST_F(Keyboard, AltLettersStillPressTheToolbarButtons) {
     EXPECT_EQ(services.shellCalls.size(), 1u);
 }
 
+TEST_F(Keyboard, TheFocusComesBackAfterAnotherWindowWasActive) {
+    ::SetFocus(form->BTNRun.Handle());
+    HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                   100, 100, nullptr, nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(other);
+    Pump();
+    ASSERT_NE(::GetActiveWindow(), form->Handle());
+    ::SetForegroundWindow(form->Handle());
+    Pump();
+    EXPECT_EQ(::GetFocus(), form->BTNRun.Handle());
+    ::DestroyWindow(other);
+}
+
 TEST_F(Keyboard, FocusedControlsShowAFocusMarkInTwoSkins) {
     const struct {
         const wchar_t* name;
