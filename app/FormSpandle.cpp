@@ -195,9 +195,12 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             if (RzToolbar1.Handle()) LayoutControls();
             return 0;
-        case WM_ACTIVATE:
+        case WM_ACTIVATE: {
+            const bool focusGivenBack = focusMemory_.OnActivate(hwnd_, wParam);
             if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
+            if (focusGivenBack) return 0;
             break;
+        }
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;

@@ -28,6 +28,7 @@
 #include "views/ModelRows.h"
 #include "widgets/BitButton.h"
 #include "widgets/CheckBox.h"
+#include "widgets/FocusNavigation.h"
 #include "widgets/GroupBox.h"
 #include "widgets/SkinPreview.h"
 #include "widgets/IconPicture.h"
@@ -240,6 +241,7 @@ private:
     bool scanActive_ = false;
     bool lastRunFailed_ = false;
     HICON icon_ = nullptr;
+    widgets::FocusMemory focusMemory_;
 };
 
 // An error whose text is shown as it stands.

@@ -1,9 +1,24 @@
 #include "app/MessageLoop.h"
 
 #include "app/FormSpandle.h"
+#include "widgets/FocusNavigation.h"
 
 namespace app {
 namespace {
+
+bool IsTabKey(const MSG& m) {
+    if (m.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0) return false;
+    // With nothing focused the window receives its keys as system keys, Alt or not.
+    return m.message == WM_KEYDOWN || (m.message == WM_SYSKEYDOWN && !(m.lParam & (1 << 29)));
+}
+
+bool FocusWantsTab(const MSG& m) {
+    HWND focus = ::GetFocus();
+    if (!focus) return false;
+    const LRESULT code =
+        ::SendMessageW(focus, WM_GETDLGCODE, m.wParam, reinterpret_cast<LPARAM>(&m));
+    return (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
+}
 
 bool IsAltLetter(const MSG& m) {
     return m.message == WM_SYSKEYDOWN && (m.lParam & (1 << 29)) &&
@@ -21,6 +36,10 @@ bool DispatchOne(TFormSpandle& form, const MSG& message) {
     if (message.message == WM_QUIT) {
         ::PostQuitMessage(static_cast<int>(message.wParam));
         return false;
+    }
+    if (IsTabKey(message) && BelongsTo(form, message.hwnd) && !FocusWantsTab(message)) {
+        widgets::MoveFocusByTab(form.Handle(), ::GetKeyState(VK_SHIFT) < 0);
+        return true;
     }
     if (IsAltLetter(message) && BelongsTo(form, message.hwnd) &&
         form.HandleAccelerator(static_cast<wchar_t>(message.wParam)))

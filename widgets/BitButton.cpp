@@ -50,6 +50,9 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     ::SetTextColor(dc, enabled ? look.buttonText : look.buttonDisabledText);
     ::DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     ::SelectObject(dc, old);
+    RECT focus = client;
+    InflateRect(&focus, -Scale(3), -Scale(3));
+    DrawFocusMark(dc, focus);
 }
 
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #include "widgets/CheckBox.h"
 
 #include "widgets/Dpi.h"
+#include "widgets/FocusNavigation.h"
 #include "widgets/Gdiplus.h"
 #include "widgets/Panel.h"
 
@@ -19,6 +20,7 @@ void CheckControl::Prepare(int tag, const FontSpec& font, bool checked) {
 
 void CheckControl::SetCheckedQuietly(bool checked) {
     checked_ = checked;
+    CheckedChanged();
     Invalidate();
 }
 
@@ -31,15 +33,29 @@ void CheckControl::SetChecked(bool checked) {
 void CheckControl::Paint(HDC dc, const RECT& client) {
     const int box = Scale(13);
     const int top = (client.bottom - box) / 2;
-    DrawMark(dc, {0, top, box, top + box});
     const std::wstring caption = Text();
-    if (caption.empty()) return;
+    if (caption.empty()) {
+        // Centred, so the focus mark round it keeps clear of it.
+        const int left = (client.right - box) / 2;
+        DrawMark(dc, {left, top, left + box, top + box});
+        DrawFocusMark(dc, client);
+        return;
+    }
+    DrawMark(dc, {0, top, box, top + box});
     RECT text{box + Scale(4), 0, client.right, client.bottom};
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? CurrentLook().labelText : CurrentLook().buttonDisabledText);
     HGDIOBJ old = ::SelectObject(dc, GetFont(font_));
     ::DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // As on a Windows check box, the mark goes round the caption.
+    RECT measured = text;
+    ::DrawTextW(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     ::SelectObject(dc, old);
+    const int height = measured.bottom - measured.top;
+    const int textTop = (client.bottom - height) / 2;
+    RECT focus{text.left - Scale(2), textTop - 1, measured.right + Scale(2), textTop + height + 1};
+    IntersectRect(&focus, &focus, &client);
+    DrawFocusMark(dc, focus);
 }
 
 void CheckBox::Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
@@ -71,21 +87,59 @@ void CheckBox::DrawMark(HDC dc, const RECT& box) const {
 void RadioButton::Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
                          const FontSpec& font, bool checked) {
     Prepare(tag, font, checked);
-    CreateWindowOf(kRadioClass, parent, caption, bounds, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    CreateWindowOf(kRadioClass, parent, caption, bounds, WS_CHILD | WS_VISIBLE);
+    CheckedChanged();
 }
 
-void RadioButton::Check() {
-    if (Checked()) return;
+std::vector<RadioButton*> RadioButton::Group() const {
+    std::vector<RadioButton*> group;
     for (HWND sibling = ::GetWindow(::GetParent(Handle()), GW_CHILD); sibling;
          sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
         wchar_t cls[32] = {};
         ::GetClassNameW(sibling, cls, 32);
-        if (sibling == Handle() || lstrcmpW(cls, kRadioClass) != 0) continue;
-        auto* other = static_cast<RadioButton*>(
+        if (lstrcmpW(cls, kRadioClass) != 0) continue;
+        auto* member = static_cast<RadioButton*>(
             reinterpret_cast<Control*>(::GetWindowLongPtrW(sibling, GWLP_USERDATA)));
-        if (other) other->SetCheckedQuietly(false);
+        if (member) group.push_back(member);
     }
+    return group;
+}
+
+void RadioButton::Check() {
+    if (Checked()) return;
+    for (RadioButton* other : Group())
+        if (other != this) other->SetCheckedQuietly(false);
     SetChecked(true);
+}
+
+// The checked button is the group's one tab stop; with none checked, the first is.
+void RadioButton::CheckedChanged() {
+    if (!Handle()) return;
+    const std::vector<RadioButton*> group = Group();
+    bool anyChecked = false;
+    for (const RadioButton* member : group) anyChecked = anyChecked || member->Checked();
+    for (RadioButton* member : group)
+        member->SetTabStop(anyChecked ? member->Checked() : member == group.front());
+}
+
+void RadioButton::MoveInGroup(bool backwards) {
+    std::vector<HWND> windows;
+    const std::vector<RadioButton*> group = Group();
+    for (const RadioButton* member : group) windows.push_back(member->Handle());
+    HWND next = NextInGroup(windows, Handle(), backwards);
+    if (!next || next == Handle()) return;
+    ShowFocusMarks(next);
+    ::SetFocus(next);
+    for (RadioButton* member : group)
+        if (member->Handle() == next) member->Check();
+}
+
+LRESULT RadioButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && IsArrowKey(wParam)) {
+        MoveInGroup(ArrowGoesBack(wParam));
+        return 0;
+    }
+    return CheckControl::OnMessage(message, wParam, lParam);
 }
 
 void RadioButton::PerformClick() {

@@ -2,6 +2,8 @@
 // click handler exactly when the state changes, as the user's click would.
 #pragma once
 
+#include <vector>
+
 #include "widgets/Control.h"
 #include "widgets/Fonts.h"
 
@@ -18,6 +20,7 @@ protected:
     void Paint(HDC dc, const RECT& client) override;
     virtual void DrawMark(HDC dc, const RECT& box) const = 0;
     void SetCheckedQuietly(bool checked);
+    virtual void CheckedChanged() {}
     FontSpec font_;
 
 private:
@@ -33,9 +36,11 @@ public:
 
 protected:
     void DrawMark(HDC dc, const RECT& box) const override;
+    UINT DialogCode() const override { return DLGC_BUTTON; }
 };
 
-// Radio buttons with the same parent window form one group.
+// Radio buttons with the same parent window form one group. As in a dialog, Tab reaches the
+// group at its checked button and the arrows move through the group, checking as they go.
 class RadioButton : public CheckControl {
 public:
     void Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
@@ -44,7 +49,14 @@ public:
     void Check();                  // checks it and unchecks the others of its group
 
 protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawMark(HDC dc, const RECT& box) const override;
+    UINT DialogCode() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS; }
+    void CheckedChanged() override;
+
+private:
+    std::vector<RadioButton*> Group() const;  // in tab order, this one included
+    void MoveInGroup(bool backwards);
 };
 
 }  // namespace widgets

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "widgets/Dpi.h"
+#include "widgets/FocusNavigation.h"
 
 namespace widgets {
 namespace {
@@ -59,13 +60,24 @@ std::wstring Control::Text() const {
     return text;
 }
 
-void Control::SetVisible(bool visible) { ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
+void Control::SetVisible(bool visible) {
+    if (!visible) PassFocusOn(hwnd_);
+    ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
 
 bool Control::Visible() const { return (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-void Control::SetEnabled(bool enabled) { ::EnableWindow(hwnd_, enabled); }
+void Control::SetEnabled(bool enabled) {
+    if (!enabled) PassFocusOn(hwnd_);
+    ::EnableWindow(hwnd_, enabled);
+}
 
 bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != 0; }
+
+void Control::SetTabStop(bool stop) {
+    const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
+    ::SetWindowLongW(hwnd_, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
 
 void Control::SetBounds(const Bounds& b) {
     ::MoveWindow(hwnd_, Scale(b.x), Scale(b.y), Scale(b.width), Scale(b.height), TRUE);
@@ -94,6 +106,16 @@ void Control::PaintParentBackground(HDC dc) const {
         ::FillRect(dc, &r, brush);
         ::DeleteObject(brush);
     }
+}
+
+void Control::DrawFocusMark(HDC dc, const RECT& area) const {
+    if (::GetFocus() != hwnd_ || !FocusMarksShown(hwnd_)) return;
+    // The dotted pattern takes the DC's colours: black and white give the classic mark.
+    const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = ::SetBkColor(dc, RGB(255, 255, 255));
+    ::DrawFocusRect(dc, &area);
+    ::SetTextColor(dc, text);
+    ::SetBkColor(dc, back);
 }
 
 void Control::PaintChildBackground(HDC dc, HWND child) {
@@ -152,6 +174,11 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSELEAVE:
             TrackHot(message);
             break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_UPDATEUISTATE:
+            Invalidate();  // the focus mark comes or goes
+            break;
         case WM_SETTEXT:
         case WM_ENABLE: {
             const LRESULT result = ::DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -185,10 +212,28 @@ void ClickableControl::PerformClick() {
     if (onClick_ && Enabled()) onClick_();
 }
 
+bool ClickableControl::KeyDown(WPARAM key, LPARAM flags) {
+    const bool repeated = (flags & (1 << 30)) != 0;
+    const UINT code = DialogCode();
+    if (key == VK_SPACE && (code & DLGC_BUTTON)) {
+        if (!repeated) {
+            spacePressed_ = true;
+            Invalidate();
+        }
+        return true;
+    }
+    if (key == VK_RETURN && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        if (!repeated) PerformClick();
+        return true;
+    }
+    return false;
+}
+
 LRESULT ClickableControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            if (FocusOnClick()) ::SetFocus(Handle());
             pressed_ = true;
             ::SetCapture(Handle());
             Invalidate();
@@ -211,7 +256,19 @@ LRESULT ClickableControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             PerformClick();
             return 0;
         case WM_GETDLGCODE:
-            return DLGC_BUTTON;
+            return DialogCode();
+        case WM_KEYDOWN:
+            if (KeyDown(wParam, lParam)) return 0;
+            break;
+        case WM_KEYUP:
+            if (wParam != VK_SPACE || !spacePressed_) break;
+            spacePressed_ = false;
+            Invalidate();
+            PerformClick();
+            return 0;
+        case WM_KILLFOCUS:
+            spacePressed_ = false;
+            break;
         default:
             break;
     }

@@ -39,10 +39,12 @@ public:
     HWND Handle() const { return hwnd_; }
     void SetText(const std::wstring& text);
     std::wstring Text() const;
+    // Hiding or disabling the control that has the keyboard focus passes the focus on.
     void SetVisible(bool visible);
     bool Visible() const;
     void SetEnabled(bool enabled);
     bool Enabled() const;
+    void SetTabStop(bool stop);
     void SetBounds(const Bounds& bounds);    // 96-DPI units
     void SetPixelBounds(const RECT& rect);   // device pixels, in the parent's client area
     RECT ClientRect() const;
@@ -59,6 +61,8 @@ protected:
     virtual void PaintBackground(HDC dc, const RECT& client);
     virtual void Paint(HDC, const RECT&) {}
     void PaintParentBackground(HDC dc) const;
+    // The dotted focus rectangle, while the control has the keyboard focus.
+    void DrawFocusMark(HDC dc, const RECT& area) const;
     bool Hot() const { return hot_; }
     virtual void HotChanged() { Invalidate(); }
 
@@ -72,7 +76,8 @@ private:
     bool hot_ = false;
 };
 
-// A control that acts on a left click, on BM_CLICK (automation) and on PerformClick.
+// A control that acts on a left click, on BM_CLICK (automation), on PerformClick and, when
+// focused, on the keys of its kind: Space for every button, Enter for push buttons.
 class ClickableControl : public Control {
 public:
     void OnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
@@ -80,11 +85,18 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return pressed_ || spacePressed_; }
+    // Its kind, as WM_GETDLGCODE tells it; a push button unless overridden.
+    virtual UINT DialogCode() const { return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; }
+    // Whether a click also gives it the keyboard focus, as it does a Windows button.
+    virtual bool FocusOnClick() const { return true; }
 
 private:
+    bool KeyDown(WPARAM key, LPARAM flags);
+
     std::function<void()> onClick_;
     bool pressed_ = false;
+    bool spacePressed_ = false;  // pressed with Space: clicks when Space is released
 };
 
 }  // namespace widgets

@@ -1,14 +1,25 @@
 #include "widgets/PageControl.h"
 
+#include <algorithm>
+
 #include "widgets/Dpi.h"
+#include "widgets/FocusNavigation.h"
 
 namespace widgets {
 
 void TabButton::Create(HWND parent, const std::wstring& caption, const Bounds& bounds,
-                       const PageControl* owner, int index) {
+                       PageControl* owner, int index) {
     owner_ = owner;
     index_ = index;
     CreateWindowOf(L"KsTabButton", parent, caption, bounds);
+}
+
+LRESULT TabButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && IsArrowKey(wParam)) {
+        owner_->StepTab(ArrowGoesBack(wParam));
+        return 0;
+    }
+    return ClickableControl::OnMessage(message, wParam, lParam);
 }
 
 void TabButton::Paint(HDC dc, const RECT& client) {
@@ -32,6 +43,8 @@ void TabButton::Paint(HDC dc, const RECT& client) {
     const std::wstring caption = Text();
     ::DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     ::SelectObject(dc, oldFont);
+    // Inside the tab's edges and below the active tab's highlight bar.
+    DrawFocusMark(dc, {r.left + Scale(3), r.top + Scale(3), r.right - Scale(3), r.bottom - 1});
 }
 
 void PageControl::Create(HWND parent, const Bounds& bounds, bool showTabs) {
@@ -49,11 +62,15 @@ Panel& PageControl::AddPage(const std::wstring& caption) {
         const int width = MeasureText({}, caption).cx * 96 / Dpi() + 24;
         auto tab = std::make_unique<TabButton>();
         tab->Create(Handle(), caption, {nextTabLeft_, 0, width, kTabHeight}, this, index);
+        // The strip comes before the pages in tab order, as it does on screen.
+        ::SetWindowPos(tab->Handle(), tabs_.empty() ? HWND_TOP : tabs_.back()->Handle(), 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         nextTabLeft_ += width;
         tab->OnClick([this, index] { SetActivePage(index); });
         tabs_.push_back(std::move(tab));
     }
     if (active_ < 0) SetActivePage(0);
+    if (showTabs_) tabs_.back()->SetTabStop(index == active_);
     Layout();
     return *pages_.back();
 }
@@ -61,8 +78,25 @@ Panel& PageControl::AddPage(const std::wstring& caption) {
 void PageControl::SetActivePage(int index) {
     if (index < 0 || index >= PageCount() || index == active_) return;
     active_ = index;
-    for (int i = 0; i < PageCount(); ++i) Page(i).SetVisible(i == index);
-    for (const auto& tab : tabs_) tab->Invalidate();
+    // Shown before the others are hidden, so a focus on a hidden page can move on to it.
+    Page(index).SetVisible(true);
+    for (int i = 0; i < PageCount(); ++i)
+        if (i != index) Page(i).SetVisible(false);
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        tabs_[i]->SetTabStop(static_cast<int>(i) == index);
+        tabs_[i]->Invalidate();
+    }
+}
+
+void PageControl::StepTab(bool backwards) {
+    std::vector<HWND> windows;
+    for (const auto& tab : tabs_) windows.push_back(tab->Handle());
+    HWND next = NextInGroup(windows, windows[static_cast<size_t>(active_)], backwards);
+    const auto at = std::find(windows.begin(), windows.end(), next);
+    if (at == windows.end()) return;
+    SetActivePage(static_cast<int>(at - windows.begin()));
+    ShowFocusMarks(next);
+    ::SetFocus(next);
 }
 
 void PageControl::Layout() {

@@ -1,5 +1,6 @@
 // Pages of which one is shown; with tabs (a strip of tab buttons) or with hidden tabs, where
-// only the program switches pages.
+// only the program switches pages. As a Windows tab control, the strip is one tab stop, its
+// active tab, and the arrows on it switch pages.
 #pragma once
 
 #include <memory>
@@ -16,13 +17,16 @@ class PageControl;
 class TabButton : public ClickableControl {
 public:
     void Create(HWND parent, const std::wstring& caption, const Bounds& bounds,
-                const PageControl* owner, int index);
+                PageControl* owner, int index);
 
 protected:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;
+    UINT DialogCode() const override { return DLGC_WANTARROWS; }
+    bool FocusOnClick() const override { return false; }
 
 private:
-    const PageControl* owner_ = nullptr;
+    PageControl* owner_ = nullptr;
     int index_ = 0;
 };
 
@@ -32,6 +36,8 @@ public:
     // A new page; its window text is its caption. Returns the page's window.
     Panel& AddPage(const std::wstring& caption);
     void SetActivePage(int index);
+    // The arrows on the focused tab: the next page becomes active and its tab focused.
+    void StepTab(bool backwards);
     int ActivePage() const { return active_; }
     int PageCount() const { return static_cast<int>(pages_.size()); }
     Panel& Page(int index) { return *pages_[static_cast<size_t>(index)]; }

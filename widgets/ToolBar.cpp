@@ -40,6 +40,9 @@ void ToolButton::Paint(HDC dc, const RECT& client) {
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
                 DT_CENTER | DT_SINGLELINE | DT_TOP);
     ::SelectObject(dc, old);
+    RECT focus = client;
+    InflateRect(&focus, -Scale(3), -Scale(3));
+    DrawFocusMark(dc, focus);
 }
 
 void ToolBar::Create(HWND parent, const Bounds& bounds, int borderWidth) {
@@ -61,7 +64,8 @@ void ToolBar::AddButton(ToolButton& button, const std::wstring& caption, int gly
     button.glyph_ = glyph;
     button.group_ = group;
     button.font_ = font;
-    button.CreateWindowOf(L"KsToolButton", Handle(), caption, {NextLeft(80), border_, 80, 60});
+    button.CreateWindowOf(L"KsToolButton", Handle(), caption, {NextLeft(80), border_, 80, 60},
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     buttons_.push_back(&button);
 }
 

@@ -20,6 +20,8 @@ public:
 
 protected:
     void Paint(HDC dc, const RECT& client) override;
+    // Like a toolbar's buttons, a click leaves the focus where it was.
+    bool FocusOnClick() const override { return false; }
 
 private:
     friend class ToolBar;

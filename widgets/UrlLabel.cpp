@@ -1,12 +1,22 @@
 #include "widgets/UrlLabel.h"
 
 #include "platform/Services.h"
+#include "widgets/Dpi.h"
 #include "widgets/Tooltip.h"
 
 namespace widgets {
 
 void UrlLabel::Create(HWND parent, const std::wstring& caption, int x, int y, const Style& style) {
     Label::Create(parent, caption, x, y, style);
+    SetTabStop(true);
+    MakeRoomForFocusMark();
+}
+
+// A little room right of and below the text, which stays where it is.
+void UrlLabel::MakeRoomForFocusMark() {
+    const RECT r = ClientRect();
+    ::SetWindowPos(Handle(), nullptr, 0, 0, r.right + Scale(2), r.bottom + Scale(2),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void UrlLabel::SetHint(const std::wstring& hint) { tooltip_ = AttachTooltip(Handle(), hint, tooltip_); }
@@ -18,18 +28,29 @@ void UrlLabel::Open() {
     platform::Current().ShellExecute(nullptr, L"", address_, SW_SHOWNORMAL);
 }
 
+void UrlLabel::Paint(HDC dc, const RECT& client) {
+    Label::Paint(dc, client);
+    DrawFocusMark(dc, client);
+}
+
 Colour UrlLabel::TextColour() const {
     return visited_ ? CurrentLook().linkVisited : CurrentLook().linkText;
 }
 
 LRESULT UrlLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SETTEXT: {
+            const LRESULT result = Label::OnMessage(message, wParam, lParam);
+            MakeRoomForFocusMark();  // the label has fitted itself to the new text
+            return result;
+        }
         case WM_NCHITTEST:
             return HTCLIENT;
         case WM_SETCURSOR:
             ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         case WM_LBUTTONDOWN:
+            ::SetFocus(Handle());
             pressed_ = true;
             return 0;
         case WM_LBUTTONUP:
@@ -41,9 +62,16 @@ LRESULT UrlLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case BM_CLICK:
             Open();
             return 0;
+        case WM_GETDLGCODE:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case WM_KEYDOWN:
+            if (wParam != VK_RETURN && wParam != VK_SPACE) break;
+            if (!(lParam & (1 << 30))) Open();  // once, not again while the key repeats
+            return 0;
         default:
-            return Label::OnMessage(message, wParam, lParam);
+            break;
     }
+    return Label::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace widgets

@@ -1,4 +1,5 @@
-// A link label: underlined, hand cursor, opens its address with the shell when clicked.
+// A link label: underlined, hand cursor, opens its address with the shell when clicked, or
+// with Enter or Space when it has the keyboard focus (it is a tab stop).
 #pragma once
 
 #include "widgets/Label.h"
@@ -15,9 +16,12 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(HDC dc, const RECT& client) override;
     Colour TextColour() const override;
 
 private:
+    void MakeRoomForFocusMark();
+
     std::wstring address_;
     HWND tooltip_ = nullptr;
     bool visited_ = false;

@@ -32,12 +32,9 @@ std::wstring ScreenshotFolder() {
     return folder + L"\\";
 }
 
-}  // namespace
-
-std::wstring SaveScreenshot(HWND window, const std::wstring& name) {
-    widgets::EnsureGdiplus();
+// The client area, freshly painted, copied from the screen into a bitmap the caller deletes.
+HBITMAP CaptureClient(HWND window, RECT& client) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client{};
     ::GetClientRect(window, &client);
     HDC screen = ::GetDC(window);
     HDC memory = ::CreateCompatibleDC(screen);
@@ -45,6 +42,17 @@ std::wstring SaveScreenshot(HWND window, const std::wstring& name) {
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     ::BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
     ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(window, screen);
+    return bitmap;
+}
+
+}  // namespace
+
+std::wstring SaveScreenshot(HWND window, const std::wstring& name) {
+    widgets::EnsureGdiplus();
+    RECT client{};
+    HBITMAP bitmap = CaptureClient(window, client);
     std::wstring path;
     CLSID png{};
     if (PngEncoder(png)) {
@@ -53,9 +61,25 @@ std::wstring SaveScreenshot(HWND window, const std::wstring& name) {
         if (image.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok) path.clear();
     }
     ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
     return path;
+}
+
+std::vector<uint32_t> ScreenPixels(HWND window) {
+    RECT client{};
+    HBITMAP bitmap = CaptureClient(window, client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(client.right) * client.bottom);
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(bitmap);
+    return pixels;
 }
 
 COLORREF ScreenPixel(HWND window, int x, int y) {
