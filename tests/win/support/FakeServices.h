@@ -19,9 +19,11 @@ struct ShownMessage {
 struct ShellCall {
     std::wstring kind;  // "ShellExecute", "InvokeIdList" or "CommandLine"
     HWND owner;
-    std::wstring verb, file;
+    std::wstring verb, file;  // for "CommandLine", file is the whole command line
     int show;
+    std::wstring program = {};  // "CommandLine" only
 };
+
 
 class FakeServices : public platform::Services {
 public:
@@ -33,7 +35,8 @@ public:
     void ShellExecute(HWND owner, const std::wstring& verb, const std::wstring& file,
                       int show) override;
     void ShellExecuteInvokeIdList(const std::wstring& verb, const std::wstring& file) override;
-    void RunCommandLine(const std::wstring& commandLine, int show) override;
+    void RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                    int show) override;
     std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder) override;
     std::optional<std::wstring> ChooseSaveFile(HWND owner,
