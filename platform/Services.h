@@ -1,5 +1,6 @@
 // Everything the program shows or starts outside its own window goes through here, so tests
-// can record it and answer dialogs: message boxes, the folder and save dialogs, shell calls.
+// can record it and answer dialogs: message boxes, the folder and save dialogs, shell calls,
+// the window's message filter.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,9 @@ public:
     // searched. The result is not reported.
     virtual void RunProgram(const std::wstring& program, const std::wstring& commandLine,
                             int show) = 0;
+    // Lets a message from programs of lower integrity (a non-elevated Explorer) reach the
+    // window, which the system otherwise drops on the way to an elevated program.
+    virtual void AllowMessageFromLowerIntegrity(HWND window, UINT message) = 0;
     virtual std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                                      const std::wstring& initialFolder) = 0;
     virtual std::optional<std::wstring> ChooseSaveFile(HWND owner,

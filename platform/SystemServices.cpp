@@ -52,6 +52,10 @@ public:
         }
     }
 
+    void AllowMessageFromLowerIntegrity(HWND window, UINT message) override {
+        ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
+    }
+
     std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder) override {
         return ShowFolderDialog(owner, title, initialFolder);

@@ -188,4 +188,14 @@ TEST(FolderVerbCommand, QuotesAPathWithBlanks) {
               L"\"C:\\Program Files\\Spandle\\Spandle.exe\" \"%1\"");
 }
 
+// Wine has no integrity levels; what counts is that the window asks for the three messages.
+class ExplorerDrops : public FormFixture {};
+
+TEST_F(ExplorerDrops, ANonElevatedExplorerMayDropOnTheMainWindow) {
+    const HWND main = form->Handle();
+    EXPECT_EQ(services.allowedMessages,
+              (std::vector<testing_support::AllowedMessage>{
+                  {main, WM_DROPFILES}, {main, WM_COPYDATA}, {main, 0x0049}}));
+}
+
 }  // namespace

@@ -25,6 +25,10 @@ void FakeServices::RunProgram(const std::wstring& program, const std::wstring& c
     shellCalls.push_back({L"CommandLine", nullptr, L"", commandLine, show, program});
 }
 
+void FakeServices::AllowMessageFromLowerIntegrity(HWND window, UINT message) {
+    allowedMessages.push_back({window, message});
+}
+
 std::optional<std::wstring> FakeServices::ChooseFolder(HWND, const std::wstring& title,
                                                        const std::wstring& initialFolder) {
     folderRequests.push_back({title, initialFolder});

@@ -24,6 +24,11 @@ struct ShellCall {
     std::wstring program = {};  // "CommandLine" only
 };
 
+struct AllowedMessage {
+    HWND window;
+    UINT message;
+    bool operator==(const AllowedMessage&) const = default;
+};
 
 class FakeServices : public platform::Services {
 public:
@@ -37,6 +42,7 @@ public:
     void ShellExecuteInvokeIdList(const std::wstring& verb, const std::wstring& file) override;
     void RunProgram(const std::wstring& program, const std::wstring& commandLine,
                     int show) override;
+    void AllowMessageFromLowerIntegrity(HWND window, UINT message) override;
     std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder) override;
     std::optional<std::wstring> ChooseSaveFile(HWND owner,
@@ -44,6 +50,7 @@ public:
 
     std::vector<ShownMessage> messages;
     std::vector<ShellCall> shellCalls;
+    std::vector<AllowedMessage> allowedMessages;
     std::deque<int> messageAnswers;  // answers in turn; IDOK when empty
 
     struct FolderRequest {
