@@ -9,6 +9,7 @@
 #include "commands/ContextMenu.h"
 #include "platform/Services.h"
 #include "resources/resource.h"
+#include "settings/ExplorerDrops.h"
 #include "widgets/Accelerators.h"
 #include "widgets/Dpi.h"
 #include "widgets/Skins.h"
@@ -77,6 +78,7 @@ void TFormSpandle::CreateWindowFrame() {
     hwnd_ = ::CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kFormClass, kFormCaption,
                               style, left < 0 ? 0 : left, top < 0 ? 0 : top, width, height,
                               nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+    settings::AllowDropsFromExplorer(hwnd_);
 }
 
 void TFormSpandle::Show(int showCommand) {

@@ -240,6 +240,7 @@ private:
     spandle::Scanner scanner_;
     bool scanActive_ = false;
     bool lastRunFailed_ = false;
+    bool settingsWriteReported_ = false;  // a refused settings write is reported once per start
     HICON icon_ = nullptr;
     widgets::FocusMemory focusMemory_;
 };

@@ -6,6 +6,7 @@
 
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
+#include "platform/LibrarySearch.h"
 #include "widgets/Dpi.h"
 
 namespace {
@@ -23,6 +24,9 @@ std::wstring ArgumentsOf(const wchar_t* commandLine) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // Before anything can load a library: the program runs elevated, so a library planted
+    // in the current directory must never be found.
+    platform::RestrictLibrarySearch();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);

@@ -5,6 +5,7 @@
 #include "commands/ContextMenu.h"
 #include "commands/LargestFile.h"
 #include "platform/Services.h"
+#include "platform/SystemFolders.h"
 
 namespace app {
 
@@ -45,7 +46,7 @@ void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstrin
     platform::Services& shell = platform::Current();
     switch (r.kind) {
         case commands::ShellKind::CommandLine:
-            return shell.RunCommandLine(r.file, r.show);
+            return shell.RunProgram(r.program, r.file, r.show);
         case commands::ShellKind::ShellExecute:
             return shell.ShellExecute(r.ownedByMainWindow ? hwnd_ : nullptr, r.verb, r.file,
                                       r.show);
@@ -55,10 +56,14 @@ void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstrin
 }
 
 void TFormSpandle::NRMClick() {
-    RunOnFocusedRow(&commands::ExplorerRequest);
+    RunOnFocusedRow([](std::wstring_view path, bool isFolder) {
+        return commands::ExplorerRequest(path, isFolder, platform::WindowsFolder());
+    });
 }
 void TFormSpandle::NOpenClick() {
-    RunOnFocusedRow(&commands::OpenRequest);
+    RunOnFocusedRow([](std::wstring_view path, bool isFolder) {
+        return commands::OpenRequest(path, isFolder, platform::WindowsFolder());
+    });
 }
 void TFormSpandle::NSerchClick() {
     RunOnFocusedRow(&commands::SearchRequest);

@@ -23,16 +23,46 @@ std::wstring FolderOfFile(std::wstring_view nodePath) {
     return last == std::wstring::npos ? std::wstring() : file.substr(0, last + 1);
 }
 
-ShellRequest ExplorerRequest(std::wstring_view nodePath, bool isFolder) {
-    const std::wstring folder =
-        isFolder ? DirectoryPart(nodePath) : DirectoryPart(WithoutFinalSeparator(nodePath));
-    return {ShellKind::CommandLine, false, L"", L"Explorer.exe /e, " + folder, kShowNormal};
+std::wstring ExplorerProgram(std::wstring_view windowsFolder) {
+    if (windowsFolder.empty()) return {};  // never a path the system would search for
+    std::wstring program(windowsFolder);
+    if (program.back() != L'\\') program += L'\\';
+    return program + L"explorer.exe";
 }
 
-ShellRequest OpenRequest(std::wstring_view nodePath, bool isFolder) {
-    if (isFolder)
-        return {ShellKind::CommandLine, false, L"", L"Explorer.exe " + DirectoryPart(nodePath),
-                kShowNormal};
+std::wstring ExplorerArgument(std::wstring_view folder) {
+    // A drive root stays bare: it holds nothing to split at, and quoted its backslash would
+    // stand before the closing quote, which the C runtime's rules read as an escaped quote.
+    const bool driveRoot = folder.size() == 3 && folder[1] == L':' && folder[2] == L'\\';
+    if (driveRoot) return std::wstring(folder);
+    return L"\"" + std::wstring(folder) + L"\"";
+}
+
+namespace {
+
+ShellRequest StartExplorer(std::wstring_view switches, std::wstring_view folder,
+                           std::wstring_view windowsFolder) {
+    const std::wstring program = ExplorerProgram(windowsFolder);
+    return {ShellKind::CommandLine,
+            false,
+            L"",
+            L"\"" + program + L"\" " + std::wstring(switches) + ExplorerArgument(folder),
+            kShowNormal,
+            program};
+}
+
+}  // namespace
+
+ShellRequest ExplorerRequest(std::wstring_view nodePath, bool isFolder,
+                             std::wstring_view windowsFolder) {
+    const std::wstring folder =
+        isFolder ? DirectoryPart(nodePath) : DirectoryPart(WithoutFinalSeparator(nodePath));
+    return StartExplorer(L"/e, ", folder, windowsFolder);
+}
+
+ShellRequest OpenRequest(std::wstring_view nodePath, bool isFolder,
+                         std::wstring_view windowsFolder) {
+    if (isFolder) return StartExplorer(L"", DirectoryPart(nodePath), windowsFolder);
     return {ShellKind::ShellExecute, true, L"open", WithoutFinalSeparator(nodePath), kShowNormal};
 }
 

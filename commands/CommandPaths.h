@@ -23,7 +23,7 @@ constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 constexpr int kShow = 5;        // SW_SHOW
 
 enum class ShellKind {
-    CommandLine,   // WinExec: `file` holds the whole command line
+    CommandLine,   // `program` started with `file` as its whole command line
     ShellExecute,  // ShellExecute with verb and file, no parameters, no directory
     InvokeIdList,  // ShellExecuteEx with SEE_MASK_INVOKEIDLIST, no window, no show command
 };
@@ -34,13 +34,22 @@ struct ShellRequest {
     std::wstring verb;
     std::wstring file;
     int show;
+    std::wstring program = {};  // CommandLine: its absolute path, so no folder is searched
     bool operator==(const ShellRequest&) const = default;
 };
 
+// Explorer in the Windows folder (as GetSystemWindowsDirectoryW gives it); empty without one.
+std::wstring ExplorerProgram(std::wstring_view windowsFolder);
+
+// A folder as one argument of Explorer's command line, which splits at commas and blanks.
+std::wstring ExplorerArgument(std::wstring_view folder);
+
 // 资源管理器: Explorer with its folder tree, on the folder or on the file's folder.
-ShellRequest ExplorerRequest(std::wstring_view nodePath, bool isFolder);
+ShellRequest ExplorerRequest(std::wstring_view nodePath, bool isFolder,
+                             std::wstring_view windowsFolder);
 // 打开: a folder in Explorer, a file through the shell's "open" verb.
-ShellRequest OpenRequest(std::wstring_view nodePath, bool isFolder);
+ShellRequest OpenRequest(std::wstring_view nodePath, bool isFolder,
+                         std::wstring_view windowsFolder);
 // 搜索: the shell's search, in the folder or in the file's folder.
 ShellRequest SearchRequest(std::wstring_view nodePath, bool isFolder);
 // 属性: the property sheet of the folder, drive or file.

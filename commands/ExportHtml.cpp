@@ -39,6 +39,22 @@ void AppendEscaped(std::u16string_view text, std::string& out) {
     spandle::AppendUtf8(text.substr(runStart), out);
 }
 
+bool IsHtmlBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// Whether HTML would fold the text's blanks: runs of them, blanks at either end and any
+// blank other than a space all read as one space or none.
+bool BlanksWouldFold(std::u16string_view text) {
+    bool previousBlank = true;  // a blank at the start folds away
+    for (const char16_t c : text) {
+        const bool blank = IsHtmlBlank(c);
+        if (blank && (previousBlank || c != u' ')) return true;
+        previousBlank = blank;
+    }
+    return !text.empty() && previousBlank;
+}
+
 class HtmlFormat final : public ExportFormat {
   public:
     explicit HtmlFormat(const std::vector<ExportColumn>& columns)
@@ -53,6 +69,7 @@ class HtmlFormat final : public ExportFormat {
             "caption { font-weight: bold; padding: 4px; }\r\n"
             "th, td { border: 1px solid #a6caf0; padding: 1px 4px; white-space: nowrap; }\r\n"
             "th { background: #f0f0f0; }\r\n"
+            "pre { display: inline; margin: 0; font: inherit; }\r\n"
             ".r { text-align: right; }\r\n"
             "</style>\r\n</head>\r\n<body>\r\n<table>\r\n";
         out += std::string("<caption>") + kCaption + "</caption>\r\n<tr>";
@@ -68,10 +85,15 @@ class HtmlFormat final : public ExportFormat {
         out += "<tr>";
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += columns_[i].alignRight ? "<td class=\"r\">" : "<td>";
+            const std::u16string_view cell = i < cells.size() ? cells[i] : std::u16string_view();
+            // Every reader keeps the blanks of <pre> as they stand, unlike CSS white-space,
+            // which LibreOffice ignores.
+            const bool keepBlanks = BlanksWouldFold(cell);
+            if (keepBlanks) out += "<pre>";
             if (static_cast<int>(i) == namePosition_)
                 for (uint32_t level = 0; level < depth; ++level) out += kIndent;
-            if (i < cells.size()) AppendEscaped(cells[i], out);
-            out += "</td>";
+            AppendEscaped(cell, out);
+            out += keepBlanks ? "</pre></td>" : "</td>";
         }
         out += "</tr>\r\n";
     }

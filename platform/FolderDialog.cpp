@@ -3,6 +3,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "platform/KeepCurrentDirectory.h"
+
 namespace platform {
 namespace {
 
@@ -26,7 +28,7 @@ std::optional<std::wstring> PickWithFileDialog(HWND owner, const std::wstring& t
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_FORCESHOWHIDDEN |
-                       FOS_PATHMUSTEXIST);
+                       FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
     dialog->SetTitle(title.c_str());
     if (!initialFolder.empty()) {
         ComPtr<IShellItem> folder;
@@ -72,6 +74,7 @@ std::optional<std::wstring> PickWithBrowseDialog(HWND owner, const std::wstring&
 
 std::optional<std::wstring> ShowFolderDialog(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder) {
+    const KeepCurrentDirectory keep;
     bool available = false;
     auto picked = PickWithFileDialog(owner, title, initialFolder, available);
     if (available) return picked;

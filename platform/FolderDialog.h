@@ -8,7 +8,8 @@
 namespace platform {
 
 // The modern folder picker where Windows has it (hidden folders shown, new folders
-// allowed), the classic browse dialog otherwise. Empty when the user cancels.
+// allowed), the classic browse dialog otherwise. Either leaves the current directory where it
+// was. Empty when the user cancels.
 std::optional<std::wstring> ShowFolderDialog(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder);
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/KeepCurrentDirectory.h"
+
 namespace platform {
 
 std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& request) {
@@ -20,7 +22,9 @@ std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& 
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+    ofn.Flags =
+        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER | OFN_NOCHANGEDIR;
+    const KeepCurrentDirectory keep;  // also where a system ignores OFN_NOCHANGEDIR
     if (!::GetSaveFileNameW(&ofn)) return std::nullopt;
     return std::wstring(name.data());
 }

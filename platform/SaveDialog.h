@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Asks before replacing a file, hides the read-only box, can be resized. Empty on cancel.
+// Asks before replacing a file, hides the read-only box, can be resized, leaves the current
+// directory where it was. Empty on cancel.
 std::optional<std::wstring> ShowSaveDialog(HWND owner, const SaveDialogRequest& request);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Everything the program shows or starts outside its own window goes through here, so tests
-// can record it and answer dialogs: message boxes, the folder and save dialogs, shell calls.
+// can record it and answer dialogs: message boxes, the folder and save dialogs, shell calls,
+// the window's message filter.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +26,13 @@ public:
                               int show) = 0;
     // ShellExecuteEx with SEE_MASK_INVOKEIDLIST, as the property sheet needs.
     virtual void ShellExecuteInvokeIdList(const std::wstring& verb, const std::wstring& file) = 0;
-    // Starts a command line, as WinExec does, but with the whole Unicode text.
-    virtual void RunCommandLine(const std::wstring& commandLine, int show) = 0;
+    // Starts the program at its absolute path with this whole command line; no folder is
+    // searched. The result is not reported.
+    virtual void RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                            int show) = 0;
+    // Lets a message from programs of lower integrity (a non-elevated Explorer) reach the
+    // window, which the system otherwise drops on the way to an elevated program.
+    virtual void AllowMessageFromLowerIntegrity(HWND window, UINT message) = 0;
     virtual std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                                      const std::wstring& initialFolder) = 0;
     virtual std::optional<std::wstring> ChooseSaveFile(HWND owner,

@@ -35,7 +35,9 @@ public:
         ::ShellExecuteExW(&info);
     }
 
-    void RunCommandLine(const std::wstring& commandLine, int show) override {
+    void RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                    int show) override {
+        if (program.empty()) return;
         std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
         buffer.push_back(L'\0');
         STARTUPINFOW startup{};
@@ -43,11 +45,15 @@ public:
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = static_cast<WORD>(show);
         PROCESS_INFORMATION process{};
-        if (::CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &process)) {
             ::CloseHandle(process.hThread);
             ::CloseHandle(process.hProcess);
         }
+    }
+
+    void AllowMessageFromLowerIntegrity(HWND window, UINT message) override {
+        ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
     }
 
     std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,

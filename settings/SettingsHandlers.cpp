@@ -27,7 +27,7 @@ void TFormSpandle::LoadSettings() {
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     for (int column = 1; column <= 6; ++column) ShowColumn(column, FShowColumn[column - 1]);
     // Putting the controls in line runs their handlers where a state changes, which writes
-    // those keys again; a refused write is reported and the rest still applies.
+    // those keys again; a refused write is reported (once) and the rest still applies.
     if (widgets::IsSkinNumber(FSkinIndex)) ApplySkin(FSkinIndex);
     widgets::RadioButton* radios[] = {&RadioButton1, &RadioButton2, &RadioButton3,
                                       &RadioButton4, &RadioButton5, &RadioButton6};
@@ -42,10 +42,17 @@ void TFormSpandle::SaveSetting(int32_t code) {
     if (unsignedCode < 1 || unsignedCode > 8) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
-    if (code == 1) file.WriteBool(kAuto, key = L"Act", FAutoAnalyze);
-    if (code >= 2 && code <= 7)
-        file.WriteBool(kCol, key = kColumnKeys[code - 2], FShowColumn[code - 2]);
-    if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
+    try {
+        if (code == 1) file.WriteBool(kAuto, key = L"Act", FAutoAnalyze);
+        if (code >= 2 && code <= 7)
+            file.WriteBool(kCol, key = kColumnKeys[code - 2], FShowColumn[code - 2]);
+        if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
+    } catch (const AppError& error) {
+        // A file that refuses one key refuses the next ones too: one box per start says so.
+        if (!settingsWriteReported_) ReportException(hwnd_, error);
+        settingsWriteReported_ = true;
+        return;
+    }
     if (options_.onSettingWritten) options_.onSettingWritten(key);
 }
 

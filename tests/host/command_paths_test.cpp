@@ -24,6 +24,18 @@ TEST(DirectoryPart, KeepsTheSeparatorOnlyAfterADriveOrAnotherSeparator) {
     for (const auto& c : cases) EXPECT_EQ(DirectoryPart(c.path), c.directory) << c.path;
 }
 
+constexpr wchar_t kWindows[] = L"C:\\Windows";
+constexpr wchar_t kExplorer[] = L"C:\\Windows\\explorer.exe";
+
+ShellRequest Explorer(const std::wstring& arguments) {
+    return {ShellKind::CommandLine,
+            false,
+            L"",
+            L"\"C:\\Windows\\explorer.exe\" " + arguments,
+            1,
+            kExplorer};
+}
+
 TEST(ShellRequests, FollowTheRowKindForEveryCommand) {
     using K = ShellKind;
     const struct {
@@ -33,54 +45,74 @@ TEST(ShellRequests, FollowTheRowKindForEveryCommand) {
     } cases[] = {
         {L"C:\\Data\\Music\\",
          true,
-         {K::CommandLine, false, L"", L"Explorer.exe /e, C:\\Data\\Music", 1},
-         {K::CommandLine, false, L"", L"Explorer.exe C:\\Data\\Music", 1},
+         Explorer(L"/e, \"C:\\Data\\Music\""),
+         Explorer(L"\"C:\\Data\\Music\""),
          {K::ShellExecute, false, L"find", L"C:\\Data\\Music\\", 5},
          {K::InvokeIdList, false, L"properties", L"C:\\Data\\Music\\", 0}},
         {L"C:\\Data\\Music\\song.mp3\\",
          false,
-         {K::CommandLine, false, L"", L"Explorer.exe /e, C:\\Data\\Music", 1},
+         Explorer(L"/e, \"C:\\Data\\Music\""),
          {K::ShellExecute, true, L"open", L"C:\\Data\\Music\\song.mp3", 1},
          {K::ShellExecute, false, L"find", L"C:\\Data\\Music\\", 5},
          {K::InvokeIdList, false, L"properties", L"C:\\Data\\Music\\song.mp3", 0}},
         {L"C:\\song.mp3\\",
-         false,
-         {K::CommandLine, false, L"", L"Explorer.exe /e, C:\\", 1},
+         false,  // the drive root stays bare: "C:\" would end in \"
+         Explorer(L"/e, C:\\"),
          {K::ShellExecute, true, L"open", L"C:\\song.mp3", 1},
          {K::ShellExecute, false, L"find", L"C:\\", 5},
          {K::InvokeIdList, false, L"properties", L"C:\\song.mp3", 0}},
         {L"C:\\",
          true,  // the row of an analysed drive
-         {K::CommandLine, false, L"", L"Explorer.exe /e, C:\\", 1},
-         {K::CommandLine, false, L"", L"Explorer.exe C:\\", 1},
+         Explorer(L"/e, C:\\"),
+         Explorer(L"C:\\"),
          {K::ShellExecute, false, L"find", L"C:\\", 5},
          {K::InvokeIdList, false, L"properties", L"C:\\", 0}},
         {L"C:\\Data\\",
          true,  // the row of an analysed folder
-         {K::CommandLine, false, L"", L"Explorer.exe /e, C:\\Data", 1},
-         {K::CommandLine, false, L"", L"Explorer.exe C:\\Data", 1},
+         Explorer(L"/e, \"C:\\Data\""),
+         Explorer(L"\"C:\\Data\""),
          {K::ShellExecute, false, L"find", L"C:\\Data\\", 5},
          {K::InvokeIdList, false, L"properties", L"C:\\Data\\", 0}},
         {L"D:\\My Music\\a b.mp3\\",
-         false,  // blanks stay as they are, unquoted
-         {K::CommandLine, false, L"", L"Explorer.exe /e, D:\\My Music", 1},
+         false,
+         Explorer(L"/e, \"D:\\My Music\""),
          {K::ShellExecute, true, L"open", L"D:\\My Music\\a b.mp3", 1},
          {K::ShellExecute, false, L"find", L"D:\\My Music\\", 5},
          {K::InvokeIdList, false, L"properties", L"D:\\My Music\\a b.mp3", 0}},
-        {L"D:\\My Music\\",
-         true,
-         {K::CommandLine, false, L"", L"Explorer.exe /e, D:\\My Music", 1},
-         {K::CommandLine, false, L"", L"Explorer.exe D:\\My Music", 1},
-         {K::ShellExecute, false, L"find", L"D:\\My Music\\", 5},
-         {K::InvokeIdList, false, L"properties", L"D:\\My Music\\", 0}},
+        {L"D:\\a,b\\",
+         true,  // Explorer splits its arguments at commas: quoted, a,b stays one folder
+         Explorer(L"/e, \"D:\\a,b\""),
+         Explorer(L"\"D:\\a,b\""),
+         {K::ShellExecute, false, L"find", L"D:\\a,b\\", 5},
+         {K::InvokeIdList, false, L"properties", L"D:\\a,b\\", 0}},
+        {L"D:\\x,y z\\Tom & Jerry\\100%\\%PATH%\\f.txt\\",
+         false,  // no shell reads the line: & and % stay as they are
+         Explorer(L"/e, \"D:\\x,y z\\Tom & Jerry\\100%\\%PATH%\""),
+         {K::ShellExecute, true, L"open", L"D:\\x,y z\\Tom & Jerry\\100%\\%PATH%\\f.txt", 1},
+         {K::ShellExecute, false, L"find", L"D:\\x,y z\\Tom & Jerry\\100%\\%PATH%\\", 5},
+         {K::InvokeIdList, false, L"properties", L"D:\\x,y z\\Tom & Jerry\\100%\\%PATH%\\f.txt",
+          0}},
+        {L"\\\\server\\share,1\\",
+         true,  // a share's root has no final "\" before the quote
+         Explorer(L"/e, \"\\\\server\\share,1\""),
+         Explorer(L"\"\\\\server\\share,1\""),
+         {K::ShellExecute, false, L"find", L"\\\\server\\share,1\\", 5},
+         {K::InvokeIdList, false, L"properties", L"\\\\server\\share,1\\", 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.folder ? "folder " : "file ") << c.nodePath);
-        EXPECT_EQ(ExplorerRequest(c.nodePath, c.folder), c.explorer);
-        EXPECT_EQ(OpenRequest(c.nodePath, c.folder), c.open);
+        EXPECT_EQ(ExplorerRequest(c.nodePath, c.folder, kWindows), c.explorer);
+        EXPECT_EQ(OpenRequest(c.nodePath, c.folder, kWindows), c.open);
         EXPECT_EQ(SearchRequest(c.nodePath, c.folder), c.search);
         EXPECT_EQ(PropertiesRequest(c.nodePath, c.folder), c.properties);
     }
+}
+
+TEST(ExplorerProgram, IsAnAbsolutePathInTheWindowsFolderOrNothing) {
+    EXPECT_EQ(ExplorerProgram(L"C:\\Windows"), kExplorer);
+    EXPECT_EQ(ExplorerProgram(L"C:\\"), L"C:\\explorer.exe");
+    EXPECT_EQ(ExplorerProgram(L""), L"") << "never a bare name the system would search for";
+    EXPECT_EQ(ExplorerRequest(L"C:\\Data\\", true, L"").program, L"");
 }
 
 }  // namespace

@@ -84,4 +84,13 @@ inline FixtureRows SmallTree() {
          {1, {u"234", u"\U0001F600 a&b<c>{d}.txt", u"18.96%", u""}}});
 }
 
+// Names whose blanks a reader could fold: runs of them, and blanks at either end.
+inline FixtureRows BlankNames() {
+    return FixtureRows({{0, u"名称", false}, {1, u"大小(字节)", true}},
+                       {{0, {u"D:\\两  个", u"30"}},
+                        {1, {u"a  b.txt", u"10"}},
+                        {1, {u" lead   three.txt", u"10"}},
+                        {2, {u"trail ", u"10"}}});
+}
+
 }  // namespace commands::test

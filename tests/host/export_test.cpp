@@ -74,6 +74,8 @@ std::vector<std::vector<std::string>> HtmlRows(const std::string& html) {
         for (std::sregex_iterator c(inner.begin(), inner.end(), cell); c != end; ++c) {
             std::string text = (*c)[1];
             for (const auto& [entity, plain] : {std::pair{"&nbsp;", ""},
+                                                {"<pre>", ""},
+                                                {"</pre>", ""},
                                                 {"&lt;", "<"},
                                                 {"&gt;", ">"},
                                                 {"&quot;", "\""},
@@ -104,6 +106,26 @@ TEST(HtmlExport, DeclaresUtf8CaptionsTheTableAndHoldsEveryRowInOrder) {
         std::string indented;
         for (int i = 0; i < depth; ++i) indented += "&nbsp;&nbsp;&nbsp;&nbsp;";
         EXPECT_NE(html.find("<td>" + indented + name + "</td>"), std::string::npos) << name;
+    }
+}
+
+TEST(HtmlExport, KeepsTheBlanksThatHtmlWouldFoldInsidePre) {
+    const struct {
+        std::u16string name;
+        bool kept;
+    } cases[] = {
+        {u"a b.txt", false}, {u"", false},    {u"a  b.txt", true}, {u" a.txt", true},
+        {u"a.txt ", true},   {u"a\tb", true}, {u" ", true},
+    };
+    for (const auto& c : cases) {
+        const std::string html = Render(
+            ExportKind::Html,
+            FixtureRows({{0, u"名称", false}, {1, u"大小(字节)", true}}, {{1, {c.name, u"1"}}}));
+        const std::string name = spandle::ToUtf8(c.name);
+        const std::string cell = c.kept ? "<td><pre>&nbsp;&nbsp;&nbsp;&nbsp;" + name + "</pre></td>"
+                                        : "<td>&nbsp;&nbsp;&nbsp;&nbsp;" + name + "</td>";
+        EXPECT_NE(html.find(cell + "<td class=\"r\">1</td>"), std::string::npos)
+            << testing::PrintToString(name);
     }
 }
 

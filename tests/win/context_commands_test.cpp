@@ -62,21 +62,35 @@ class ContextCommands : public FormFixture {
     TempFolder temp;
 };
 
+// Explorer is started from the Windows folder, never by a name the system would search for.
+std::wstring WindowsExplorer() {
+    wchar_t windows[MAX_PATH] = {};
+    ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return std::wstring(windows) + L"\\explorer.exe";
+}
+
 TEST_F(ContextCommands, ShellCommandsActOnTheFocusedRowOnly) {
-    const std::wstring t = temp.Path();
+    const std::wstring t = temp.Path(), explorer = WindowsExplorer();
+    const std::wstring quotedExplorer = L"\"" + explorer + L"\" ";
     const HWND main = form->Handle();
     struct Case {
         std::wstring row;  // "" for the analysed folder's row
         UINT command;
         testing_support::ShellCall call;
     } cases[] = {
-        {L"", commands::kNRM, {L"CommandLine", nullptr, L"", L"Explorer.exe /e, " + t, 1}},
-        {L"", commands::kNOpen, {L"CommandLine", nullptr, L"", L"Explorer.exe " + t, 1}},
+        {L"",
+         commands::kNRM,
+         {L"CommandLine", nullptr, L"", quotedExplorer + L"/e, \"" + t + L"\"", 1, explorer}},
+        {L"",
+         commands::kNOpen,
+         {L"CommandLine", nullptr, L"", quotedExplorer + L"\"" + t + L"\"", 1, explorer}},
         {L"收藏", commands::kNSerch, {L"ShellExecute", nullptr, L"find", t + L"\\收藏\\", 5}},
         {L"收藏",
          commands::kNProperty,
          {L"InvokeIdList", nullptr, L"properties", t + L"\\收藏\\", 0}},
-        {L"报告.txt", commands::kNRM, {L"CommandLine", nullptr, L"", L"Explorer.exe /e, " + t, 1}},
+        {L"报告.txt",
+         commands::kNRM,
+         {L"CommandLine", nullptr, L"", quotedExplorer + L"/e, \"" + t + L"\"", 1, explorer}},
         {L"报告.txt", commands::kNOpen, {L"ShellExecute", main, L"open", t + L"\\报告.txt", 1}},
         {L"报告.txt", commands::kNSerch, {L"ShellExecute", nullptr, L"find", t + L"\\", 5}},
         {L"报告.txt",
@@ -95,6 +109,7 @@ TEST_F(ContextCommands, ShellCommandsActOnTheFocusedRowOnly) {
         EXPECT_EQ(call.verb, c.call.verb);
         EXPECT_EQ(call.file, c.call.file);
         EXPECT_EQ(call.show, c.call.show);
+        EXPECT_EQ(call.program, c.call.program);
     }
     // A right click makes the clicked row the focused one before any menu opens.
     const NodeIndex clicked = Row(L"a.bin");

@@ -118,10 +118,11 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_EQ(form->Label13.Text(), L"");
 }
 
-TEST_F(Settings, ARefusedWriteIsReportedAndStartUpGoesOn) {
+TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
     testing_support::TempFolder temp;
     path_ = FreshSettingsPath();
-    std::ofstream(std::filesystem::path(path_), std::ios::binary) << "[Col]\r\nC2=0\r\nC5=0\r\n";
+    std::ofstream(std::filesystem::path(path_), std::ios::binary)
+        << "[Col]\r\nC2=0\r\nC5=0\r\n[Skin]\r\nSk=4\r\n[Auto]\r\nAct=0\r\n";
     // Held open for reading only, the file can be read but not written, even by root.
     HANDLE holder = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
@@ -129,13 +130,34 @@ TEST_F(Settings, ARefusedWriteIsReportedAndStartUpGoesOn) {
     options.settingsPath = path_;
     options.commandLine = L"\"" + temp.Path() + L"\"";
     CreateForm(std::move(options));
-    ::CloseHandle(holder);
-    ASSERT_EQ(services.messages.size(), 2u);  // C2 and C5, each reported
+    ASSERT_EQ(services.messages.size(), 1u) << "Sk, Act, C2 and C5 refused, one box";
     EXPECT_EQ(services.messages[0].text, L"Unable to write to " + path_);
     EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(services.messages[0].owner, form->Handle());
     EXPECT_FALSE(form->CB5.Checked());
     EXPECT_EQ(form->ColumnOptions(5), 0x87Fu);
+    EXPECT_TRUE(form->RadioButton4.Checked());
     EXPECT_EQ(form->FPath, temp.Path());  // the command line still applied
+
+    form->CB3.PerformClick();  // a later change still takes effect, without a second box
+    EXPECT_EQ(form->ColumnOptions(3), 0x87Fu);
+    EXPECT_EQ(services.messages.size(), 1u);
+    ::CloseHandle(holder);
+
+    // A new start with nothing to write back: the first refused change is reported.
+    std::ofstream(std::filesystem::path(path_), std::ios::binary) << "[Skin]\r\nSk=1\r\n";
+    holder = ::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    services.messages.clear();
+    options = {};
+    options.settingsPath = path_;
+    CreateForm(std::move(options));
+    EXPECT_TRUE(services.messages.empty());
+    form->CB1.PerformClick();
+    form->CB2.PerformClick();
+    ::CloseHandle(holder);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, L"Unable to write to " + path_);
 }
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {

@@ -2,6 +2,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "scan/SyntheticReader.h"
@@ -186,6 +187,98 @@ TEST_F(ExplorerVerb, RegisteringTwiceRewritesTheSameQuotedCommand) {
 TEST(FolderVerbCommand, QuotesAPathWithBlanks) {
     EXPECT_EQ(settings::FolderVerbCommand(L"C:\\Program Files\\Spandle\\Spandle.exe"),
               L"\"C:\\Program Files\\Spandle\\Spandle.exe\" \"%1\"");
+}
+
+constexpr wchar_t kVerbKey[] = L"Folder\\shell\\spandle";
+constexpr wchar_t kCommandKey[] = L"Folder\\shell\\spandle\\command";
+
+bool KeyExists(const wchar_t* path) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+void WriteDefaultValue(const wchar_t* path, const wchar_t* value, DWORD options = 0) {
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, options, KEY_SET_VALUE,
+                                nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (value)
+        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                         static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(key);
+}
+
+// The two keys as Explorer sees them: whether each exists and its default value.
+std::vector<std::wstring> VerbState() {
+    std::vector<std::wstring> state;
+    for (const wchar_t* key : {kVerbKey, kCommandKey}) {
+        state.push_back(KeyExists(key) ? L"key" : L"no key");
+        state.push_back(ReadDefaultValue(key));
+    }
+    return state;
+}
+
+class ExplorerVerbFailure : public ::testing::Test {
+  protected:
+    void SetUp() override { ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kVerbKey); }
+    void TearDown() override { ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kVerbKey); }
+};
+
+TEST_F(ExplorerVerbFailure, AFailedStepPutsBackWhatTheEarlierStepsChanged) {
+    const struct {
+        const char* before;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"nothing registered", [] {}},
+        {"registered by an older copy",
+         [] {
+             WriteDefaultValue(kVerbKey, L"旧的名字");
+             WriteDefaultValue(kCommandKey, L"\"C:\\old\\Spandle.exe\" \"%1\"");
+         }},
+        {"a verb key without a value or a command", [] { WriteDefaultValue(kVerbKey, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kVerbKey);
+        c.arrange();
+        const std::vector<std::wstring> before = VerbState();
+        for (const wchar_t* failingKey : {kVerbKey, kCommandKey}) {
+            const settings::VerbWriteHook failAt = [&](const std::wstring& key) {
+                if (key == failingKey) throw app::AppError(L"refused");
+            };
+            EXPECT_THROW(settings::RegisterFolderVerb(L"KestrumSpandle [Velmora]",
+                                                      L"T:\\Spandle.exe", failAt),
+                         app::AppError);
+            EXPECT_EQ(VerbState(), before) << testing::PrintToString(std::wstring(failingKey));
+        }
+    }
+}
+
+TEST_F(ExplorerVerbFailure, ARefusedCommandKeyIsReportedAndLeavesNoEntryWithoutCommand) {
+    // Below a volatile key the system refuses to make a lasting one: the caption is written,
+    // then the command key fails, as a real refusal would.
+    WriteDefaultValue(kVerbKey, nullptr, REG_OPTION_VOLATILE);
+    testing_support::FakeServices services;
+    app::FormOptions options;
+    options.quitOnClose = false;
+    app::TFormSpandle form(std::move(options));
+    form.BTNAddReg.PerformClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, L"系统右键菜单注册失败！");
+    EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(VerbState(), (std::vector<std::wstring>{L"key", L"<none>", L"no key", L"<none>"}));
+}
+
+// Wine has no integrity levels; what counts is that the window asks for the three messages.
+class ExplorerDrops : public FormFixture {};
+
+TEST_F(ExplorerDrops, ANonElevatedExplorerMayDropOnTheMainWindow) {
+    const HWND main = form->Handle();
+    EXPECT_EQ(services.allowedMessages,
+              (std::vector<testing_support::AllowedMessage>{
+                  {main, WM_DROPFILES}, {main, WM_COPYDATA}, {main, 0x0049}}));
 }
 
 }  // namespace

@@ -20,8 +20,13 @@ void FakeServices::ShellExecuteInvokeIdList(const std::wstring& verb, const std:
     shellCalls.push_back({L"InvokeIdList", nullptr, verb, file, 0});
 }
 
-void FakeServices::RunCommandLine(const std::wstring& commandLine, int show) {
-    shellCalls.push_back({L"CommandLine", nullptr, L"", commandLine, show});
+void FakeServices::RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                              int show) {
+    shellCalls.push_back({L"CommandLine", nullptr, L"", commandLine, show, program});
+}
+
+void FakeServices::AllowMessageFromLowerIntegrity(HWND window, UINT message) {
+    allowedMessages.push_back({window, message});
 }
 
 std::optional<std::wstring> FakeServices::ChooseFolder(HWND, const std::wstring& title,

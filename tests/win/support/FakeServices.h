@@ -19,8 +19,15 @@ struct ShownMessage {
 struct ShellCall {
     std::wstring kind;  // "ShellExecute", "InvokeIdList" or "CommandLine"
     HWND owner;
-    std::wstring verb, file;
+    std::wstring verb, file;  // for "CommandLine", file is the whole command line
     int show;
+    std::wstring program = {};  // "CommandLine" only
+};
+
+struct AllowedMessage {
+    HWND window;
+    UINT message;
+    bool operator==(const AllowedMessage&) const = default;
 };
 
 class FakeServices : public platform::Services {
@@ -33,7 +40,9 @@ public:
     void ShellExecute(HWND owner, const std::wstring& verb, const std::wstring& file,
                       int show) override;
     void ShellExecuteInvokeIdList(const std::wstring& verb, const std::wstring& file) override;
-    void RunCommandLine(const std::wstring& commandLine, int show) override;
+    void RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                    int show) override;
+    void AllowMessageFromLowerIntegrity(HWND window, UINT message) override;
     std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& title,
                                              const std::wstring& initialFolder) override;
     std::optional<std::wstring> ChooseSaveFile(HWND owner,
@@ -41,6 +50,7 @@ public:
 
     std::vector<ShownMessage> messages;
     std::vector<ShellCall> shellCalls;
+    std::vector<AllowedMessage> allowedMessages;
     std::deque<int> messageAnswers;  // answers in turn; IDOK when empty
 
     struct FolderRequest {
