@@ -7,6 +7,7 @@ namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
 constexpr int kSpacerHeight = 13, kGroupHeight = 192;
+constexpr UINT kAnswerReady = WM_APP + 1;
 
 widgets::PieChartStyle Chart1Style() {
     widgets::PieChartStyle style;
@@ -17,6 +18,17 @@ widgets::PieChartStyle Chart1Style() {
 }
 
 }  // namespace
+
+void VolumeSummaryPage::AnswerWindow::Create(VolumeSummaryPage& page) {
+    page_ = &page;
+    CreateWindowOf(L"KsVolumeAnswers", HWND_MESSAGE, L"", {}, 0);
+}
+
+LRESULT VolumeSummaryPage::AnswerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kAnswerReady) return Control::OnMessage(message, wParam, lParam);
+    page_->ShowAnswer();
+    return 0;
+}
 
 void VolumeSummaryPage::Create(HWND page) {
     const widgets::Label::Style plain{kFont, std::nullopt, false};
@@ -40,6 +52,9 @@ void VolumeSummaryPage::Create(HWND page) {
     Image3.Create(box, {16, 152, 12, 12}, kFreeColour);
     Chart1.Create(box, {288, 8, 281, 177}, Chart1Style());
     Chart1.SetMarkFormat(widgets::MarkStyle::Percent, {});
+    answers_.Create(*this);
+    HWND answers = answers_.Handle();
+    lookup_.emplace([answers] { ::PostMessageW(answers, kAnswerReady, 0, 0); });
     Layout();
 }
 
@@ -52,7 +67,21 @@ void VolumeSummaryPage::Layout() {
 }
 
 void VolumeSummaryPage::Clear() {
+    lookup_->Forget();
     Show({});
+}
+
+void VolumeSummaryPage::Describe(const std::wstring& path,
+                                 std::shared_ptr<platform::VolumeQueries> queries,
+                                 const spandle::NumberSeparators& separators) {
+    Show({});
+    separators_ = separators;
+    lookup_->Ask(std::move(queries), path);
+}
+
+void VolumeSummaryPage::ShowAnswer() {
+    if (const std::optional<VolumeFacts> facts = lookup_->TakeAnswer())
+        Show(DescribeVolume(*facts, separators_));
 }
 
 void VolumeSummaryPage::Show(const VolumeFigures& figures) {
