@@ -7,6 +7,7 @@ namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
 constexpr int kSpacerHeight = 13, kGroupHeight = 192;
+constexpr int kChartLeft = 288, kValueLeft = 118, kValueGap = 8;
 constexpr UINT kAnswerReady = WM_APP + 1;
 
 widgets::PieChartStyle Chart1Style() {
@@ -35,22 +36,27 @@ void VolumeSummaryPage::Create(HWND page) {
     Label11.Create(page, L"", 0, 0, plain);
     GroupBox1.Create(page, L"卷摘要", {0, kSpacerHeight, 10, kGroupHeight});
     HWND box = GroupBox1.Handle();
+    using Cut = widgets::ElidedLabel::Cut;
     struct Row {
-        widgets::Label &caption, &value;
+        widgets::Label& caption;
+        widgets::ElidedLabel& value;
         const wchar_t* text;
+        Cut cut;
     };
-    const Row rows[] = {{lablj, labljv, L"路径："},         {lablx, lablxv, L"类型："},
-                        {labcdx, labcdxv, L"簇大小："},     {labrl, labrlv, L"容量："},
-                        {labyykj, labyykjv, L"已用空间："}, {labkykj, labkykjv, L"可用空间："}};
+    const Row rows[] = {
+        {lablj, labljv, L"路径：", Cut::PathMiddle},  {lablx, lablxv, L"类型：", Cut::End},
+        {labcdx, labcdxv, L"簇大小：", Cut::End},     {labrl, labrlv, L"容量：", Cut::End},
+        {labyykj, labyykjv, L"已用空间：", Cut::End}, {labkykj, labkykjv, L"可用空间：", Cut::End}};
     int top = 32;
     for (const Row& row : rows) {
         row.caption.Create(box, row.text, 31, top, plain);
-        row.value.Create(box, L"", 118, top, plain);
+        row.value.Create(box, L"", {kValueLeft, top, kChartLeft - kValueGap - kValueLeft, 0},
+                         {kFont, row.cut});
         top += 24;
     }
     Image1.Create(box, {16, 128, 12, 12}, kUsedColour);
     Image3.Create(box, {16, 152, 12, 12}, kFreeColour);
-    Chart1.Create(box, {288, 8, 281, 177}, Chart1Style());
+    Chart1.Create(box, {kChartLeft, 8, 281, 177}, Chart1Style());
     Chart1.SetMarkFormat(widgets::MarkStyle::Percent, {});
     answers_.Create(*this);
     HWND answers = answers_.Handle();

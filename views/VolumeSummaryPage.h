@@ -9,6 +9,7 @@
 #include "platform/VolumeQueries.h"
 #include "views/VolumeFigures.h"
 #include "views/VolumeSummaryLookup.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Label.h"
 #include "widgets/PieChart.h"
@@ -35,8 +36,9 @@ class VolumeSummaryPage {
 
     widgets::Label Label11;  // keeps the group box off the page's top edge
     widgets::GroupBox GroupBox1;
-    widgets::Label lablj, labljv, lablx, lablxv, labcdx, labcdxv;
-    widgets::Label labrl, labrlv, labyykj, labyykjv, labkykj, labkykjv;
+    widgets::Label lablj, lablx, labcdx, labrl, labyykj, labkykj;
+    // Values end at the pie's edge: a long share or mounted folder must not paint over it.
+    widgets::ElidedLabel labljv, lablxv, labcdxv, labrlv, labyykjv, labkykjv;
     widgets::Swatch Image1, Image3;
     widgets::PieChart Chart1;
 

@@ -270,6 +270,38 @@ TEST_F(PiePages, AFailedFreeSpaceQueryShowsEmptyValuesAndNoSlices) {
     EXPECT_FALSE(SaveScreenshot(form->Handle(), L"summary-page-no-free-space").empty());
 }
 
+TEST_F(PiePages, ALongRootIsCutAtThePieAndShownWholeAsTooltip) {
+    struct Case {
+        const wchar_t *root, *picture;
+        unsigned type;
+    };
+    const Case cases[] = {
+        {L"\\\\fileserver-east-building\\department-archive-with-a-long-share-name\\",
+         L"summary-page-long-share", 4},
+        {L"C:\\Users\\Public\\Mounted Volumes\\backup-disk-2019-archive\\",
+         L"summary-page-mounted-folder", 3},
+    };
+    ShowPage(app::TFormSpandle::TabSummary);
+    auto& page = form->SummaryPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        InstalledVolumes volumes;
+        volumes->root = c.root;
+        volumes->type = c.type;
+        Describe(std::wstring(c.root) + L"data");
+        EXPECT_EQ(page.labljv.Text(), c.root);
+        EXPECT_TRUE(page.labljv.Elided());
+        EXPECT_EQ(page.labljv.TooltipText(), c.root);
+        EXPECT_LE(PlaceOf(page.labljv.Handle()).right, PlaceOf(page.Chart1.Handle()).left);
+        EXPECT_EQ(VolumePie().Count(), 2u);
+        EXPECT_FALSE(SaveScreenshot(form->Handle(), c.picture).empty());
+    }
+    InstalledVolumes volumes;
+    Describe(L"C:\\data");  // a short root again: nothing cut, no tooltip
+    EXPECT_FALSE(page.labljv.Elided());
+    EXPECT_EQ(page.labljv.TooltipText(), L"");
+}
+
 TEST_F(PiePages, PicturesOfBothPagesAfterARealAnalysis) {
     TempFolder temp;
     const std::map<std::wstring, uint64_t> files = {
