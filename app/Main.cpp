@@ -7,6 +7,7 @@
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "platform/LibrarySearch.h"
+#include "platform/VolumeQueries.h"
 #include "widgets/Dpi.h"
 
 namespace {
@@ -31,6 +32,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     widgets::InitDpi();
+    platform::RaiseNoDriveErrorBoxes();
     int result = 0;
     {
         app::FormOptions options;

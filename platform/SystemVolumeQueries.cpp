@@ -33,17 +33,21 @@ class SystemVolumeQueries final : public VolumeQueries {
     }
 };
 
-VolumeQueries* replacement = nullptr;
+std::shared_ptr<VolumeQueries> replacement;
 
 }  // namespace
 
-VolumeQueries& Volumes() {
-    static SystemVolumeQueries system;
-    return replacement ? *replacement : system;
+std::shared_ptr<VolumeQueries> Volumes() {
+    static const auto system = std::make_shared<SystemVolumeQueries>();
+    return replacement ? replacement : system;
 }
 
-void ReplaceVolumes(VolumeQueries* queries) {
-    replacement = queries;
+void ReplaceVolumes(std::shared_ptr<VolumeQueries> queries) {
+    replacement = std::move(queries);
+}
+
+void RaiseNoDriveErrorBoxes() {
+    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct VolumeSpace {
     uint64_t freeToCaller = 0, totalToCaller = 0;
 };
 
+// Each question may take as long as the drive or the network does: ask off the window's thread.
 class VolumeQueries {
   public:
     virtual ~VolumeQueries() = default;
@@ -29,8 +31,13 @@ class VolumeQueries {
     virtual std::optional<VolumeSpace> Space(const std::wstring& root) = 0;
 };
 
-// The queries in force: the system's unless a test has put its own in place.
-VolumeQueries& Volumes();
-void ReplaceVolumes(VolumeQueries* queries);  // nullptr restores the system's
+// The queries in force: the system's unless a test has put its own in place. Shared, so a
+// question still under way keeps what it asks alive after a test has moved on.
+std::shared_ptr<VolumeQueries> Volumes();
+void ReplaceVolumes(std::shared_ptr<VolumeQueries> queries);  // nullptr restores the system's
+
+// For the whole process: a drive without a medium fails its query instead of raising the
+// system's "no disk" box, and a file that cannot be opened raises no box either.
+void RaiseNoDriveErrorBoxes();
 
 }  // namespace platform

@@ -32,11 +32,11 @@ VolumeFigures DescribeVolume(const VolumeFacts& facts,
     const uint64_t cluster =
         uint64_t{facts.clusters->sectorsPerCluster} * facts.clusters->bytesPerSector;
     figures.clusterSize = spandle::FormatGrouped(cluster, separators.thousands) + L" Bytes";
-    // -1 marks a size the system would not give.
-    const spandle::Size free =
-        facts.space ? static_cast<spandle::Size>(facts.space->freeToCaller) : -1;
-    const spandle::Size total =
-        facts.space ? static_cast<spandle::Size>(facts.space->totalToCaller) : -1;
+    // A volume that gives its geometry but not its space shows no sizes rather than made-up
+    // ones.
+    if (!facts.space) return figures;
+    const auto free = static_cast<spandle::Size>(facts.space->freeToCaller);
+    const auto total = static_cast<spandle::Size>(facts.space->totalToCaller);
     figures.capacity = spandle::FormatSize(total, separators);
     figures.used = spandle::FormatSize(total - free, separators);
     figures.free = spandle::FormatSize(free, separators);

@@ -19,7 +19,7 @@ struct VolumeFacts {
 
 struct VolumeFigures {
     std::wstring path, type, clusterSize, capacity, used, free;
-    bool hasSlices = false;  // only when the volume answered
+    bool hasSlices = false;  // only when the volume told its space
     spandle::Size usedBytes = 0, freeBytes = 0;
 };
 

@@ -7,6 +7,8 @@ namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
 constexpr int kSpacerHeight = 13, kGroupHeight = 192;
+constexpr int kChartLeft = 288, kValueLeft = 118, kValueGap = 8;
+constexpr UINT kAnswerReady = WM_APP + 1;
 
 widgets::PieChartStyle Chart1Style() {
     widgets::PieChartStyle style;
@@ -18,28 +20,47 @@ widgets::PieChartStyle Chart1Style() {
 
 }  // namespace
 
+void VolumeSummaryPage::AnswerWindow::Create(VolumeSummaryPage& page) {
+    page_ = &page;
+    CreateWindowOf(L"KsVolumeAnswers", HWND_MESSAGE, L"", {}, 0);
+}
+
+LRESULT VolumeSummaryPage::AnswerWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kAnswerReady) return Control::OnMessage(message, wParam, lParam);
+    page_->ShowAnswer();
+    return 0;
+}
+
 void VolumeSummaryPage::Create(HWND page) {
     const widgets::Label::Style plain{kFont, std::nullopt, false};
     Label11.Create(page, L"", 0, 0, plain);
     GroupBox1.Create(page, L"卷摘要", {0, kSpacerHeight, 10, kGroupHeight});
     HWND box = GroupBox1.Handle();
+    using Cut = widgets::ElidedLabel::Cut;
     struct Row {
-        widgets::Label &caption, &value;
+        widgets::Label& caption;
+        widgets::ElidedLabel& value;
         const wchar_t* text;
+        Cut cut;
     };
-    const Row rows[] = {{lablj, labljv, L"路径："},         {lablx, lablxv, L"类型："},
-                        {labcdx, labcdxv, L"簇大小："},     {labrl, labrlv, L"容量："},
-                        {labyykj, labyykjv, L"已用空间："}, {labkykj, labkykjv, L"可用空间："}};
+    const Row rows[] = {
+        {lablj, labljv, L"路径：", Cut::PathMiddle},  {lablx, lablxv, L"类型：", Cut::End},
+        {labcdx, labcdxv, L"簇大小：", Cut::End},     {labrl, labrlv, L"容量：", Cut::End},
+        {labyykj, labyykjv, L"已用空间：", Cut::End}, {labkykj, labkykjv, L"可用空间：", Cut::End}};
     int top = 32;
     for (const Row& row : rows) {
         row.caption.Create(box, row.text, 31, top, plain);
-        row.value.Create(box, L"", 118, top, plain);
+        row.value.Create(box, L"", {kValueLeft, top, kChartLeft - kValueGap - kValueLeft, 0},
+                         {kFont, row.cut});
         top += 24;
     }
     Image1.Create(box, {16, 128, 12, 12}, kUsedColour);
     Image3.Create(box, {16, 152, 12, 12}, kFreeColour);
-    Chart1.Create(box, {288, 8, 281, 177}, Chart1Style());
+    Chart1.Create(box, {kChartLeft, 8, 281, 177}, Chart1Style());
     Chart1.SetMarkFormat(widgets::MarkStyle::Percent, {});
+    answers_.Create(*this);
+    HWND answers = answers_.Handle();
+    lookup_.emplace([answers] { ::PostMessageW(answers, kAnswerReady, 0, 0); });
     Layout();
 }
 
@@ -52,7 +73,21 @@ void VolumeSummaryPage::Layout() {
 }
 
 void VolumeSummaryPage::Clear() {
+    lookup_->Forget();
     Show({});
+}
+
+void VolumeSummaryPage::Describe(const std::wstring& path,
+                                 std::shared_ptr<platform::VolumeQueries> queries,
+                                 const spandle::NumberSeparators& separators) {
+    Show({});
+    separators_ = separators;
+    lookup_->Ask(std::move(queries), path);
+}
+
+void VolumeSummaryPage::ShowAnswer() {
+    if (const std::optional<VolumeFacts> facts = lookup_->TakeAnswer())
+        Show(DescribeVolume(*facts, separators_));
 }
 
 void VolumeSummaryPage::Show(const VolumeFigures& figures) {

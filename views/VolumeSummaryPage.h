@@ -2,7 +2,14 @@
 // in a group box, with a two-slice pie of used against free space and its colour legend.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/VolumeQueries.h"
 #include "views/VolumeFigures.h"
+#include "views/VolumeSummaryLookup.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Label.h"
 #include "widgets/PieChart.h"
@@ -17,16 +24,41 @@ class VolumeSummaryPage {
 
     void Create(HWND page);
     void Layout();  // the group box spans the page's width
-    // Every value empty and no slice.
+    // Every value empty and no slice; an answer still coming is dropped.
     void Clear();
+    // Empties the page and asks about the volume that holds the path on another thread; the
+    // page is filled when the answer comes, unless it has moved on by then.
+    void Describe(const std::wstring& path, std::shared_ptr<platform::VolumeQueries> queries,
+                  const spandle::NumberSeparators& separators);
+    // Asked, and the answer not yet shown.
+    bool Waiting() const { return lookup_ && lookup_->Waiting(); }
     void Show(const VolumeFigures& figures);
 
     widgets::Label Label11;  // keeps the group box off the page's top edge
     widgets::GroupBox GroupBox1;
-    widgets::Label lablj, labljv, lablx, lablxv, labcdx, labcdxv;
-    widgets::Label labrl, labrlv, labyykj, labyykjv, labkykj, labkykjv;
+    widgets::Label lablj, lablx, labcdx, labrl, labyykj, labkykj;
+    // Values end at the pie's edge: a long share or mounted folder must not paint over it.
+    widgets::ElidedLabel labljv, lablxv, labcdxv, labrlv, labyykjv, labkykjv;
     widgets::Swatch Image1, Image3;
     widgets::PieChart Chart1;
+
+  private:
+    // Where the answering thread's wake-up arrives, on the page's own thread.
+    class AnswerWindow : public widgets::Control {
+      public:
+        void Create(VolumeSummaryPage& page);
+
+      protected:
+        LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+      private:
+        VolumeSummaryPage* page_ = nullptr;
+    };
+    void ShowAnswer();
+
+    AnswerWindow answers_;
+    spandle::NumberSeparators separators_;
+    std::optional<VolumeLookup> lookup_;  // last, so it is gone before the window it posts to
 };
 
 }  // namespace views

@@ -36,13 +36,12 @@ TEST(VolumeFigures, ARootThatDoesNotAnswerShowsOnlyPathAndType) {
     EXPECT_FALSE(f.hasSlices);
 }
 
-TEST(VolumeFigures, UnknownSpaceCountsAsMinusOne) {
+TEST(VolumeFigures, AFailedSpaceQueryShowsNoSizesAndNoSlices) {
     const VolumeFigures f =
         DescribeVolume({L"E:\\", 3, platform::ClusterGeometry{1, 4096}, std::nullopt}, {});
     EXPECT_EQ(f.clusterSize, L"4,096 Bytes");
-    EXPECT_EQ(f.capacity, L"-1Byte");
-    EXPECT_EQ(f.used, L"0Byte");
-    EXPECT_EQ(f.free, L"-1Byte");
+    EXPECT_EQ(f.capacity + f.used + f.free, L"");  // never "-1Byte" or "0Byte"
+    EXPECT_FALSE(f.hasSlices);
 }
 
 TEST(VolumeFigures, DriveTypeTexts) {

@@ -1,6 +1,10 @@
 // The pie and summary pages after real analyses: what the charts hold, the figures of a
 // volume stood in through the seam, and pictures of both pages for people to look at.
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/VolumeQueries.h"
@@ -19,34 +23,72 @@ using testing_support::TempFolder;
 
 constexpr uint64_t kGiB = 1073741824;
 
-// A volume of the test's making; records what it was asked about.
+// A volume of the test's making, asked on the summary's own thread; records what it was
+// asked about, and may hold one path's question until the test releases it.
 class FakeVolumes final : public platform::VolumeQueries {
   public:
-    FakeVolumes() { platform::ReplaceVolumes(this); }
-    ~FakeVolumes() override { platform::ReplaceVolumes(nullptr); }
-
     std::wstring VolumeRoot(const std::wstring& path) override {
-        rootRequests.push_back(path);
-        return root;
+        Record(path, rootRequests);
+        if (path != gatedPath) return root;
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Bounded only so that a window that waits for the answer cannot hang the suite.
+        released_.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+        return gatedRoot;
     }
     unsigned DriveType(const std::wstring& r) override {
-        asked.push_back(r);
+        Record(r, asked);
         return type;
     }
     std::optional<platform::ClusterGeometry> Clusters(const std::wstring& r) override {
-        asked.push_back(r);
+        Record(r, asked);
         return clusters;
     }
     std::optional<platform::VolumeSpace> Space(const std::wstring& r) override {
-        asked.push_back(r);
+        Record(r, asked);
         return space;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        released = true;
+        released_.notify_all();
+    }
+    // The threads that asked, read once their answers are in.
+    std::vector<DWORD> AskingThreads() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return threads_;
     }
 
     std::wstring root = L"C:\\";
     unsigned type = 3;
     std::optional<platform::ClusterGeometry> clusters = platform::ClusterGeometry{8, 512};
     std::optional<platform::VolumeSpace> space = platform::VolumeSpace{40 * kGiB, 100 * kGiB};
+    std::wstring gatedPath, gatedRoot;
+    bool released = false;
     std::vector<std::wstring> rootRequests, asked;
+
+  private:
+    void Record(const std::wstring& text, std::vector<std::wstring>& into) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        into.push_back(text);
+        threads_.push_back(::GetCurrentThreadId());
+    }
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::vector<DWORD> threads_;
+};
+
+// Puts a fake volume in place for one test; a question it holds is released at the end.
+class InstalledVolumes {
+  public:
+    InstalledVolumes() { platform::ReplaceVolumes(fake_); }
+    ~InstalledVolumes() {
+        fake_->Release();
+        platform::ReplaceVolumes(nullptr);
+    }
+    FakeVolumes* operator->() { return fake_.get(); }
+
+  private:
+    std::shared_ptr<FakeVolumes> fake_ = std::make_shared<FakeVolumes>();
 };
 
 class PiePages : public FormFixture {
@@ -54,6 +96,20 @@ class PiePages : public FormFixture {
     void Run(const std::wstring& path) {
         form->FPath = path;
         form->BTNRun.PerformClick();
+    }
+    void Describe(const std::wstring& path) {
+        form->ShowVolumeSummary(L"");
+        form->ShowVolumeSummary(path);
+        AwaitVolumeAnswer();
+    }
+    // Lets the window take the volume's answer when its thread brings it.
+    void AwaitVolumeAnswer() {
+        const DWORD start = ::GetTickCount();
+        while (form->SummaryPage.Waiting() && ::GetTickCount() - start < 10000) {
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            Pump();
+        }
+        ASSERT_FALSE(form->SummaryPage.Waiting());
     }
     std::vector<std::wstring> Values() {
         auto& s = form->SummaryPage;
@@ -106,11 +162,12 @@ TEST_F(PiePages, TheFolderPieHoldsTheChildrenAboveFivePercentInScanOrderAndTheRe
 }
 
 TEST_F(PiePages, TheSummaryShowsTheVolumeThatHoldsTheWholePath) {
-    FakeVolumes volumes;
+    InstalledVolumes volumes;
     TempFolder temp;
     Run(temp.Path());
-    ASSERT_EQ(volumes.rootRequests, std::vector<std::wstring>{temp.Path()});
-    EXPECT_EQ(volumes.asked, (std::vector<std::wstring>(3, L"C:\\")));
+    AwaitVolumeAnswer();
+    ASSERT_EQ(volumes->rootRequests, std::vector<std::wstring>{temp.Path()});
+    EXPECT_EQ(volumes->asked, (std::vector<std::wstring>(3, L"C:\\")));
     EXPECT_EQ(Values(), (std::vector<std::wstring>{L"C:\\", L"本地硬盘", L"4,096 Bytes", L"100.0GB",
                                                    L"60.0GB", L"40.0GB"}));
     ASSERT_EQ(VolumePie().Count(), 2u);
@@ -122,6 +179,7 @@ TEST_F(PiePages, TheSummaryShowsTheVolumeThatHoldsTheWholePath) {
     EXPECT_EQ(VolumePie().Slice(0).label + VolumePie().Slice(1).label, L"");
 
     Run(temp.Path());  // a second run replaces the first run's slices
+    AwaitVolumeAnswer();
     EXPECT_EQ(VolumePie().Count(), 2u);
     form->ShowVolumeSummary(L"");
     EXPECT_EQ(Values(), std::vector<std::wstring>(6));
@@ -160,13 +218,12 @@ TEST_F(PiePages, VolumesOfOtherKinds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        FakeVolumes volumes;
-        volumes.root = c.root;
-        volumes.type = c.type;
-        if (!c.answers) volumes.clusters.reset();
-        form->ShowVolumeSummary(L"");
-        form->ShowVolumeSummary(c.path);
-        EXPECT_EQ(volumes.rootRequests, std::vector<std::wstring>{c.path});
+        InstalledVolumes volumes;
+        volumes->root = c.root;
+        volumes->type = c.type;
+        if (!c.answers) volumes->clusters.reset();
+        Describe(c.path);
+        EXPECT_EQ(volumes->rootRequests, std::vector<std::wstring>{c.path});
         EXPECT_EQ(Values(), c.values);
         EXPECT_EQ(VolumePie().Count(), c.answers ? 2u : 0u);
     }
@@ -176,9 +233,73 @@ TEST_F(PiePages, ARelativePathDescribesTheVolumeOfTheCurrentFolder) {
     wchar_t current[MAX_PATH] = {}, root[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, current);
     ASSERT_TRUE(::GetVolumePathNameW(current, root, MAX_PATH));
-    form->ShowVolumeSummary(L".");
+    Describe(L".");
     EXPECT_EQ(form->SummaryPage.labljv.Text(), root);
     EXPECT_FALSE(form->SummaryPage.lablxv.Text().empty());
+}
+
+TEST_F(PiePages, ASlowVolumeNeverHoldsUpTheWindow) {
+    InstalledVolumes volumes;
+    TempFolder temp;
+    temp.File(L"a.bin", 10);
+    volumes->gatedPath = temp.Path();
+    volumes->gatedRoot = L"\\\\server\\share\\";
+    Run(temp.Path());
+    // The whole analysis ran while the volume kept its answer.
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+    EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 10);
+    EXPECT_TRUE(form->SummaryPage.Waiting());
+    EXPECT_EQ(Values(), std::vector<std::wstring>(6));
+    volumes->Release();
+    AwaitVolumeAnswer();
+    EXPECT_EQ(Values()[0], L"\\\\server\\share\\");
+    EXPECT_EQ(VolumePie().Count(), 2u);
+    for (DWORD thread : volumes->AskingThreads()) EXPECT_NE(thread, ::GetCurrentThreadId());
+}
+
+TEST_F(PiePages, AFailedFreeSpaceQueryShowsEmptyValuesAndNoSlices) {
+    InstalledVolumes volumes;
+    volumes->root = L"E:\\";
+    volumes->type = 2;
+    volumes->space.reset();
+    Describe(L"E:\\photos");
+    EXPECT_EQ(Values(),
+              (std::vector<std::wstring>{L"E:\\", L"软盘", L"4,096 Bytes", L"", L"", L""}));
+    EXPECT_EQ(VolumePie().Count(), 0u);
+    ShowPage(app::TFormSpandle::TabSummary);
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"summary-page-no-free-space").empty());
+}
+
+TEST_F(PiePages, ALongRootIsCutAtThePieAndShownWholeAsTooltip) {
+    struct Case {
+        const wchar_t *root, *picture;
+        unsigned type;
+    };
+    const Case cases[] = {
+        {L"\\\\fileserver-east-building\\department-archive-with-a-long-share-name\\",
+         L"summary-page-long-share", 4},
+        {L"C:\\Users\\Public\\Mounted Volumes\\backup-disk-2019-archive\\",
+         L"summary-page-mounted-folder", 3},
+    };
+    ShowPage(app::TFormSpandle::TabSummary);
+    auto& page = form->SummaryPage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        InstalledVolumes volumes;
+        volumes->root = c.root;
+        volumes->type = c.type;
+        Describe(std::wstring(c.root) + L"data");
+        EXPECT_EQ(page.labljv.Text(), c.root);
+        EXPECT_TRUE(page.labljv.Elided());
+        EXPECT_EQ(page.labljv.TooltipText(), c.root);
+        EXPECT_LE(PlaceOf(page.labljv.Handle()).right, PlaceOf(page.Chart1.Handle()).left);
+        EXPECT_EQ(VolumePie().Count(), 2u);
+        EXPECT_FALSE(SaveScreenshot(form->Handle(), c.picture).empty());
+    }
+    InstalledVolumes volumes;
+    Describe(L"C:\\data");  // a short root again: nothing cut, no tooltip
+    EXPECT_FALSE(page.labljv.Elided());
+    EXPECT_EQ(page.labljv.TooltipText(), L"");
 }
 
 TEST_F(PiePages, PicturesOfBothPagesAfterARealAnalysis) {
@@ -205,6 +326,7 @@ TEST_F(PiePages, PicturesOfBothPagesAfterARealAnalysis) {
     EXPECT_EQ(chart.right, page.right);
     EXPECT_EQ(chart.bottom, page.bottom);
 
+    AwaitVolumeAnswer();
     ShowPage(app::TFormSpandle::TabSummary);
     EXPECT_FALSE(SaveScreenshot(form->Handle(), L"summary-page").empty());
     EXPECT_EQ(VolumePie().Count(), 2u);
