@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,9 @@ class TreeGrid : public Control {
     std::wstring TruncatedTextAt(POINT client) const;
 
     void SetStateImages(HIMAGELIST images);
+    // The milliseconds clock that times the pause ending an incremental search; tests set
+    // their own.
+    void SetClock(std::function<DWORD()> now) { clock_ = std::move(now); }
     // Paints rows and header as WM_PAINT does, into any device context.
     void PaintTo(HDC dc);
     size_t MemoryBytes() const;
@@ -164,6 +168,7 @@ class TreeGrid : public Control {
     int hotColumn_ = -1;
     std::wstring search_;
     DWORD lastSearchKey_ = 0;
+    std::function<DWORD()> clock_ = [] { return ::GetTickCount(); };
     bool swallowChar_ = false;
     HWND tooltip_ = nullptr;
     std::wstring tipText_;

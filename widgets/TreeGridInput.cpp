@@ -146,7 +146,7 @@ bool TreeGrid::KeyDown(WPARAM key) {
 // Typed characters find the next row, in tree order over every row (also inside collapsed
 // folders), whose name starts with them; a pause starts a new search text.
 void TreeGrid::Search(wchar_t c) {
-    const DWORD now = ::GetTickCount();
+    const DWORD now = clock_();
     const bool fresh = search_.empty() || now - lastSearchKey_ > kSearchTimeoutMs;
     lastSearchKey_ = now;
     search_ = fresh ? std::wstring(1, c) : search_ + c;

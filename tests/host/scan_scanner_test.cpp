@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
+#include <future>
 
 #include "fake_code_page.h"
 #include "scan/Scanner.h"
@@ -121,17 +121,16 @@ TEST_F(ScanSynthetic, ProgressShowsTheFolderBeingEnteredAndRefusesASecondStart) 
         seen.push_back(progress.currentFolder);
         secondStart = secondStart && scanner.Start(u"S:", model, reader);
     };
-    std::atomic<bool> notified{false};
+    std::promise<void> notified;
     ScanOptions options = Workers(1);
-    options.onDone = [&] { notified = true; };
+    options.onDone = [&] { notified.set_value(); };
     Scan(reader, options);
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"S:\\", u"S:\\folder_0\\", u"S:\\folder_1\\"}));
     EXPECT_FALSE(secondStart);
     EXPECT_TRUE(scanner.Progress().done);
     EXPECT_EQ(scanner.Progress().entriesAdded, 5u);
     // The callback runs just after Done() turns true, on the last worker.
-    for (int i = 0; i < 1000 && !notified.load(); ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(notified.load());
+    EXPECT_EQ(notified.get_future().wait_for(60s), std::future_status::ready);
 }
 
 TEST_F(ScanSynthetic, RootIsThePathWithoutItsFinalSeparator) {

@@ -1,7 +1,6 @@
 // The result grid after real analyses: texts, bars as pixels, sorting by the header, focus,
 // the status bar, keyboard, search and the tooltip of cut-off cells.
 #include <sstream>
-#include <thread>
 
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
@@ -219,18 +218,20 @@ TEST_F(ResultGrid, KeyboardMovesExpandsAndCollapses) {
 
 TEST_F(ResultGrid, IncrementalSearchFindsRowsInCollapsedFolders) {
     Analyse();
+    DWORD now = 1000;
+    form->vts.SetClock([&] { return now; });
     ::SetFocus(Grid());
     Char(L'全');
     const NodeIndex all = Find(L"全部.bin");
     EXPECT_EQ(form->vts.FocusedNode(), all);
     EXPECT_TRUE(form->vts.Expanded(Find(L"大文件夹")));
     EXPECT_EQ(Status(), temp.Path() + L"\\大文件夹\\全部.bin");
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    now += 250;
     Char(L'小');
     Char(L'.');
     Char(L'B');  // continues the text, case folded
     EXPECT_EQ(form->vts.FocusedNode(), Find(L"小.bin"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    now += 250;
     Char(L'零');  // a new text after the pause
     EXPECT_EQ(form->vts.FocusedNode(), Find(L"零.txt"));
     Char(L'x');  // no row starts with "零x": the focus stays

@@ -1,36 +1,23 @@
 // One analysis run through the window: states, counters, messages, cancel and refusals.
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "scan/SyntheticReader.h"
+#include "shared/GatedReader.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using testing_support::FormFixture;
+using testing_support::GatedReader;
 using testing_support::TempFolder;
-
-// Slow enough that a scan is still running when the test acts on the window.
-class SlowReader final : public spandle::DirectoryReader {
-public:
-    SlowReader(std::u16string root, spandle::SyntheticShape shape) : inner_(std::move(root), shape) {}
-    char16_t Separator() const override { return u'\\'; }
-    spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             spandle::DirectoryListing& out) const override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        return inner_.List(path, stop, out);
-    }
-
-private:
-    spandle::SyntheticReader inner_;
-};
+using testing_support::WhileGated;
 
 // Runs out of memory on the second folder it lists.
 class FailingReader final : public spandle::DirectoryReader {
-public:
-    FailingReader(std::u16string root, spandle::SyntheticShape shape) : inner_(std::move(root), shape) {}
+  public:
+    FailingReader(std::u16string root, spandle::SyntheticShape shape)
+        : inner_(std::move(root), shape) {}
     char16_t Separator() const override { return u'\\'; }
     spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                              spandle::DirectoryListing& out) const override {
@@ -38,12 +25,14 @@ public:
         return inner_.List(path, stop, out);
     }
 
-private:
+  private:
     spandle::SyntheticReader inner_;
     mutable std::atomic<int> calls_{0};
 };
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string U16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // Every folder holds exactly the sum of what lies directly inside it.
 void ExpectConsistent(const spandle::TreeModel& model) {
@@ -56,23 +45,13 @@ void ExpectConsistent(const spandle::TreeModel& model) {
 }
 
 class RunControl : public FormFixture {
-protected:
-    void UseReader(const spandle::DirectoryReader& reader) {
+  protected:
+    void UseReader(const spandle::DirectoryReader& reader, unsigned workers = 0) {
         app::FormOptions options;
         options.reader = &reader;
+        options.scanWorkers = workers;
         CreateForm(std::move(options));
     }
-    // Posts a message to a window after a delay, as a user acting during the scan.
-    void PostLater(HWND window, UINT message, int afterMs) {
-        posters_.emplace_back([=] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            ::PostMessageW(window, message, 0, 0);
-        });
-    }
-    void TearDown() override {
-        for (auto& t : posters_) t.join();
-    }
-    std::vector<std::thread> posters_;
 };
 
 TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
@@ -137,19 +116,23 @@ TEST_F(RunControl, AMissingFolderWarnsKeepsTheTreeAndEmptiesTheState) {
 TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     TempFolder temp;
     spandle::SyntheticShape shape;
-    shape.depth = 5;
-    SlowReader reader(U16(temp.Path()), shape);
-    UseReader(reader);
+    shape.depth = 3;
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), shape);
+    // One worker walks depth first: folder_0's branch is read when folder_1's waits.
+    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(reader, 1);
     form->FPath = temp.Path();
-    PostLater(form->BTNCancel.Handle(), BM_CLICK, 300);
+    HWND cancel = form->BTNCancel.Handle();
+    WhileGated user(reader, [&] { ::SendMessageW(cancel, BM_CLICK, 0, 0); });
     form->BTNRun.PerformClick();
+    ASSERT_TRUE(user.Join());
     EXPECT_EQ(form->Label13.Text(), L"取消");
     EXPECT_TRUE(form->BTNRun.Enabled());
     EXPECT_FALSE(form->BTNCancel.Visible());
     const auto& model = form->Model();
     ASSERT_NE(model.Root(), spandle::kNoNode);
     EXPECT_GT(model.Count(), 1u);
-    EXPECT_LT(model.Count() - 1, spandle::SyntheticReader(U16(temp.Path()), shape).Expected().entries);
+    EXPECT_LT(model.Count() - 1, synthetic.Expected().entries);
     EXPECT_EQ(form->Label9.Text(), std::to_wstring(model.Count() - 1));
     ExpectConsistent(model);
 }
@@ -157,14 +140,19 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
 TEST_F(RunControl, RequestsDuringAScanAreRefusedAndTheScanGoesOn) {
     TempFolder temp;
     spandle::SyntheticShape shape;
-    shape.depth = 4;
-    SlowReader reader(U16(temp.Path()), shape);
+    shape.depth = 2;
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), shape);
+    GatedReader reader(synthetic);
     UseReader(reader);
     form->FPath = temp.Path();
     services.folderAnswers = {temp.Path()};
-    PostLater(form->RzBtnDirectory.Handle(), BM_CLICK, 100);  // auto-analysis is on
-    PostLater(form->Handle(), WM_CLOSE, 200);
+    HWND window = form->Handle(), folderButton = form->RzBtnDirectory.Handle();
+    WhileGated user(reader, [&] {
+        ::SendMessageW(folderButton, BM_CLICK, 0, 0);  // auto-analysis is on
+        ::SendMessageW(window, WM_CLOSE, 0, 0);
+    });
     form->BTNRun.PerformClick();
+    ASSERT_TRUE(user.Join());
     ASSERT_EQ(services.messages.size(), 2u);
     for (const auto& m : services.messages) {
         EXPECT_EQ(m.text, L"正在扫描，请先取消!");
@@ -172,8 +160,7 @@ TEST_F(RunControl, RequestsDuringAScanAreRefusedAndTheScanGoesOn) {
     }
     EXPECT_FALSE(form->Closed());
     EXPECT_EQ(form->Label13.Text(), L"完成");
-    EXPECT_EQ(form->Model().Count() - 1,
-              spandle::SyntheticReader(U16(temp.Path()), shape).Expected().entries);
+    EXPECT_EQ(form->Model().Count() - 1, synthetic.Expected().entries);
     ExpectConsistent(form->Model());
 }
 
