@@ -110,6 +110,8 @@ public:
     void WMDropFiles(HDROP drop);
     // Result grid (views/GridHandlers.cpp).
     std::wstring vtsGetText(spandle::NodeIndex node, int column) const;
+    // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
+    std::wstring vtsGetNote(spandle::NodeIndex node) const;
     int vtsCompareNodes(spandle::NodeIndex a, spandle::NodeIndex b, int column) const;
     void vtsHeaderClick(int column);
     void vtsAfterCellPaint(HDC dc, spandle::NodeIndex node, int column, const RECT& cell) const;

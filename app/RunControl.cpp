@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "scan/Utf16.h"
 #include "scan/Wow64Redirection.h"
+#include "views/GridText.h"
 
 namespace app {
 namespace {
@@ -80,6 +81,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     } batch{vts};
     vts.BeginUpdate();
     vts.Clear();
+    AppStatusBar.SetNote(L"");
     if (!ScanTree(folder)) {
         model_.Clear();
         MessageBox(FMsgScanError + folder, FMsgTitle, MB_OK | MB_ICONERROR);
@@ -87,6 +89,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     }
     const spandle::NodeIndex root = model_.Root();
     if (root == spandle::kNoNode) return;
+    AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
     FillFolderPie(root);
     vts.Select(root);
     vts.SetExpanded(root, true);

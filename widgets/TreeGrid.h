@@ -28,6 +28,9 @@ class TreeGridOwner {
     // Index into the state images, or -1 for none; asked for column 0 only.
     virtual int ImageIndex(RowId, int) { return -1; }
     virtual void AfterCellPaint(HDC, RowId, int, const RECT&) const {}
+    // Why the row is not what it seems (a folder not fully read), or "": a noted row's name
+    // is grey and the note is its tooltip.
+    virtual std::wstring RowNote(RowId) const { return {}; }
     // Sorting is the owner's: order the siblings by this column and direction.
     virtual void ApplySort(int column, bool ascending) = 0;
     virtual void HeaderClick(int) {}
@@ -100,6 +103,9 @@ class TreeGrid : public Control {
     RECT HeaderRect(int column) const;
     // The whole text of the cell under the point when it does not fit, else "".
     std::wstring TruncatedTextAt(POINT client) const;
+    // What the tooltip shows over the point: the cut-off text, then the row's note for a
+    // name; "" for no tooltip.
+    std::wstring TooltipTextAt(POINT client) const;
 
     void SetStateImages(HIMAGELIST images);
     // The milliseconds clock that times the pause ending an incremental search; tests set
@@ -144,6 +150,7 @@ class TreeGrid : public Control {
     void ShowContextMenu(RowId row, int column, POINT screen);
     void ShowKeyboardMenu();
     void TrackTooltip(POINT p);
+    void ForgetTooltip();
     // Scrolling (TreeGrid.cpp).
     uint32_t FullRows() const;
     void UpdateScrollBars();

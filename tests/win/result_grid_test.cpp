@@ -1,9 +1,13 @@
 // The result grid after real analyses: texts, bars as pixels, sorting by the header, focus,
-// the status bar, keyboard, search and the tooltip of cut-off cells.
+// the status bar, keyboard, search, the tooltip of cut-off cells and folders not fully read.
 #include <sstream>
 
+#include "host/scan_test_support.h"
+#include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
+#include "scan/Win32DirectoryReader.h"
+#include "shared/GatedReader.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -13,8 +17,13 @@ namespace {
 
 using spandle::NodeIndex;
 using testing_support::FormFixture;
+using testing_support::GatedReader;
 using testing_support::ScreenPixel;
 using testing_support::TempFolder;
+
+std::u16string U16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // <temp>              200000
 //   大文件夹\          174510
@@ -50,6 +59,19 @@ class ResultGrid : public FormFixture {
         return names;
     }
     std::wstring Status() const { return form->AppStatusBar.Panel().Text(); }
+    std::wstring StatusNote() const {
+        const auto& note = form->AppStatusBar.NotePanel();
+        return note.Visible() ? note.Text() : L"";
+    }
+    // The rows the grid marks as not fully read, with their notes.
+    std::vector<std::pair<std::wstring, std::wstring>> Noted() const {
+        std::vector<std::pair<std::wstring, std::wstring>> noted;
+        for (NodeIndex n = 0; n < form->Model().Count(); ++n) {
+            const std::wstring note = form->vtsGetNote(n);
+            if (!note.empty()) noted.emplace_back(form->NodePath(n), note);
+        }
+        return noted;
+    }
     HWND Grid() const { return form->vts.Handle(); }
     void Key(WPARAM key) { ::SendMessageW(Grid(), WM_KEYDOWN, key, 0); }
     void Char(wchar_t c) { ::SendMessageW(Grid(), WM_CHAR, c, 0); }
@@ -325,6 +347,62 @@ TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
     EXPECT_EQ(spandle::ToWide(back.name), L"报告.txt");
     EXPECT_EQ(back.size, 24690u);
     EXPECT_EQ(back.attributes & 0x10u, 0u);
+}
+
+// A folder that could not be read, one beyond the depth guard and those a cancel cut off
+// look like nothing else: a grey name whose tooltip says why, and a count in the status bar.
+TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
+    const spandle::Win32DirectoryReader disk;
+    spandle::test::HookedReader unreadable(disk);
+    unreadable.Deny(U16(temp.Path() + L"\\其他\\"));
+    UseReader(unreadable);
+    Analyse();
+    const NodeIndex other = Find(L"其他");
+    using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
+    EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\其他\\", L"无法读取"}}));
+    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(Status(), temp.Path());
+    form->vts.SetExpanded(Find(L"大文件夹"), true);
+    RECT cell = form->vts.CellRect(other, 0);
+    const POINT onName{cell.left + 60, (cell.top + cell.bottom) / 2};
+    EXPECT_EQ(form->vts.TooltipTextAt(onName), L"无法读取");
+    EXPECT_EQ(form->vts.TooltipTextAt({onName.x, onName.y - form->vts.RowHeight()}), L"");
+    ::SetFocus(Grid());
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(form->Handle(), L"grid-unreadable-folder").empty());
+    form->vts.SetColumnWidth(0, 50);
+    EXPECT_EQ(form->vts.TooltipTextAt({cell.left + 25, onName.y}),
+              L"其他\r\n无法读取");  // cut off, then why
+
+    // One worker walks depth first: folder_0's branch is read when the cancel reaches
+    // folder_1 as it is listed; folder_2 and folder_3 are still queued.
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2, .foldersPerFolder = 4});
+    GatedReader gated(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(gated, 1);
+    form->FPath = temp.Path();
+    RunCancelledAt(gated);
+    const std::wstring cut = L"已取消，未扫描完";
+    EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\folder_1\\", cut},
+                             {temp.Path() + L"\\folder_2\\", cut},
+                             {temp.Path() + L"\\folder_3\\", cut}}));
+    EXPECT_EQ(StatusNote(), L"3个文件夹未完整读取");
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(form->Handle(), L"grid-cancelled-folders").empty());
+
+    // A chain of folders one level deeper than the guard.
+    const spandle::SyntheticReader chain(
+        U16(temp.Path()), {.depth = spandle::kDepthGuard + 1, .foldersPerFolder = 1});
+    UseReader(chain);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    ASSERT_EQ(Noted().size(), 1u);
+    const auto& model = form->Model();
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        if (model.Level(n) == spandle::kDepthGuard + 1 && model.IsFolder(n))
+            EXPECT_EQ(form->vtsGetNote(n), L"层级过深，未扫描");
+    }
+    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(form->Label13.Text(), L"完成");
 }
 
 }  // namespace

@@ -44,15 +44,7 @@ void ExpectConsistent(const spandle::TreeModel& model) {
     }
 }
 
-class RunControl : public FormFixture {
-  protected:
-    void UseReader(const spandle::DirectoryReader& reader, unsigned workers = 0) {
-        app::FormOptions options;
-        options.reader = &reader;
-        options.scanWorkers = workers;
-        CreateForm(std::move(options));
-    }
-};
+class RunControl : public FormFixture {};
 
 TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     TempFolder temp;
@@ -122,10 +114,7 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);
     form->FPath = temp.Path();
-    HWND cancel = form->BTNCancel.Handle();
-    WhileGated user(reader, [&] { ::SendMessageW(cancel, BM_CLICK, 0, 0); });
-    form->BTNRun.PerformClick();
-    ASSERT_TRUE(user.Join());
+    RunCancelledAt(reader);
     EXPECT_EQ(form->Label13.Text(), L"取消");
     EXPECT_TRUE(form->BTNRun.Enabled());
     EXPECT_FALSE(form->BTNCancel.Visible());
