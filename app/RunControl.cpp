@@ -8,6 +8,7 @@
 #include "app/MessageLoop.h"
 #include "platform/Services.h"
 #include "scan/Utf16.h"
+#include "scan/Win32DirectoryReader.h"
 #include "scan/Wow64Redirection.h"
 #include "views/GridText.h"
 
@@ -160,12 +161,13 @@ void TFormSpandle::RzBtnDirectoryClick() {
         platform::Current().ChooseFolder(hwnd_, L"选择文件夹或盘符", LabCur.Text());
     if (!chosen) return;
     ProcessPendingMessages(*this);
-    if (!FolderExists(*chosen)) {
+    const std::wstring folder = spandle::FullPathName(*chosen);
+    if (!FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
     if (FAutoAnalyze && RefuseWhileScanning()) return;
-    FPath = *chosen;
+    FPath = folder;
     LabCur.SetText(FPath);
     Label1.SetText(L"");
     if (FAutoAnalyze) BTNRunClick();

@@ -4,30 +4,15 @@
 #include "scan/SyntheticReader.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
+#include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using testing_support::FormFixture;
+using testing_support::MakeDrop;
 using testing_support::TempFolder;
-
-// A drop handle as the shell hands it over, with the names in order.
-HDROP MakeDrop(const std::vector<std::wstring>& names) {
-    size_t chars = 1;
-    for (const auto& n : names) chars += n.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const auto& n : names) {
-        std::copy(n.begin(), n.end(), text);
-        text += n.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 std::wstring ReadDefaultValue(const std::wstring& key) {
     wchar_t value[1024] = {};
