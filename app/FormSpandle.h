@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/CommandPaths.h"
@@ -51,6 +52,8 @@ struct FormOptions {
     unsigned scanWorkers = 0;                          // 0: one per core, 2 to 8
     std::wstring settingsPath;                         // none: "Spandle.ini" beside the program
     std::function<void(const wchar_t* key)> onSettingWritten;  // after each key written
+    // Makes each scan worker thread; none: std::thread. Tests make it fail.
+    std::function<std::thread(std::function<void()> body)> startScanThread;
 };
 
 // The application's default error report: the error's text in a box captioned with the title.
@@ -140,10 +143,8 @@ public:
     void Text1Click();
 
     std::wstring HelpFilePath() const;
-    // The busy state of the report page: Run disabled and Cancel shown.
-    bool ScanRunning() const;
-    // Whether a scan is under way (also while it unwinds after a cancel).
-    bool ScanActive() const { return scanActive_; }
+    // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
+    bool RunInProgress() const { return runInProgress_; }
     const spandle::TreeModel& Model() const { return model_; }
 
     // Controls, public so tests and automation read what the user sees.
@@ -222,10 +223,12 @@ private:
     void RunCreateSteps();
     int MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const;
 
-    bool RefuseWhileScanning();
+    bool RefuseWhileBusy();
     void SetBusyState();
+    void CloseRun();
     bool ScanTree(const std::wstring& path);
     void WaitForScan();
+    bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress();
     void FocusLargestFile(spandle::NodeIndex node);
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
@@ -239,7 +242,8 @@ private:
     views::FormGridOwner gridOwner_{*this};
     spandle::Win32DirectoryReader fileSystem_;
     spandle::Scanner scanner_;
-    bool scanActive_ = false;
+    bool runInProgress_ = false;
+    bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;
     HICON icon_ = nullptr;
 };

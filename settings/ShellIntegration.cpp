@@ -70,7 +70,7 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
     ::DragFinish(drop);
     const std::wstring folder = spandle::FullPathName(name);
     if (name.empty() || !FolderExists(folder)) return;
-    if (RefuseWhileScanning()) return;
+    if (RefuseWhileBusy()) return;
     FPath = folder;
     LabCur.SetText(folder);
     BTNRunClick();

@@ -1,13 +1,17 @@
 // The result grid after real analyses: texts, bars as pixels, sorting by the header, focus,
-// the status bar, keyboard, search, the tooltip of cut-off cells and folders not fully read.
+// the status bar, keyboard, search, the tooltip of cut-off cells, folders not fully read, and
+// the grid during a scan.
+#include <atomic>
 #include <sstream>
 
 #include "host/scan_test_support.h"
+#include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 #include "shared/GatedReader.h"
+#include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -20,6 +24,7 @@ using testing_support::FormFixture;
 using testing_support::GatedReader;
 using testing_support::ScreenPixel;
 using testing_support::TempFolder;
+using testing_support::WhileGated;
 
 std::u16string U16(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
@@ -403,6 +408,81 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     }
     EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
     EXPECT_EQ(form->Label13.Text(), L"完成");
+}
+
+// While a scan writes the tree, nothing reaches it: typing, keys, the menu key, clicks and
+// the wheel on the rows, the header, tooltips, the timer, a drop, the folder button and the
+// Options page. Afterwards the tree is exactly the one the scan built.
+TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
+    const spandle::SyntheticReader synthetic(
+        U16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
+    // One worker walks depth first: folder_0's branch is in the tree when folder_1 waits.
+    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(reader, 1);
+    std::atomic<DWORD> now{1000};
+    form->vts.SetClock([&] { return now.load(); });
+    form->FPath = temp.Path();
+    const std::wstring other = temp.Folder(L"other");
+    HWND window = form->Handle(), grid = Grid(), folderButton = form->RzBtnDirectory.Handle(),
+         column = form->CB2.Handle(), skin = form->RadioButton2.Handle();
+    const RECT header = form->vts.HeaderRect(0);
+    const LPARAM onRow = MAKELPARAM(60, header.bottom + form->vts.RowHeight() * 3 / 2);
+    const LPARAM onHeader = MAKELPARAM((header.left + header.right) / 2, header.bottom / 2);
+    const LPARAM onDivider = MAKELPARAM(header.right - 1, header.bottom / 2);
+    auto send = [](HWND to, UINT message, WPARAM w, LPARAM l) {
+        ::SendMessageW(to, message, w, l);
+    };
+    WhileGated user(reader, [&] {
+        send(window, WM_TIMER, 1, 0);
+        send(grid, WM_MOUSEMOVE, 0, onRow);
+        for (LPARAM at : {onRow, onDivider, onHeader}) {
+            send(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            send(grid, WM_LBUTTONUP, 0, at);
+            send(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            send(grid, WM_LBUTTONUP, 0, at);
+        }
+        send(grid, WM_RBUTTONDOWN, MK_RBUTTON, onRow);
+        send(grid, WM_RBUTTONUP, 0, onRow);
+        send(grid, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), onRow);
+        for (WPARAM key : {VK_DOWN, VK_RIGHT, VK_MULTIPLY, VK_END, VK_APPS})
+            send(grid, WM_KEYDOWN, key, 0);
+        send(grid, WM_KEYUP, VK_APPS, 0);
+        send(grid, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid), -1);
+        // "fo" finds a folder of the root; a new "f" after a pause its first child, inside.
+        send(grid, WM_CHAR, L'f', 0);
+        send(grid, WM_CHAR, L'o', 0);
+        now += 1000;
+        send(grid, WM_CHAR, L'f', 0);
+        send(window, WM_DROPFILES, reinterpret_cast<WPARAM>(testing_support::MakeDrop({other})), 0);
+        send(folderButton, BM_CLICK, 0, 0);
+        send(column, BM_CLICK, 0, 0);
+        send(column, BM_CLICK, 0, 0);
+        send(skin, BM_CLICK, 0, 0);
+    });
+    form->BTNRun.PerformClick();
+    ASSERT_TRUE(user.Join());
+    ASSERT_EQ(services.messages.size(), 2u);  // the drop and the folder button: busy
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+
+    const spandle::AnsiCodePage codePage;
+    spandle::TreeModel expected{codePage};
+    spandle::Scanner scanner;
+    spandle::ScanOptions oneWorker;
+    oneWorker.workers = 1;
+    ASSERT_TRUE(scanner.Start(U16(temp.Path()), expected, synthetic, oneWorker));
+    ASSERT_TRUE(scanner.Wait(std::chrono::minutes(1)));
+    const spandle::TreeModel& model = form->Model();
+    ASSERT_EQ(model.Count(), expected.Count());
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        ASSERT_EQ(model.Name(n), expected.Name(n)) << n;
+        EXPECT_EQ(model.SizeOf(n), expected.SizeOf(n)) << n;
+        EXPECT_EQ(model.Parent(n), expected.Parent(n)) << n;
+        EXPECT_EQ(model.ChildCount(n), expected.ChildCount(n)) << n;
+        EXPECT_EQ(model.ReadStateOf(n), spandle::ReadState::Complete) << n;
+        // Only the root, as every run leaves it.
+        EXPECT_EQ(model.HasFlag(n, spandle::kNodeExpanded), n == model.Root()) << n;
+    }
+    EXPECT_EQ(form->vts.FocusedNode(), model.Root());
 }
 
 }  // namespace
