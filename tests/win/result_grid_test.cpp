@@ -408,6 +408,8 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     }
     EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
     EXPECT_EQ(form->Label13.Text(), L"完成");
+    form->vts.FullExpand();  // the grid copes with a tree as deep as the guard lets it be
+    EXPECT_EQ(form->vts.VisibleCount(), model.Count());
 }
 
 // While a scan writes the tree, nothing reaches it: typing, keys, the menu key, clicks and
