@@ -71,7 +71,8 @@ void TFormSpandle::BTNRunClick() {
 void TFormSpandle::CloseRun() {
     BTNCancelClick();
     RzPageControlMain.SetActivePage(TabReport);
-    // A close asked for during the run: now that nothing of the run is on the stack.
+    // A close confirmed during the run is posted, so that it is handled once the run has
+    // left the stack.
     if (closeAfterRun_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
