@@ -1,10 +1,14 @@
+// The check that a path names a folder. Paths entering the program (command line, drop,
+// folder dialog) are made full first (spandle::FullPathName), once, so that the check, the
+// scan and the summary all see the same folder.
 #pragma once
 
 #include <string>
 
 namespace app {
 
-// Whether the path names an existing folder; also beyond MAX_PATH.
+// Whether the path names an existing folder; also beyond MAX_PATH. Looks at the file system
+// as it is, without the 32-bit build's WOW64 redirection.
 bool FolderExists(const std::wstring& path);
 
 }  // namespace app

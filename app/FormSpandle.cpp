@@ -137,18 +137,21 @@ void TFormSpandle::RunCreateSteps() {
     ReadCommandLine();
 }
 
-bool TFormSpandle::ScanRunning() const { return !BTNRun.Enabled() && BTNCancel.Visible(); }
-
 int TFormSpandle::MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const {
     return platform::Current().MessageBox(hwnd_, text, caption, type);
 }
 
 bool TFormSpandle::FormCloseQuery() {
-    if (ScanRunning()) {
-        MessageBox(FMsgBusy, FMsgTitle, MB_OK | MB_ICONERROR);
+    // Confirmed during a run: the window closes once the run has ended.
+    if (closeAfterRun_) return !runInProgress_;
+    if (MessageBox(FMsgConfirmExit, kApplicationTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    }
-    return MessageBox(FMsgConfirmExit, kApplicationTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (!runInProgress_) return true;
+    // The run's wait loop is below on this stack: the window must outlive it. The scan is
+    // cancelled; the run's closing part asks to close again.
+    closeAfterRun_ = true;
+    BTNCancelClick();
+    return false;
 }
 
 void TFormSpandle::FormClose() {

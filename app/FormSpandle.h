@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands/CommandPaths.h"
@@ -52,6 +53,8 @@ struct FormOptions {
     unsigned scanWorkers = 0;                          // 0: one per core, 2 to 8
     std::wstring settingsPath;                         // none: "Spandle.ini" beside the program
     std::function<void(const wchar_t* key)> onSettingWritten;  // after each key written
+    // Makes each scan worker thread; none: std::thread. Tests make it fail.
+    std::function<std::thread(std::function<void()> body)> startScanThread;
 };
 
 // The application's default error report: the error's text in a box captioned with the title.
@@ -111,6 +114,8 @@ public:
     void WMDropFiles(HDROP drop);
     // Result grid (views/GridHandlers.cpp).
     std::wstring vtsGetText(spandle::NodeIndex node, int column) const;
+    // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
+    std::wstring vtsGetNote(spandle::NodeIndex node) const;
     int vtsCompareNodes(spandle::NodeIndex a, spandle::NodeIndex b, int column) const;
     void vtsHeaderClick(int column);
     void vtsAfterCellPaint(HDC dc, spandle::NodeIndex node, int column, const RECT& cell) const;
@@ -139,10 +144,8 @@ public:
     void Text1Click();
 
     std::wstring HelpFilePath() const;
-    // The busy state of the report page: Run disabled and Cancel shown.
-    bool ScanRunning() const;
-    // Whether a scan is under way (also while it unwinds after a cancel).
-    bool ScanActive() const { return scanActive_; }
+    // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
+    bool RunInProgress() const { return runInProgress_; }
     const spandle::TreeModel& Model() const { return model_; }
 
     // Controls, public so tests and automation read what the user sees.
@@ -221,10 +224,12 @@ private:
     void RunCreateSteps();
     int MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const;
 
-    bool RefuseWhileScanning();
+    bool RefuseWhileBusy();
     void SetBusyState();
+    void CloseRun();
     bool ScanTree(const std::wstring& path);
     void WaitForScan();
+    bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress();
     void FocusLargestFile(spandle::NodeIndex node);
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
@@ -238,7 +243,8 @@ private:
     views::FormGridOwner gridOwner_{*this};
     spandle::Win32DirectoryReader fileSystem_;
     spandle::Scanner scanner_;
-    bool scanActive_ = false;
+    bool runInProgress_ = false;
+    bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;
     bool settingsWriteReported_ = false;  // a refused settings write is reported once per start
     HICON icon_ = nullptr;

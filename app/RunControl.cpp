@@ -1,14 +1,18 @@
 // One analysis from the Run button to the idle window again. The scan runs on worker threads;
 // this thread keeps dispatching messages while it waits, so the window never freezes.
-#include <stdexcept>
-
+//
+// The run owns the tree from its first step to its last, a cancelled scan winding down
+// included: every request for another analysis meanwhile is refused, nothing clears the
+// tree while a worker can still write it, and a close waits for the run's end.
 #include "app/ElapsedText.h"
 #include "app/FolderCheck.h"
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "platform/Services.h"
 #include "scan/Utf16.h"
+#include "scan/Win32DirectoryReader.h"
 #include "scan/Wow64Redirection.h"
+#include "views/GridText.h"
 
 namespace app {
 namespace {
@@ -18,44 +22,58 @@ constexpr DWORD kProgressIntervalMs = 100;
 
 }  // namespace
 
-bool TFormSpandle::RefuseWhileScanning() {
-    // The running scan owns the tree: a second analysis must neither start nor clear it.
-    if (!scanActive_) return false;
+bool TFormSpandle::RefuseWhileBusy() {
+    if (!runInProgress_) return false;
     MessageBox(FMsgBusy, FMsgTitle, MB_OK | MB_ICONERROR);
     return true;
 }
 
 void TFormSpandle::BTNRunClick() {
-    if (RefuseWhileScanning()) return;
+    if (RefuseWhileBusy()) return;
+    runInProgress_ = true;
+    struct RunFlag {
+        bool& inProgress;
+        ~RunFlag() { inProgress = false; }
+    } flag{runInProgress_};
     if (FPath.empty()) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         Label13.SetText(L"");
         return;
     }
+    const std::wstring path = FPath;  // what a handler does meanwhile does not change the run
     lastRunFailed_ = false;
     struct ClosingPart {
         TFormSpandle& form;
-        ~ClosingPart() {
-            form.BTNCancelClick();
-            form.RzPageControlMain.SetActivePage(TabReport);
-        }
+        ~ClosingPart() { form.CloseRun(); }
     } closing{*this};
     Label13.SetText(FMsgScanning);
     ShowVolumeSummary(L"");
     SetBusyState();
+    FCancelled = 0;  // before the busy state is painted, so that a cancel meanwhile counts
     ProcessPendingMessages(*this);
-    FCancelled = 0;
+    if (FCancelled == 1) {  // cancelled, or the window asked to close, before the scan began
+        Label13.SetText(FMsgCancelled);
+        return;
+    }
     FFileCount = 0;
     FElapsedSeconds = 0;
     Label9.SetText(L"0");
     Label10.SetText(L"0");
     ::SetTimer(hwnd_, kTimer1, 1000, nullptr);
-    ShowVolumeSummary(FPath);
-    AnalyzeFolder(FPath);
+    ShowVolumeSummary(path);
+    AnalyzeFolder(path);
     if (lastRunFailed_)
         Label13.SetText(L"");
     else
         Label13.SetText(FCancelled == 0 ? FMsgDone : FMsgCancelled);
+}
+
+void TFormSpandle::CloseRun() {
+    BTNCancelClick();
+    RzPageControlMain.SetActivePage(TabReport);
+    // A close confirmed during the run is posted, so that it is handled once the run has
+    // left the stack.
+    if (closeAfterRun_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void TFormSpandle::SetBusyState() {
@@ -80,48 +98,52 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     } batch{vts};
     vts.BeginUpdate();
     vts.Clear();
+    AppStatusBar.SetNote(L"");
     if (!ScanTree(folder)) {
-        model_.Clear();
+        model_.Clear();  // every worker has ended
+        PiePage.Show({});
         MessageBox(FMsgScanError + folder, FMsgTitle, MB_OK | MB_ICONERROR);
         lastRunFailed_ = true;
     }
     const spandle::NodeIndex root = model_.Root();
     if (root == spandle::kNoNode) return;
+    AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
     FillFolderPie(root);
     vts.Select(root);
     vts.SetExpanded(root, true);
     vts.SetFocusedNode(root);
 }
 
+// False when the scan could not start or failed; the workers have ended either way.
 bool TFormSpandle::ScanTree(const std::wstring& folder) {
     spandle::ScanOptions options;
     options.workers = options_.scanWorkers;
     options.threadInit = &spandle::DisableWow64RedirectionOnThisThread;
+    options.startThread = options_.startScanThread;
     HWND window = hwnd_;
     options.onDone = [window] { ::PostMessageW(window, WM_NULL, 0, 0); };  // wakes the wait
     const spandle::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     try {
-        scanActive_ = true;
+        // All or nothing: when it fails, no worker runs and the tree is as it was.
         if (!scanner_.Start(std::u16string(folder.begin(), folder.end()), model_, reader, options))
-            throw std::runtime_error("scan already running");
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
         WaitForScan();
     } catch (const std::exception&) {
         scanner_.Cancel();
-        scanner_.Wait(std::chrono::milliseconds(60000));
-        scanActive_ = false;
+        while (!scanner_.Done()) DispatchFor(kProgressIntervalMs);
         return false;
     }
-    scanActive_ = false;
     return !scanner_.Failed();
 }
 
 void TFormSpandle::WaitForScan() {
     DWORD lastProgress = ::GetTickCount();
     while (!scanner_.Done()) {
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, kProgressIntervalMs, QS_ALLINPUT,
-                                      MWMO_INPUTAVAILABLE);
-        if (!ProcessPendingMessages(*this) || !hwnd_) scanner_.Cancel();
-        if (FCancelled == 1) scanner_.Cancel();
+        if (!DispatchFor(kProgressIntervalMs) || FCancelled == 1) scanner_.Cancel();
         if (::GetTickCount() - lastProgress >= kProgressIntervalMs) {
             ShowScanProgress();
             lastProgress = ::GetTickCount();
@@ -130,17 +152,24 @@ void TFormSpandle::WaitForScan() {
     ShowScanProgress();
 }
 
+// Waits for a message or the time, then handles what is pending; false after WM_QUIT.
+bool TFormSpandle::DispatchFor(DWORD milliseconds) {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return ProcessPendingMessages(*this);
+}
+
 void TFormSpandle::ShowScanProgress() {
     const spandle::ScanProgress progress = scanner_.Progress();
     FFileCount = static_cast<int32_t>(progress.entriesAdded);
     if (FFileCount > 0) Label9.SetText(std::to_wstring(FFileCount));
-    if (!progress.currentFolder.empty()) AppStatusBar.Panel().SetText(spandle::ToWide(progress.currentFolder));
+    if (!progress.currentFolder.empty())
+        AppStatusBar.Panel().SetText(spandle::ToWide(progress.currentFolder));
 }
 
 void TFormSpandle::BTNCancelClick() {
     ::KillTimer(hwnd_, kTimer1);
     FCancelled = 1;
-    if (scanActive_) scanner_.Cancel();
+    scanner_.Cancel();
     cxImgScan.SetVisible(false);
     ImageScan.SetVisible(true);
     BTNCancel.SetVisible(false);
@@ -153,16 +182,19 @@ void TFormSpandle::Timer1Timer() {
 }
 
 void TFormSpandle::RzBtnDirectoryClick() {
+    // With auto-analysis the choice would start a run: refused before the dialog, not after.
+    if (FAutoAnalyze && RefuseWhileBusy()) return;
     const auto chosen =
         platform::Current().ChooseFolder(hwnd_, L"选择文件夹或盘符", LabCur.Text());
     if (!chosen) return;
     ProcessPendingMessages(*this);
-    if (!FolderExists(*chosen)) {
+    const std::wstring folder = spandle::FullPathName(*chosen);
+    if (!FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
-    if (FAutoAnalyze && RefuseWhileScanning()) return;
-    FPath = *chosen;
+    if (FAutoAnalyze && RefuseWhileBusy()) return;
+    FPath = folder;
     LabCur.SetText(FPath);
     Label1.SetText(L"");
     if (FAutoAnalyze) BTNRunClick();

@@ -1,6 +1,7 @@
 #include "scan/Scanner.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "scan/DirectoryReader.h"
 #include "scan/EntryRecord.h"
@@ -31,28 +32,59 @@ bool Scanner::Start(std::u16string_view rootPath, TreeModel& model, const Direct
                     ScanOptions options) {
     if (!done_.load()) return false;
     Join();
-    std::u16string path(rootPath);
-    if (path.empty() || path.back() != reader.Separator()) path += reader.Separator();
-    model.Clear();
-    model.AddRoot(std::u16string_view(path).substr(0, path.size() - 1), kAttributeDirectory);
-    model_ = &model;
-    reader_ = &reader;
     options_ = std::move(options);
+    reader_ = &reader;
     cancel_ = false;
     failed_ = false;
     added_ = 0;
+    notFullyRead_ = 0;
     SetCurrentFolder(u"");
+    std::u16string path(rootPath);
+    if (path.empty() || path.back() != reader.Separator()) path += reader.Separator();
     const unsigned workers =
         std::min(options_.workers ? options_.workers : DefaultWorkerCount(), 64u);
+    // Every worker exists before the model is touched: a failure leaves nothing running.
+    try {
+        StartWorkers(workers);
+        model.Clear();
+        model.AddRoot(std::u16string_view(path).substr(0, path.size() - 1), kAttributeDirectory);
+    } catch (...) {
+        Release(Launch::Abandoned);
+        Join();
+        throw;
+    }
     {
         std::lock_guard lock(mutex_);
+        model_ = &model;
         stack_.assign(1, WorkItem{model.Root(), std::move(path), 0});
         busy_ = 0;
         running_ = workers;
         done_ = false;
+        launch_ = Launch::Go;
     }
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    workChanged_.notify_all();
     return true;
+}
+
+// The workers wait at the start line until Start releases them.
+void Scanner::StartWorkers(unsigned count) {
+    Release(Launch::Held);
+    threads_.reserve(count);
+    for (unsigned i = 0; i < count; ++i) {
+        std::function<void()> body = [this] { Work(); };
+        std::thread worker =
+            options_.startThread ? options_.startThread(std::move(body)) : std::thread(body);
+        if (!worker.joinable()) throw std::runtime_error("a scan worker did not start");
+        threads_.push_back(std::move(worker));
+    }
+}
+
+void Scanner::Release(Launch launch) {
+    {
+        std::lock_guard lock(mutex_);
+        launch_ = launch;
+    }
+    workChanged_.notify_all();
 }
 
 void Scanner::Cancel() {
@@ -70,6 +102,7 @@ bool Scanner::Wait(std::chrono::milliseconds timeout) {
 ScanProgress Scanner::Progress() const {
     ScanProgress progress;
     progress.entriesAdded = EntriesAdded();
+    progress.foldersNotFullyRead = FoldersNotFullyRead();
     progress.done = Done();
     progress.cancelled = Cancelled();
     std::lock_guard lock(progressMutex_);
@@ -83,6 +116,11 @@ void Scanner::SetCurrentFolder(const std::u16string& path) {
 }
 
 void Scanner::Work() {
+    {
+        std::unique_lock lock(mutex_);
+        workChanged_.wait(lock, [this] { return launch_ != Launch::Held; });
+        if (launch_ == Launch::Abandoned) return;
+    }
     if (options_.threadInit) options_.threadInit();
     WorkerBuffers buffers;
     WorkItem item;
@@ -97,6 +135,8 @@ void Scanner::Work() {
     {
         std::lock_guard lock(mutex_);
         if (--running_ != 0) return;
+        // Queued but never entered: the scan was cancelled before their turn.
+        for (const WorkItem& item : stack_) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         stack_.clear();
         // Copied first: once done_ is set the owner may start the next scan.
         onDone = options_.onDone;
@@ -120,11 +160,17 @@ void Scanner::ScanFolder(const WorkItem& item, WorkerBuffers& buffers) {
     SetCurrentFolder(item.path);
     buffers.listing.Clear();
     const ListStatus status = reader_->List(item.path, cancel_, buffers.listing);
-    Publish(item, status != ListStatus::Unreadable, buffers);
+    Publish(item, status, buffers);
+}
+
+// Under the lock.
+void Scanner::MarkNotFullyRead(NodeIndex folder, ReadState state) {
+    model_->SetReadState(folder, state);
+    ++notFullyRead_;
 }
 
 // Turns the listing into one block of nodes and queues its subfolders.
-void Scanner::Publish(const WorkItem& item, bool listed, WorkerBuffers& buffers) {
+void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& buffers) {
     const DirectoryListing& listing = buffers.listing;
     buffers.nodes.clear();
     buffers.subfolders.clear();
@@ -147,7 +193,8 @@ void Scanner::Publish(const WorkItem& item, bool listed, WorkerBuffers& buffers)
     }
     {
         std::lock_guard lock(mutex_);
-        if (!listed) model_->SetFlag(item.folder, kNodeUnreadable, true);
+        if (status == ListStatus::Unreadable) MarkNotFullyRead(item.folder, ReadState::Unreadable);
+        if (status == ListStatus::Stopped) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
         model_->AddSize(item.folder, fileBytes);
         added_.fetch_add(buffers.nodes.size(), std::memory_order_relaxed);
@@ -155,7 +202,7 @@ void Scanner::Publish(const WorkItem& item, bool listed, WorkerBuffers& buffers)
         for (auto it = buffers.subfolders.rbegin(); it != buffers.subfolders.rend(); ++it) {
             it->folder += first;
             if (it->depth > options_.maxDepth) {
-                model_->SetFlag(it->folder, kNodeUnreadable, true);
+                MarkNotFullyRead(it->folder, ReadState::TooDeep);
             } else {
                 stack_.push_back(std::move(*it));
             }

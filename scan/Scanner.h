@@ -5,11 +5,15 @@
 // one lock. So at every moment, also after a cancel, each folder's size is the sum of what
 // was added below it and the root holds the sum of everything added.
 //
+// Folders that are not entered or not listed to the end (unreadable, below the depth guard,
+// cut off by a cancel) keep their node and carry the reason as their ReadState.
+//
 // Threads: Start, Cancel, Done, Wait, Progress and EntriesAdded may be called from the
 // user-interface thread while a scan runs; they never block for long (Wait up to its
-// timeout). The model and the reader belong to the scan from Start until Done() is true:
-// the caller must not read or change the model, nor destroy either, before then. The
-// scanner never touches a window; the done callback may post a message, nothing more.
+// timeout). The model and the reader belong to the scan from a successful Start until
+// Done() is true: the caller must not read or change the model, nor destroy either, before
+// then. The scanner never touches a window; the done callback may post a message, nothing
+// more.
 #pragma once
 
 #include <atomic>
@@ -29,16 +33,24 @@ namespace spandle {
 
 class DirectoryListing;
 class DirectoryReader;
+enum class ListStatus;
+
+// Far beyond real trees (a Windows path of 32767 characters holds at most 16383 levels) and
+// links are not followed, so the guard is only a backstop against a reader gone wrong.
+constexpr unsigned kDepthGuard = 4096;
 
 struct ScanOptions {
-    unsigned workers = 0;     // 0: DefaultWorkerCount()
-    unsigned maxDepth = 512;  // folders deeper than this are not entered (flagged unreadable)
+    unsigned workers = 0;              // 0: DefaultWorkerCount()
+    unsigned maxDepth = kDepthGuard;   // folders deeper than this are not entered (TooDeep)
     std::function<void()> threadInit;  // runs first on every worker thread
     std::function<void()> onDone;      // runs on the last worker thread once Done() is true
+    // Makes one worker thread; none: std::thread. Tests make it fail.
+    std::function<std::thread(std::function<void()> body)> startThread;
 };
 
 struct ScanProgress {
     uint64_t entriesAdded = 0;
+    uint64_t foldersNotFullyRead = 0;
     std::u16string currentFolder;  // the folder being entered, with its trailing separator
     bool done = false;
     bool cancelled = false;
@@ -56,7 +68,10 @@ class Scanner {
 
     // Clears the model and starts the scan of rootPath (a trailing separator is added when
     // missing). The root node's name is the path without that separator, its attributes
-    // exactly the directory bit. Returns false, changing nothing, while a scan runs.
+    // exactly the directory bit. Returns false, changing nothing, while a scan runs. All or
+    // nothing: when a worker cannot be started (or the model cannot take the root), the
+    // error is thrown after every worker already made has ended, the model is untouched and
+    // Done() is true.
     bool Start(std::u16string_view rootPath, TreeModel& model, const DirectoryReader& reader,
                ScanOptions options = {});
     // Asks the workers to stop; they do within milliseconds. The partial tree is consistent.
@@ -70,6 +85,8 @@ class Scanner {
     bool Wait(std::chrono::milliseconds timeout);
     // Entries (files and folders) added so far; the root does not count.
     uint64_t EntriesAdded() const { return added_.load(std::memory_order_relaxed); }
+    // Folders whose ReadState is not Complete; final once Done() is true.
+    uint64_t FoldersNotFullyRead() const { return notFullyRead_.load(); }
     ScanProgress Progress() const;
 
   private:
@@ -80,11 +97,16 @@ class Scanner {
     };
     struct WorkerBuffers;
 
+    enum class Launch { Held, Go, Abandoned };
+
     void Join();
+    void StartWorkers(unsigned count);
+    void Release(Launch launch);
     void Work();
+    void MarkNotFullyRead(NodeIndex folder, ReadState state);
     bool TakeWork(WorkItem& item);
     void ScanFolder(const WorkItem& item, WorkerBuffers& buffers);
-    void Publish(const WorkItem& item, bool listed, WorkerBuffers& buffers);
+    void Publish(const WorkItem& item, ListStatus status, WorkerBuffers& buffers);
     void SetCurrentFolder(const std::u16string& path);
 
     TreeModel* model_ = nullptr;
@@ -96,11 +118,13 @@ class Scanner {
     std::vector<WorkItem> stack_;  // last in, first out: depth first, few pending paths
     unsigned busy_ = 0;
     unsigned running_ = 0;
+    Launch launch_ = Launch::Go;  // workers wait while Held
 
     std::atomic<bool> cancel_{false};
     std::atomic<bool> failed_{false};
     std::atomic<bool> done_{true};
     std::atomic<uint64_t> added_{0};
+    std::atomic<uint64_t> notFullyRead_{0};
     std::condition_variable doneChanged_;
 
     mutable std::mutex progressMutex_;

@@ -94,6 +94,11 @@ void TreeModel::SetFlag(NodeIndex node, uint32_t flag, bool on) {
     }
 }
 
+void TreeModel::SetReadState(NodeIndex node, ReadState state) {
+    uint32_t& word = At(node).countAndFlags;
+    word = (word & ~(3u << kReadStateShift)) | (static_cast<uint32_t>(state) << kReadStateShift);
+}
+
 uint32_t TreeModel::Level(NodeIndex node) const {
     uint32_t level = 0;
     for (NodeIndex p = Parent(node); p != kNoNode; p = Parent(p)) ++level;
@@ -122,6 +127,10 @@ bool TreeModel::IsFolder(NodeIndex node) const {
 
 bool TreeModel::HasFlag(NodeIndex node, uint32_t flag) const {
     return ((At(node).countAndFlags >> kCountBits) & flag) != 0;
+}
+
+ReadState TreeModel::ReadStateOf(NodeIndex node) const {
+    return static_cast<ReadState>((At(node).countAndFlags >> kReadStateShift) & 3u);
 }
 
 size_t TreeModel::MemoryBytes() const {

@@ -26,8 +26,15 @@ constexpr NodeIndex kNoNode = 0xFFFFFFFF;
 
 // Flag bits of a node.
 constexpr uint32_t kNodeExpanded = 1;
-constexpr uint32_t kNodeUnreadable = 2;       // the folder could not be listed
-constexpr uint32_t kNodeLinkNotFollowed = 4;  // a link to a folder: listed, not entered
+constexpr uint32_t kNodeLinkNotFollowed = 2;  // a link to a folder: listed, not entered
+
+// Whether everything inside a folder is in the tree, and if not, why not.
+enum class ReadState : uint32_t {
+    Complete = 0,
+    Unreadable = 1,  // it could not be listed
+    TooDeep = 2,     // below the depth guard: not entered
+    Cancelled = 3,   // the scan was cancelled before it was entered or while it was listed
+};
 
 enum class SortColumn { Name = 0, Size = 1 };
 
@@ -62,6 +69,7 @@ class TreeModel {
     // Adds bytes to the node and to every folder above it.
     void AddSize(NodeIndex node, uint64_t bytes);
     void SetFlag(NodeIndex node, uint32_t flag, bool on);
+    void SetReadState(NodeIndex node, ReadState state);
 
     // Relations and data.
     NodeIndex Root() const { return count_ ? 0 : kNoNode; }
@@ -78,6 +86,7 @@ class TreeModel {
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
     bool IsFolder(NodeIndex node) const;
     bool HasFlag(NodeIndex node, uint32_t flag) const;
+    ReadState ReadStateOf(NodeIndex node) const;
 
     // Display order: O(1) to change; a folder's order is built when first asked for.
     void SetSort(SortOrder order);
@@ -106,6 +115,7 @@ class TreeModel {
     static_assert(sizeof(Node) == 32, "a node stays within its memory budget");
     static constexpr uint32_t kCountBits = 28;
     static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
+    static constexpr unsigned kReadStateShift = kCountBits + 2;  // above the two flag bits
     static constexpr unsigned kChunkShift = 14;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
     struct Chunk;

@@ -13,7 +13,13 @@ bool IsDriveAbsolute(const std::wstring& p) {
     return p.size() >= 3 && p[1] == L':' && p[2] == L'\\';
 }
 
-std::wstring FullPath(const std::wstring& path) {
+bool IsDotOrDotDot(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+}  // namespace
+
+std::wstring FullPathName(const std::wstring& path) {
     const DWORD need = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (need == 0) return path;
     std::wstring full(need, L'\0');
@@ -22,18 +28,12 @@ std::wstring FullPath(const std::wstring& path) {
     return full.empty() ? path : full;
 }
 
-bool IsDotOrDotDot(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-}  // namespace
-
 std::wstring ExtendedSearchPattern(std::u16string_view path) {
     std::wstring p = Wide(path);
     if (p.rfind(L"\\\\?\\", 0) == 0) return p + L"*";
     const bool unc = p.rfind(L"\\\\", 0) == 0;
     // Relative paths, "." segments and "/" are resolved here: \\?\ takes a path literally.
-    if ((!unc && !IsDriveAbsolute(p)) || p.find(L'/') != p.npos) p = FullPath(p);
+    if ((!unc && !IsDriveAbsolute(p)) || p.find(L'/') != p.npos) p = FullPathName(p);
     if (p.empty() || p.back() != L'\\') p += L'\\';
     if (p.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + p.substr(2) + L"*";
     return L"\\\\?\\" + p + L"*";

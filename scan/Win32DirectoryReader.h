@@ -15,6 +15,11 @@ class Win32DirectoryReader final : public DirectoryReader {
                     DirectoryListing& out) const override;
 };
 
+// The absolute, tidy form Windows gives a path (GetFullPathNameW): relative to the current
+// folder, "." and ".." resolved, blanks and dots ending the last name dropped. The path as
+// it stands when Windows cannot make one.
+std::wstring FullPathName(const std::wstring& path);
+
 // The search pattern for a directory path ending in "\": "C:\x\" gives "\\?\C:\x\*",
 // "\\server\share\" gives "\\?\UNC\server\share\*"; other paths are made full first.
 std::wstring ExtendedSearchPattern(std::u16string_view path);

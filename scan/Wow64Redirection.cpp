@@ -1,16 +1,47 @@
 #include "scan/Wow64Redirection.h"
 
-#include <windows.h>
+#include <atomic>
 
 namespace spandle {
+namespace {
+
+template <typename Function>
+Function Kernel32(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+const Wow64RedirectionCalls& SystemCalls() {
+    static const Wow64RedirectionCalls calls{
+        Kernel32<decltype(Wow64RedirectionCalls::disable)>("Wow64DisableWow64FsRedirection"),
+        Kernel32<decltype(Wow64RedirectionCalls::revert)>("Wow64RevertWow64FsRedirection")};
+    return calls;
+}
+
+std::atomic<const Wow64RedirectionCalls*> replaced{nullptr};
+
+const Wow64RedirectionCalls& Calls() {
+    const Wow64RedirectionCalls* calls = replaced.load();
+    return calls ? *calls : SystemCalls();
+}
+
+}  // namespace
+
+void ReplaceWow64RedirectionCalls(const Wow64RedirectionCalls* calls) {
+    replaced = calls;
+}
 
 void DisableWow64RedirectionOnThisThread() {
-    using Disable = BOOL(WINAPI*)(PVOID*);
-    // Looked up at run time: not every system has it.
-    static const auto disable = reinterpret_cast<Disable>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "Wow64DisableWow64FsRedirection")));
     PVOID previous = nullptr;
-    if (disable != nullptr) disable(&previous);
+    if (Calls().disable) Calls().disable(&previous);
+}
+
+Wow64RedirectionOff::Wow64RedirectionOff() : calls_(Calls()) {
+    disabled_ = calls_.disable && calls_.disable(&previous_);
+}
+
+Wow64RedirectionOff::~Wow64RedirectionOff() {
+    if (disabled_ && calls_.revert) calls_.revert(previous_);
 }
 
 }  // namespace spandle

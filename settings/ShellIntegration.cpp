@@ -7,6 +7,7 @@
 #include "app/AppInfo.h"
 #include "app/FolderCheck.h"
 #include "app/FormSpandle.h"
+#include "scan/Win32DirectoryReader.h"
 #include "settings/CommandLine.h"
 #include "settings/ExplorerVerb.h"
 
@@ -42,13 +43,14 @@ void TFormSpandle::BTNDelRegClick() {
 void TFormSpandle::ReadCommandLine() {
     const auto argument = settings::FirstArgument(options_.commandLine);
     if (!argument) return;
-    if (!FolderExists(*argument)) {
+    const std::wstring folder = spandle::FullPathName(*argument);
+    if (!FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
-    FPath = *argument;
-    FPendingPath = *argument;
-    LabCur.SetText(*argument);
+    FPath = folder;
+    FPendingPath = folder;
+    LabCur.SetText(folder);
     Label1.SetText(L"");
 }
 
@@ -66,10 +68,11 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
         name.resize(::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
     }
     ::DragFinish(drop);
-    if (name.empty() || !FolderExists(name)) return;
-    if (RefuseWhileScanning()) return;
-    FPath = name;
-    LabCur.SetText(name);
+    const std::wstring folder = spandle::FullPathName(name);
+    if (name.empty() || !FolderExists(folder)) return;
+    if (RefuseWhileBusy()) return;
+    FPath = folder;
+    LabCur.SetText(folder);
     BTNRunClick();
 }
 

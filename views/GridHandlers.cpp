@@ -18,6 +18,10 @@ std::wstring TFormSpandle::vtsGetText(NodeIndex node, int column) const {
     return views::CellText(model_, node, column, FSeparators);
 }
 
+std::wstring TFormSpandle::vtsGetNote(NodeIndex node) const {
+    return views::NotFullyReadNote(model_, node);
+}
+
 int TFormSpandle::vtsCompareNodes(NodeIndex a, NodeIndex b, int column) const {
     return views::CompareNodes(model_, codePage_, a, b, column);
 }
@@ -95,6 +99,9 @@ int FormGridOwner::ImageIndex(widgets::RowId row, int column) {
 }
 void FormGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const {
     form_.vtsAfterCellPaint(dc, row, column, cell);
+}
+std::wstring FormGridOwner::RowNote(widgets::RowId row) const {
+    return form_.vtsGetNote(row);
 }
 void FormGridOwner::ApplySort(int column, bool ascending) {
     form_.SortTree(column, ascending);

@@ -16,6 +16,7 @@ class FormGridOwner final : public widgets::TreeGridOwner {
     std::wstring CellText(widgets::RowId row, int column) const override;
     int ImageIndex(widgets::RowId row, int column) override;
     void AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const override;
+    std::wstring RowNote(widgets::RowId row) const override;
     void ApplySort(int column, bool ascending) override;
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;

@@ -53,6 +53,25 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, int column,
     }
 }
 
+std::wstring NotFullyReadNote(const TreeModel& model, NodeIndex node) {
+    if (node == kNoNode || node >= model.Count()) return {};
+    switch (model.ReadStateOf(node)) {
+        case spandle::ReadState::Unreadable:
+            return L"无法读取";
+        case spandle::ReadState::TooDeep:
+            return L"层级过深，未扫描";
+        case spandle::ReadState::Cancelled:
+            return L"已取消，未扫描完";
+        default:
+            return {};
+    }
+}
+
+std::wstring NotFullyReadText(uint64_t folders) {
+    if (folders == 0) return {};
+    return std::to_wstring(folders) + L"个文件夹未完整读取";
+}
+
 std::wstring NodePath(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode) return L"\\";
     std::wstring path;

@@ -32,6 +32,11 @@ extern const GridColumnSpec kGridColumns[kGridColumnCount];
 std::wstring CellText(const spandle::TreeModel& model, spandle::NodeIndex node, int column,
                       const spandle::NumberSeparators& separators);
 
+// Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
+std::wstring NotFullyReadNote(const spandle::TreeModel& model, spandle::NodeIndex node);
+// The status bar's word after a run on the folders not fully read; "" when there are none.
+std::wstring NotFullyReadText(uint64_t folders);
+
 // The column-0 texts of the node and its ancestors, outermost first, each followed by "\";
 // "\" alone for no node.
 std::wstring NodePath(const spandle::TreeModel& model, spandle::NodeIndex node);

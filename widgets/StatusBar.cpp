@@ -1,5 +1,7 @@
 #include "widgets/StatusBar.h"
 
+#include <algorithm>
+
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Panel.h"
@@ -29,13 +31,34 @@ void StatusPanel::Paint(HDC dc, const RECT& client) {
 void StatusBar::Create(HWND parent, const Bounds& bounds) {
     CreateWindowOf(L"KsStatusBar", parent, L"", bounds, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
     panel_.Create(Handle(), {0, 0, bounds.width, bounds.height});
+    note_.Create(Handle(), {0, 0, 0, bounds.height});
+    note_.SetVisible(false);
+    Layout();
+}
+
+void StatusBar::SetNote(const std::wstring& text) {
+    note_.SetText(text);
+    note_.SetVisible(!text.empty());
     Layout();
 }
 
 void StatusBar::Layout() {
     RECT r = ClientRect();
     InflateRect(&r, -Scale(2), -Scale(2));
-    panel_.SetPixelBounds(r);
+    const std::wstring note = note_.Text();
+    if (note.empty()) {
+        panel_.SetPixelBounds(r);
+        return;
+    }
+    HDC dc = ::GetDC(Handle());
+    HGDIOBJ old = ::SelectObject(dc, GetFont({}));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, note.c_str(), static_cast<int>(note.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(Handle(), dc);
+    const LONG width = std::min<LONG>(size.cx + Scale(12), (r.right - r.left) / 2);
+    panel_.SetPixelBounds({r.left, r.top, r.right - width - Scale(2), r.bottom});
+    note_.SetPixelBounds({r.right - width, r.top, r.right, r.bottom});
 }
 
 LRESULT StatusBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,5 @@
-// The status bar: one framed panel, filling the bar, whose window text is the status line.
+// The status bar: a framed panel whose window text is the status line, and on its right a
+// second one for a note (hidden while it has none), sized to its text.
 #pragma once
 
 #include "widgets/Control.h"
@@ -17,6 +18,8 @@ class StatusBar : public Control {
 public:
     void Create(HWND parent, const Bounds& bounds);
     StatusPanel& Panel() { return panel_; }
+    const StatusPanel& NotePanel() const { return note_; }
+    void SetNote(const std::wstring& text);
     void Layout();
 
 protected:
@@ -25,6 +28,7 @@ protected:
 
 private:
     StatusPanel panel_;
+    StatusPanel note_;
 };
 
 }  // namespace widgets

@@ -34,6 +34,7 @@ void TreeGrid::Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGr
     tool.uId = 1;
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(600));  // a note on a line of its own
     UpdateScrollBars();
 }
 
@@ -82,6 +83,7 @@ void TreeGrid::EndUpdate() {
 }
 
 void TreeGrid::Clear() {
+    ForgetTooltip();
     visible_->CollapseAll(kNoRow);
     visible_->Reset();
     top_ = 0;

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class TreeGridOwner {
     // Index into the state images, or -1 for none; asked for column 0 only.
     virtual int ImageIndex(RowId, int) { return -1; }
     virtual void AfterCellPaint(HDC, RowId, int, const RECT&) const {}
+    // Why the row is not what it seems (a folder not fully read), or "": a noted row's name
+    // is grey and the note is its tooltip.
+    virtual std::wstring RowNote(RowId) const { return {}; }
     // Sorting is the owner's: order the siblings by this column and direction.
     virtual void ApplySort(int column, bool ascending) = 0;
     virtual void HeaderClick(int) {}
@@ -99,8 +103,14 @@ class TreeGrid : public Control {
     RECT HeaderRect(int column) const;
     // The whole text of the cell under the point when it does not fit, else "".
     std::wstring TruncatedTextAt(POINT client) const;
+    // What the tooltip shows over the point: the cut-off text, then the row's note for a
+    // name; "" for no tooltip.
+    std::wstring TooltipTextAt(POINT client) const;
 
     void SetStateImages(HIMAGELIST images);
+    // The milliseconds clock that times the pause ending an incremental search; tests set
+    // their own.
+    void SetClock(std::function<DWORD()> now) { clock_ = std::move(now); }
     // Paints rows and header as WM_PAINT does, into any device context.
     void PaintTo(HDC dc);
     size_t MemoryBytes() const;
@@ -140,6 +150,7 @@ class TreeGrid : public Control {
     void ShowContextMenu(RowId row, int column, POINT screen);
     void ShowKeyboardMenu();
     void TrackTooltip(POINT p);
+    void ForgetTooltip();
     // Scrolling (TreeGrid.cpp).
     uint32_t FullRows() const;
     void UpdateScrollBars();
@@ -164,6 +175,7 @@ class TreeGrid : public Control {
     int hotColumn_ = -1;
     std::wstring search_;
     DWORD lastSearchKey_ = 0;
+    std::function<DWORD()> clock_ = [] { return ::GetTickCount(); };
     bool swallowChar_ = false;
     HWND tooltip_ = nullptr;
     std::wstring tipText_;

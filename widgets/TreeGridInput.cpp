@@ -146,7 +146,8 @@ bool TreeGrid::KeyDown(WPARAM key) {
 // Typed characters find the next row, in tree order over every row (also inside collapsed
 // folders), whose name starts with them; a pause starts a new search text.
 void TreeGrid::Search(wchar_t c) {
-    const DWORD now = ::GetTickCount();
+    if (Updating()) return;  // the rows are being written
+    const DWORD now = clock_();
     const bool fresh = search_.empty() || now - lastSearchKey_ > kSearchTimeoutMs;
     lastSearchKey_ = now;
     search_ = fresh ? std::wstring(1, c) : search_ + c;
@@ -187,14 +188,24 @@ std::wstring TreeGrid::TruncatedTextAt(POINT p) const {
     return size.cx > room ? text : std::wstring();
 }
 
-// One tool over the cell under the mouse; its text is empty when the cell's text fits.
+std::wstring TreeGrid::TooltipTextAt(POINT p) const {
+    int column = -1;
+    const RowId row = RowAt(p, &column);
+    std::wstring text = TruncatedTextAt(p);
+    if (row == kNoRow || column != 0) return text;
+    const std::wstring note = owner_->RowNote(row);
+    if (note.empty()) return text;
+    return text.empty() ? note : text + L"\r\n" + note;
+}
+
+// One tool over the cell under the mouse; its text is empty when there is nothing to add.
 void TreeGrid::TrackTooltip(POINT p) {
     int column = -1;
     const RowId row = RowAt(p, &column);
     if (row == tipRow_ && column == tipColumn_) return;
     tipRow_ = row;
     tipColumn_ = column;
-    tipText_ = TruncatedTextAt(p);
+    tipText_ = TooltipTextAt(p);
     ::SendMessageW(tooltip_, TTM_POP, 0, 0);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -202,6 +213,14 @@ void TreeGrid::TrackTooltip(POINT p) {
     tool.uId = 1;
     tool.rect = row == kNoRow || tipText_.empty() ? RECT{0, 0, 0, 0} : CellRect(row, column);
     ::SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The rows are about to be replaced: no tip may show a text of theirs.
+void TreeGrid::ForgetTooltip() {
+    tipRow_ = kNoRow;
+    tipColumn_ = -1;
+    tipText_.clear();
+    ::SendMessageW(tooltip_, TTM_POP, 0, 0);
 }
 
 }  // namespace widgets

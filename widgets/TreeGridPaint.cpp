@@ -12,6 +12,7 @@ const FontSpec kRowFont{L"Arial", -11};
 constexpr Colour kGridLine = Rgb(166, 202, 240);  // clSkyBlue
 constexpr Colour kTreeLine = Rgb(128, 0, 0);      // clMaroon
 constexpr Colour kWindowText = Rgb(0, 0, 0);
+constexpr Colour kNotedText = Rgb(128, 128, 128);  // clGray
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
     ::MoveToEx(dc, x1, y1, nullptr);
@@ -91,6 +92,7 @@ void TreeGrid::PaintNameCell(HDC dc, RowId row, const RECT& cell) {
         x += w + Scale(2);
     }
     const std::wstring name = owner_->CellText(row, 0);
+    ::SetTextColor(dc, owner_->RowNote(row).empty() ? kWindowText : kNotedText);
     RECT text{x + Scale(4), cell.top, cell.right - Scale(4), cell.bottom};
     RECT measured = text;
     ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &measured,

@@ -152,11 +152,11 @@ TEST_F(ScanDisk, AFolderThatVanishesOrIsDeniedKeepsAnEmptyNode) {
     for (const char* gone : {"victim", "a/b"}) {
         const NodeIndex n = Find(gone);
         ASSERT_NE(n, kNoNode) << gone;
-        EXPECT_TRUE(model.HasFlag(n, kNodeUnreadable)) << gone;
+        EXPECT_EQ(model.ReadStateOf(n), ReadState::Unreadable) << gone;
         EXPECT_EQ(model.ChildCount(n), 0u) << gone;
         EXPECT_EQ(model.SizeOf(n), 0) << gone;
     }
-    EXPECT_FALSE(model.HasFlag(Find("a"), kNodeUnreadable));
+    EXPECT_EQ(model.ReadStateOf(Find("a")), ReadState::Complete);
     EXPECT_EQ(model.SizeOf(Find("a")), 1);
     EXPECT_EQ(model.SizeOf(model.Root()), 1 + 33 + 44 + 55 + 66 + 9);
     test::ExpectConsistent(model);
@@ -166,7 +166,7 @@ TEST_F(ScanDisk, AccessDeniedBesideReadableSiblings) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     fs::permissions(root / "a", fs::perms::none);
     Scan(posix);
-    EXPECT_TRUE(model.HasFlag(Find("a"), kNodeUnreadable));
+    EXPECT_EQ(model.ReadStateOf(Find("a")), ReadState::Unreadable);
     EXPECT_EQ(model.SizeOf(Find("中文")), 66);
     fs::permissions(root / "a", fs::perms::owner_all);
 }

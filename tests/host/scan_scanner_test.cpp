@@ -1,14 +1,16 @@
-// The scanner on generated trees: totals against a direct count, cancel, depth guard,
-// progress and the root rule.
+// The scanner on generated trees: totals against a direct count, cancel, depth guard, the
+// marks of folders not fully read, start-up, progress and the root rule.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
+#include <future>
+#include <system_error>
 
 #include "fake_code_page.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
 #include "scan_test_support.h"
+#include "shared/GatedReader.h"
 
 namespace spandle {
 namespace {
@@ -25,6 +27,27 @@ class ScanSynthetic : public ::testing::Test {
     void Scan(const DirectoryReader& reader, ScanOptions options = {}) {
         ASSERT_TRUE(scanner.Start(u"S:", model, reader, std::move(options)));
         ASSERT_TRUE(scanner.Wait(60s));
+    }
+
+    // Every folder the scan did not read to the end says so, and no other: a Complete folder
+    // holds all that the reader lists in it. Returns how many are marked.
+    uint64_t ExpectMarksExplainEveryGap(const DirectoryReader& reader) {
+        uint64_t marked = 0;
+        for (NodeIndex n = 0; n < model.Count(); ++n) {
+            if (!model.IsFolder(n)) continue;
+            DirectoryListing listing;
+            const std::atomic<bool> go{false};
+            reader.List(test::NodePath(model, n, u'\\'), go, listing);
+            if (model.ReadStateOf(n) == ReadState::Complete) {
+                EXPECT_EQ(model.ChildCount(n), listing.Count()) << "folder " << n;
+            } else {
+                EXPECT_LE(model.ChildCount(n), listing.Count()) << "folder " << n;
+                ++marked;
+            }
+        }
+        EXPECT_EQ(scanner.FoldersNotFullyRead(), marked);
+        EXPECT_EQ(scanner.Progress().foldersNotFullyRead, marked);
+        return marked;
     }
 
     test::FakeGbk gbk;
@@ -74,6 +97,8 @@ TEST_F(ScanSynthetic, CancelBeforeTheFirstEntryLeavesTheRootAlone) {
     EXPECT_EQ(model.Count(), 1u);
     EXPECT_EQ(model.SizeOf(model.Root()), 0);
     EXPECT_EQ(scanner.EntriesAdded(), 0u);
+    EXPECT_EQ(model.ReadStateOf(model.Root()), ReadState::Cancelled);
+    EXPECT_EQ(scanner.FoldersNotFullyRead(), 1u);
 }
 
 TEST_F(ScanSynthetic, CancelInADeepScanLeavesEveryFolderConsistent) {
@@ -89,7 +114,66 @@ TEST_F(ScanSynthetic, CancelInADeepScanLeavesEveryFolderConsistent) {
         EXPECT_LT(model.Count(), inner.Expected().entries / 4);
         EXPECT_EQ(scanner.EntriesAdded(), model.Count() - 1u);
         test::ExpectConsistent(model);
+        EXPECT_GT(ExpectMarksExplainEveryGap(inner), 0u);
     }
+}
+
+// One worker walks depth first: when folder_1 waits at the gate, folder_0's branch is read,
+// folder_2 and folder_3 are queued. The cancel reaches folder_1 as it is listed.
+TEST_F(ScanSynthetic, ACancelMarksTheFolderBeingListedAndThoseQueued) {
+    const SyntheticReader inner(u"S:", {.depth = 3, .foldersPerFolder = 4, .filesPerFolder = 2});
+    testing_support::GatedReader reader(inner, u"S:\\folder_1\\");
+    testing_support::WhileGated user(reader, [&] { scanner.Cancel(); });
+    Scan(reader, Workers(1));
+    ASSERT_TRUE(user.Join());
+    EXPECT_EQ(ExpectMarksExplainEveryGap(inner), 3u);
+    const NodeIndex root = model.Root();
+    for (uint32_t i = 0; i < 4; ++i) {
+        const NodeIndex folder = model.Child(root, 2 + i);  // after the two files
+        EXPECT_EQ(model.ReadStateOf(folder), i == 0 ? ReadState::Complete : ReadState::Cancelled);
+        EXPECT_EQ(model.ChildCount(folder), i == 0 ? 6u : 0u);
+    }
+    EXPECT_EQ(model.ReadStateOf(root), ReadState::Complete);
+    test::ExpectConsistent(model);
+}
+
+TEST_F(ScanSynthetic, UnreadableFoldersAreMarkedAndTheScanGoesOn) {
+    const SyntheticReader inner(u"S:", {.depth = 2, .foldersPerFolder = 3, .filesPerFolder = 1});
+    test::HookedReader reader(inner);
+    reader.Deny(u"S:\\folder_1\\");
+    reader.Deny(u"S:\\folder_2\\folder_0\\");
+    Scan(reader, Workers(2));
+    EXPECT_EQ(ExpectMarksExplainEveryGap(inner), 2u);
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        const std::u16string path = test::NodePath(model, n, u'\\');
+        const bool denied = path == u"S:\\folder_1\\" || path == u"S:\\folder_2\\folder_0\\";
+        EXPECT_EQ(model.ReadStateOf(n), denied ? ReadState::Unreadable : ReadState::Complete);
+    }
+}
+
+// A worker that cannot be made (no threads left, say) must not leave a scan that never
+// ends, nor workers in a model the caller is about to clear.
+TEST_F(ScanSynthetic, AWorkerThatCannotStartStartsNothing) {
+    const SyntheticReader reader(u"S:", {.depth = 2});
+    Scan(reader);
+    const uint32_t before = model.Count();
+    std::atomic<int> made{0};
+    ScanOptions options = Workers(4);
+    options.startThread = [&](std::function<void()> body) {
+        if (++made == 3)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+    };
+    std::atomic<int> listed{0};
+    test::HookedReader counting(reader);
+    counting.before = [&](std::u16string_view) { ++listed; };
+    EXPECT_THROW(scanner.Start(u"S:", model, counting, std::move(options)), std::system_error);
+    EXPECT_TRUE(scanner.Done());
+    EXPECT_EQ(listed.load(), 0);
+    EXPECT_EQ(model.Count(), before);  // the previous tree is untouched
+    Scan(reader);                      // and the next scan runs
+    EXPECT_EQ(model.Count(), reader.Expected().entries + 1);
 }
 
 TEST_F(ScanSynthetic, DepthGuardStopsDescending) {
@@ -101,12 +185,13 @@ TEST_F(ScanSynthetic, DepthGuardStopsDescending) {
     for (NodeIndex n = 0; n < model.Count(); ++n) {
         EXPECT_LE(model.Level(n), 4u);
         if (model.IsFolder(n) && model.Level(n) == 4) {
-            EXPECT_TRUE(model.HasFlag(n, kNodeUnreadable));
+            EXPECT_EQ(model.ReadStateOf(n), ReadState::TooDeep);
             EXPECT_EQ(model.ChildCount(n), 0u);
             ++guarded;
         }
     }
     EXPECT_EQ(guarded, 16u);
+    EXPECT_EQ(ExpectMarksExplainEveryGap(reader), 16u);
 }
 
 TEST_F(ScanSynthetic, ProgressShowsTheFolderBeingEnteredAndRefusesASecondStart) {
@@ -121,17 +206,16 @@ TEST_F(ScanSynthetic, ProgressShowsTheFolderBeingEnteredAndRefusesASecondStart) 
         seen.push_back(progress.currentFolder);
         secondStart = secondStart && scanner.Start(u"S:", model, reader);
     };
-    std::atomic<bool> notified{false};
+    std::promise<void> notified;
     ScanOptions options = Workers(1);
-    options.onDone = [&] { notified = true; };
+    options.onDone = [&] { notified.set_value(); };
     Scan(reader, options);
     EXPECT_EQ(seen, (std::vector<std::u16string>{u"S:\\", u"S:\\folder_0\\", u"S:\\folder_1\\"}));
     EXPECT_FALSE(secondStart);
     EXPECT_TRUE(scanner.Progress().done);
     EXPECT_EQ(scanner.Progress().entriesAdded, 5u);
     // The callback runs just after Done() turns true, on the last worker.
-    for (int i = 0; i < 1000 && !notified.load(); ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(notified.load());
+    EXPECT_EQ(notified.get_future().wait_for(60s), std::future_status::ready);
 }
 
 TEST_F(ScanSynthetic, RootIsThePathWithoutItsFinalSeparator) {
@@ -155,7 +239,8 @@ TEST_F(ScanSynthetic, AnUnreadableRootKeepsItsNode) {
     const SyntheticReader reader(u"elsewhere", {});
     Scan(reader);
     EXPECT_EQ(model.Count(), 1u);
-    EXPECT_TRUE(model.HasFlag(model.Root(), kNodeUnreadable));
+    EXPECT_EQ(model.ReadStateOf(model.Root()), ReadState::Unreadable);
+    EXPECT_EQ(scanner.FoldersNotFullyRead(), 1u);
     EXPECT_EQ(model.SizeOf(model.Root()), 0);
 }
 

@@ -98,7 +98,17 @@ TEST_F(SmallTree, VisibleWalkSkipsCollapsedFolders) {
     EXPECT_TRUE(model.HasFlag(docs, kNodeExpanded));
     model.SetFlag(docs, kNodeExpanded, false);
     EXPECT_FALSE(model.HasFlag(docs, kNodeExpanded));
-    EXPECT_FALSE(model.HasFlag(docs, kNodeUnreadable));
+    EXPECT_EQ(model.ReadStateOf(docs), ReadState::Complete);
+    // The read state shares a word with the flags and the child count, and disturbs neither.
+    const uint32_t children = model.ChildCount(docs);
+    model.SetFlag(docs, kNodeExpanded, true);
+    for (ReadState state : {ReadState::Cancelled, ReadState::TooDeep, ReadState::Unreadable}) {
+        model.SetReadState(docs, state);
+        EXPECT_EQ(model.ReadStateOf(docs), state);
+    }
+    EXPECT_TRUE(model.HasFlag(docs, kNodeExpanded));
+    EXPECT_FALSE(model.HasFlag(docs, kNodeLinkNotFollowed));
+    EXPECT_EQ(model.ChildCount(docs), children);
 }
 
 TEST_F(SmallTree, DisplayOrderFollowsLaterSizeChanges) {

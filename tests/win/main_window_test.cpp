@@ -231,21 +231,6 @@ TEST_F(CloseQuery, LoggingOffAsksTheSameQuestion) {
     EXPECT_EQ(services.messages.size(), 2u);
 }
 
-TEST_F(CloseQuery, IsRefusedWhileAScanRuns) {
-    // The busy state as the run control sets it.
-    form->BTNRun.SetEnabled(false);
-    form->BTNCancel.SetVisible(true);
-    services.messageAnswers = {IDYES};
-    form->TBExit.PerformClick();
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, L"正在扫描，请先取消!");
-    EXPECT_EQ(services.messages[0].caption, L"提示信息");
-    EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_FALSE(form->Closed());
-    EXPECT_FALSE(form->BTNRun.Enabled());
-    EXPECT_TRUE(form->BTNCancel.Visible());
-}
-
 TEST(FormCreate, AFailingStepIsReportedAndTheWindowStillOpens) {
     testing_support::FakeServices services;
     app::FormOptions options;

@@ -1,10 +1,17 @@
 // The result grid after real analyses: texts, bars as pixels, sorting by the header, focus,
-// the status bar, keyboard, search and the tooltip of cut-off cells.
+// the status bar, keyboard, search, the tooltip of cut-off cells, folders not fully read, and
+// the grid during a scan.
+#include <atomic>
 #include <sstream>
-#include <thread>
 
+#include "host/scan_test_support.h"
+#include "scan/AnsiCodePage.h"
+#include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
+#include "scan/Win32DirectoryReader.h"
+#include "shared/GatedReader.h"
+#include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -14,8 +21,14 @@ namespace {
 
 using spandle::NodeIndex;
 using testing_support::FormFixture;
+using testing_support::GatedReader;
 using testing_support::ScreenPixel;
 using testing_support::TempFolder;
+using testing_support::WhileGated;
+
+std::u16string U16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // <temp>              200000
 //   大文件夹\          174510
@@ -51,6 +64,19 @@ class ResultGrid : public FormFixture {
         return names;
     }
     std::wstring Status() const { return form->AppStatusBar.Panel().Text(); }
+    std::wstring StatusNote() const {
+        const auto& note = form->AppStatusBar.NotePanel();
+        return note.Visible() ? note.Text() : L"";
+    }
+    // The rows the grid marks as not fully read, with their notes.
+    std::vector<std::pair<std::wstring, std::wstring>> Noted() const {
+        std::vector<std::pair<std::wstring, std::wstring>> noted;
+        for (NodeIndex n = 0; n < form->Model().Count(); ++n) {
+            const std::wstring note = form->vtsGetNote(n);
+            if (!note.empty()) noted.emplace_back(form->NodePath(n), note);
+        }
+        return noted;
+    }
     HWND Grid() const { return form->vts.Handle(); }
     void Key(WPARAM key) { ::SendMessageW(Grid(), WM_KEYDOWN, key, 0); }
     void Char(wchar_t c) { ::SendMessageW(Grid(), WM_CHAR, c, 0); }
@@ -219,18 +245,20 @@ TEST_F(ResultGrid, KeyboardMovesExpandsAndCollapses) {
 
 TEST_F(ResultGrid, IncrementalSearchFindsRowsInCollapsedFolders) {
     Analyse();
+    DWORD now = 1000;
+    form->vts.SetClock([&] { return now; });
     ::SetFocus(Grid());
     Char(L'全');
     const NodeIndex all = Find(L"全部.bin");
     EXPECT_EQ(form->vts.FocusedNode(), all);
     EXPECT_TRUE(form->vts.Expanded(Find(L"大文件夹")));
     EXPECT_EQ(Status(), temp.Path() + L"\\大文件夹\\全部.bin");
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    now += 250;
     Char(L'小');
     Char(L'.');
     Char(L'B');  // continues the text, case folded
     EXPECT_EQ(form->vts.FocusedNode(), Find(L"小.bin"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    now += 250;
     Char(L'零');  // a new text after the pause
     EXPECT_EQ(form->vts.FocusedNode(), Find(L"零.txt"));
     Char(L'x');  // no row starts with "零x": the focus stays
@@ -324,6 +352,139 @@ TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
     EXPECT_EQ(spandle::ToWide(back.name), L"报告.txt");
     EXPECT_EQ(back.size, 24690u);
     EXPECT_EQ(back.attributes & 0x10u, 0u);
+}
+
+// A folder that could not be read, one beyond the depth guard and those a cancel cut off
+// look like nothing else: a grey name whose tooltip says why, and a count in the status bar.
+TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
+    const spandle::Win32DirectoryReader disk;
+    spandle::test::HookedReader unreadable(disk);
+    unreadable.Deny(U16(temp.Path() + L"\\其他\\"));
+    UseReader(unreadable);
+    Analyse();
+    const NodeIndex other = Find(L"其他");
+    using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
+    EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\其他\\", L"无法读取"}}));
+    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(Status(), temp.Path());
+    form->vts.SetExpanded(Find(L"大文件夹"), true);
+    RECT cell = form->vts.CellRect(other, 0);
+    const POINT onName{cell.left + 60, (cell.top + cell.bottom) / 2};
+    EXPECT_EQ(form->vts.TooltipTextAt(onName), L"无法读取");
+    EXPECT_EQ(form->vts.TooltipTextAt({onName.x, onName.y - form->vts.RowHeight()}), L"");
+    ::SetFocus(Grid());
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(form->Handle(), L"grid-unreadable-folder").empty());
+    form->vts.SetColumnWidth(0, 50);
+    EXPECT_EQ(form->vts.TooltipTextAt({cell.left + 25, onName.y}),
+              L"其他\r\n无法读取");  // cut off, then why
+
+    // One worker walks depth first: folder_0's branch is read when the cancel reaches
+    // folder_1 as it is listed; folder_2 and folder_3 are still queued.
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2, .foldersPerFolder = 4});
+    GatedReader gated(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(gated, 1);
+    form->FPath = temp.Path();
+    RunCancelledAt(gated);
+    const std::wstring cut = L"已取消，未扫描完";
+    EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\folder_1\\", cut},
+                             {temp.Path() + L"\\folder_2\\", cut},
+                             {temp.Path() + L"\\folder_3\\", cut}}));
+    EXPECT_EQ(StatusNote(), L"3个文件夹未完整读取");
+    EXPECT_FALSE(
+        testing_support::SaveScreenshot(form->Handle(), L"grid-cancelled-folders").empty());
+
+    // A chain of folders one level deeper than the guard.
+    const spandle::SyntheticReader chain(
+        U16(temp.Path()), {.depth = spandle::kDepthGuard + 1, .foldersPerFolder = 1});
+    UseReader(chain);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    ASSERT_EQ(Noted().size(), 1u);
+    const auto& model = form->Model();
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        if (model.Level(n) == spandle::kDepthGuard + 1 && model.IsFolder(n))
+            EXPECT_EQ(form->vtsGetNote(n), L"层级过深，未扫描");
+    }
+    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+    form->vts.FullExpand();  // the grid copes with a tree as deep as the guard lets it be
+    EXPECT_EQ(form->vts.VisibleCount(), model.Count());
+}
+
+// While a scan writes the tree, nothing reaches it: typing, keys, the menu key, clicks and
+// the wheel on the rows, the header, tooltips, the timer, a drop, the folder button and the
+// Options page. Afterwards the tree is exactly the one the scan built.
+TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
+    const spandle::SyntheticReader synthetic(
+        U16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
+    // One worker walks depth first: folder_0's branch is in the tree when folder_1 waits.
+    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(reader, 1);
+    std::atomic<DWORD> now{1000};
+    form->vts.SetClock([&] { return now.load(); });
+    form->FPath = temp.Path();
+    const std::wstring other = temp.Folder(L"other");
+    HWND window = form->Handle(), grid = Grid(), folderButton = form->RzBtnDirectory.Handle(),
+         column = form->CB2.Handle(), skin = form->RadioButton2.Handle();
+    const RECT header = form->vts.HeaderRect(0);
+    const LPARAM onRow = MAKELPARAM(60, header.bottom + form->vts.RowHeight() * 3 / 2);
+    const LPARAM onHeader = MAKELPARAM((header.left + header.right) / 2, header.bottom / 2);
+    const LPARAM onDivider = MAKELPARAM(header.right - 1, header.bottom / 2);
+    auto send = [](HWND to, UINT message, WPARAM w, LPARAM l) {
+        ::SendMessageW(to, message, w, l);
+    };
+    WhileGated user(reader, [&] {
+        send(window, WM_TIMER, 1, 0);
+        send(grid, WM_MOUSEMOVE, 0, onRow);
+        for (LPARAM at : {onRow, onDivider, onHeader}) {
+            send(grid, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            send(grid, WM_LBUTTONUP, 0, at);
+            send(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            send(grid, WM_LBUTTONUP, 0, at);
+        }
+        send(grid, WM_RBUTTONDOWN, MK_RBUTTON, onRow);
+        send(grid, WM_RBUTTONUP, 0, onRow);
+        send(grid, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), onRow);
+        for (WPARAM key : {VK_DOWN, VK_RIGHT, VK_MULTIPLY, VK_END, VK_APPS})
+            send(grid, WM_KEYDOWN, key, 0);
+        send(grid, WM_KEYUP, VK_APPS, 0);
+        send(grid, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(grid), -1);
+        // "fo" finds a folder of the root; a new "f" after a pause its first child, inside.
+        send(grid, WM_CHAR, L'f', 0);
+        send(grid, WM_CHAR, L'o', 0);
+        now += 1000;
+        send(grid, WM_CHAR, L'f', 0);
+        send(window, WM_DROPFILES, reinterpret_cast<WPARAM>(testing_support::MakeDrop({other})), 0);
+        send(folderButton, BM_CLICK, 0, 0);
+        send(column, BM_CLICK, 0, 0);
+        send(column, BM_CLICK, 0, 0);
+        send(skin, BM_CLICK, 0, 0);
+    });
+    form->BTNRun.PerformClick();
+    ASSERT_TRUE(user.Join());
+    ASSERT_EQ(services.messages.size(), 2u);  // the drop and the folder button: busy
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+
+    const spandle::AnsiCodePage codePage;
+    spandle::TreeModel expected{codePage};
+    spandle::Scanner scanner;
+    spandle::ScanOptions oneWorker;
+    oneWorker.workers = 1;
+    ASSERT_TRUE(scanner.Start(U16(temp.Path()), expected, synthetic, oneWorker));
+    ASSERT_TRUE(scanner.Wait(std::chrono::minutes(1)));
+    const spandle::TreeModel& model = form->Model();
+    ASSERT_EQ(model.Count(), expected.Count());
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        ASSERT_EQ(model.Name(n), expected.Name(n)) << n;
+        EXPECT_EQ(model.SizeOf(n), expected.SizeOf(n)) << n;
+        EXPECT_EQ(model.Parent(n), expected.Parent(n)) << n;
+        EXPECT_EQ(model.ChildCount(n), expected.ChildCount(n)) << n;
+        EXPECT_EQ(model.ReadStateOf(n), spandle::ReadState::Complete) << n;
+        // Only the root, as every run leaves it.
+        EXPECT_EQ(model.HasFlag(n, spandle::kNodeExpanded), n == model.Root()) << n;
+    }
+    EXPECT_EQ(form->vts.FocusedNode(), model.Root());
 }
 
 }  // namespace

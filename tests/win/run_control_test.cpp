@@ -1,49 +1,43 @@
-// One analysis run through the window: states, counters, messages, cancel and refusals.
+// One analysis run through the window: states, counters, messages, cancel, refusals and
+// closing during a run.
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <system_error>
 
 #include "scan/SyntheticReader.h"
+#include "shared/GatedReader.h"
+#include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using testing_support::FormFixture;
+using testing_support::GatedReader;
+using testing_support::MakeDrop;
 using testing_support::TempFolder;
+using testing_support::WhileGated;
 
-// Slow enough that a scan is still running when the test acts on the window.
-class SlowReader final : public spandle::DirectoryReader {
-public:
-    SlowReader(std::u16string root, spandle::SyntheticShape shape) : inner_(std::move(root), shape) {}
-    char16_t Separator() const override { return u'\\'; }
-    spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             spandle::DirectoryListing& out) const override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        return inner_.List(path, stop, out);
-    }
-
-private:
-    spandle::SyntheticReader inner_;
-};
-
-// Runs out of memory on the second folder it lists.
+// Once told to fail, runs out of memory on the second folder it lists.
 class FailingReader final : public spandle::DirectoryReader {
-public:
-    FailingReader(std::u16string root, spandle::SyntheticShape shape) : inner_(std::move(root), shape) {}
+  public:
+    FailingReader(std::u16string root, spandle::SyntheticShape shape)
+        : inner_(std::move(root), shape) {}
     char16_t Separator() const override { return u'\\'; }
     spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                              spandle::DirectoryListing& out) const override {
-        if (calls_++ == 1) throw std::bad_alloc();
+        if (failing && calls_++ == 1) throw std::bad_alloc();
         return inner_.List(path, stop, out);
     }
+    std::atomic<bool> failing{true};
 
-private:
+  private:
     spandle::SyntheticReader inner_;
     mutable std::atomic<int> calls_{0};
 };
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string U16(const std::wstring& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // Every folder holds exactly the sum of what lies directly inside it.
 void ExpectConsistent(const spandle::TreeModel& model) {
@@ -55,25 +49,7 @@ void ExpectConsistent(const spandle::TreeModel& model) {
     }
 }
 
-class RunControl : public FormFixture {
-protected:
-    void UseReader(const spandle::DirectoryReader& reader) {
-        app::FormOptions options;
-        options.reader = &reader;
-        CreateForm(std::move(options));
-    }
-    // Posts a message to a window after a delay, as a user acting during the scan.
-    void PostLater(HWND window, UINT message, int afterMs) {
-        posters_.emplace_back([=] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            ::PostMessageW(window, message, 0, 0);
-        });
-    }
-    void TearDown() override {
-        for (auto& t : posters_) t.join();
-    }
-    std::vector<std::thread> posters_;
-};
+class RunControl : public FormFixture {};
 
 TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     TempFolder temp;
@@ -137,52 +113,145 @@ TEST_F(RunControl, AMissingFolderWarnsKeepsTheTreeAndEmptiesTheState) {
 TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     TempFolder temp;
     spandle::SyntheticShape shape;
-    shape.depth = 5;
-    SlowReader reader(U16(temp.Path()), shape);
-    UseReader(reader);
+    shape.depth = 3;
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), shape);
+    // One worker walks depth first: folder_0's branch is read when folder_1's waits.
+    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    UseReader(reader, 1);
     form->FPath = temp.Path();
-    PostLater(form->BTNCancel.Handle(), BM_CLICK, 300);
-    form->BTNRun.PerformClick();
+    RunCancelledAt(reader);
     EXPECT_EQ(form->Label13.Text(), L"取消");
     EXPECT_TRUE(form->BTNRun.Enabled());
     EXPECT_FALSE(form->BTNCancel.Visible());
     const auto& model = form->Model();
     ASSERT_NE(model.Root(), spandle::kNoNode);
     EXPECT_GT(model.Count(), 1u);
-    EXPECT_LT(model.Count() - 1, spandle::SyntheticReader(U16(temp.Path()), shape).Expected().entries);
+    EXPECT_LT(model.Count() - 1, synthetic.Expected().entries);
     EXPECT_EQ(form->Label9.Text(), std::to_wstring(model.Count() - 1));
     ExpectConsistent(model);
 }
 
-TEST_F(RunControl, RequestsDuringAScanAreRefusedAndTheScanGoesOn) {
+// From the run's first step to its last, a cancelled scan winding down included, another
+// analysis is refused; the run goes on with its own folder, Cancel shown while it scans.
+TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     TempFolder temp;
-    spandle::SyntheticShape shape;
-    shape.depth = 4;
-    SlowReader reader(U16(temp.Path()), shape);
+    const std::wstring other = temp.Folder(L"other");
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2});
+    GatedReader reader(synthetic);
     UseReader(reader);
     form->FPath = temp.Path();
-    services.folderAnswers = {temp.Path()};
-    PostLater(form->RzBtnDirectory.Handle(), BM_CLICK, 100);  // auto-analysis is on
-    PostLater(form->Handle(), WM_CLOSE, 200);
+    HWND window = form->Handle(), run = form->BTNRun.Handle(), cancel = form->BTNCancel.Handle(),
+         folderButton = form->RzBtnDirectory.Handle();
+    auto drop = [&] {
+        ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
+    };
+    // Queued before the click: handled while the busy state is painted, before the scan.
+    ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
+    bool busyWhileScanning = false;
+    WhileGated user(reader, [&] {
+        busyWhileScanning = ::IsWindowVisible(cancel) && !::IsWindowEnabled(run);
+        drop();
+        ::SendMessageW(folderButton, BM_CLICK, 0, 0);  // auto-analysis is on
+        ::SendMessageW(cancel, BM_CLICK, 0, 0);        // the scan now winds down
+        ::SendMessageW(run, BM_CLICK, 0, 0);           // enabled again by the cancel
+        drop();
+    });
     form->BTNRun.PerformClick();
-    ASSERT_EQ(services.messages.size(), 2u);
+    ASSERT_TRUE(user.Join());
+    EXPECT_TRUE(busyWhileScanning);
+    ASSERT_EQ(services.messages.size(), 5u);
     for (const auto& m : services.messages) {
         EXPECT_EQ(m.text, L"正在扫描，请先取消!");
         EXPECT_EQ(m.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     }
-    EXPECT_FALSE(form->Closed());
-    EXPECT_EQ(form->Label13.Text(), L"完成");
-    EXPECT_EQ(form->Model().Count() - 1,
-              spandle::SyntheticReader(U16(temp.Path()), shape).Expected().entries);
-    ExpectConsistent(form->Model());
+    EXPECT_TRUE(services.folderRequests.empty());  // refused before the dialog
+    EXPECT_EQ(form->FPath, temp.Path());
+    EXPECT_EQ(form->Label13.Text(), L"取消");
+    EXPECT_EQ(form->Model().Name(form->Model().Root()), U16(temp.Path()));
+    EXPECT_FALSE(form->RunInProgress());
 }
 
-TEST_F(RunControl, AFailingScanEmptiesTheTreeAndReportsThePath) {
+// A close is asked about as ever. On Yes during a run the scan is cancelled, the run ends
+// with its workers, and only then does the window close: never under the run's wait loop.
+TEST_F(RunControl, ClosingDuringARunCancelsItAndClosesOnceItHasEnded) {
+    TempFolder temp;
+    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2});
+    enum Phase { Scanning, WindingDown, BeforeTheScan, AnsweredNo };
+    for (Phase phase : {Scanning, WindingDown, BeforeTheScan, AnsweredNo}) {
+        GatedReader gated(synthetic);
+        // Before the scan, nothing may reach the reader: an ungated one shows it.
+        UseReader(phase == BeforeTheScan ? static_cast<const spandle::DirectoryReader&>(synthetic)
+                                         : gated);
+        services.messages.clear();
+        services.messageAnswers = {phase == AnsweredNo ? IDNO : IDYES};
+        form->FPath = temp.Path();
+        HWND window = form->Handle(), cancel = form->BTNCancel.Handle();
+        bool windowKept = false;
+        auto close = [&] {
+            if (phase == WindingDown) ::SendMessageW(cancel, BM_CLICK, 0, 0);
+            ::SendMessageW(window, WM_CLOSE, 0, 0);
+            windowKept = ::IsWindow(window);
+        };
+        if (phase == BeforeTheScan) {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);  // handled while the busy state is painted
+            form->BTNRun.PerformClick();
+            windowKept = !form->Closed();
+            EXPECT_EQ(form->Model().Root(), spandle::kNoNode) << phase;
+        } else {
+            WhileGated user(gated, close);
+            form->BTNRun.PerformClick();
+            ASSERT_TRUE(user.Join()) << phase;
+        }
+        EXPECT_TRUE(windowKept) << phase;
+        EXPECT_FALSE(form->Closed()) << phase;  // the run's last step asks to close again
+        EXPECT_FALSE(form->RunInProgress()) << phase;
+        EXPECT_EQ(form->Label13.Text(), phase == AnsweredNo ? L"完成" : L"取消") << phase;
+        ASSERT_EQ(services.messages.size(), 1u) << phase;
+        EXPECT_EQ(services.messages[0].text, L"您确认要退出磁盘空间分析软件?");
+        Pump();
+        EXPECT_EQ(form->Closed(), phase != AnsweredNo) << phase;
+        EXPECT_EQ(services.messages.size(), 1u) << phase;  // asked once
+    }
+}
+
+// No threads left, say: the run reports a scan error, leaves no worker behind, and the next
+// run works.
+TEST_F(RunControl, AWorkerThatCannotStartIsAScanErrorAndTheNextRunWorks) {
+    TempFolder temp;
+    temp.File(L"a.bin", 10);
+    int starts = 0;
+    app::FormOptions options;
+    options.scanWorkers = 2;
+    options.startScanThread = [&](std::function<void()> body) {
+        if (++starts == 2)
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+    };
+    CreateForm(std::move(options));
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, L"扫描文件夹错误!\r" + temp.Path() + L"\\");
+    EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
+    EXPECT_EQ(form->Label13.Text(), L"");
+    form->BTNRun.PerformClick();
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+    EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 10);
+    EXPECT_EQ(services.messages.size(), 1u);
+}
+
+TEST_F(RunControl, AFailingScanEmptiesTheTreeAndThePieAndReportsThePath) {
     TempFolder temp;
     FailingReader reader(U16(temp.Path()), spandle::SyntheticShape{});
+    reader.failing = false;
     UseReader(reader);
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
+    ASSERT_GT(form->PiePage.ChartDict.Model().Count(), 0u);
+    reader.failing = true;
+    form->BTNRun.PerformClick();
+    EXPECT_EQ(form->PiePage.ChartDict.Model().Count(), 0u);  // not the previous folder's
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"扫描文件夹错误!\r" + temp.Path() + L"\\");
     EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));

@@ -103,7 +103,7 @@ TEST_F(Win32Scan, CountsLongPathsAndNamesOutsideTheCodePage) {
     EXPECT_EQ(model.SizeOf(Find(u"emoji \U0001F600")), 30);
     EXPECT_EQ(model.SizeOf(Find(u"Кириллица")), 10);
     EXPECT_EQ(model.ChildCount(Find(u"empty")), 0u);
-    EXPECT_FALSE(model.HasFlag(Find(u"empty"), kNodeUnreadable));
+    EXPECT_EQ(model.ReadStateOf(Find(u"empty")), ReadState::Complete);
 }
 
 TEST_F(Win32Scan, ALinkToAnAncestorIsListedNotEntered) {

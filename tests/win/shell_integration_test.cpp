@@ -1,36 +1,20 @@
 // Folders arriving from the shell: the command line, dropped files, the Explorer verb.
 #include <shlobj.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "scan/SyntheticReader.h"
 #include "settings/ExplorerVerb.h"
+#include "shared/GatedReader.h"
+#include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using testing_support::FormFixture;
+using testing_support::MakeDrop;
 using testing_support::TempFolder;
-
-// A drop handle as the shell hands it over, with the names in order.
-HDROP MakeDrop(const std::vector<std::wstring>& names) {
-    size_t chars = 1;
-    for (const auto& n : names) chars += n.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const auto& n : names) {
-        std::copy(n.begin(), n.end(), text);
-        text += n.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 std::wstring ReadDefaultValue(const std::wstring& key) {
     wchar_t value[1024] = {};
@@ -42,7 +26,7 @@ std::wstring ReadDefaultValue(const std::wstring& key) {
 }
 
 class CommandLine : public FormFixture {
-protected:
+  protected:
     void SetUp() override {}
     void StartWith(const std::wstring& arguments) {
         app::FormOptions options;
@@ -101,11 +85,13 @@ TEST_F(DroppedFiles, OnlyAFirstNameThatIsAFolderIsAnalysed) {
     const std::wstring a = temp.Folder(L"a"), b = temp.Folder(L"b");
     temp.File(L"a\\f.bin", 11);
     const std::wstring file = temp.File(L"f.txt", 1);
-    ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file, a, b})), 0);
+    ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file, a, b})),
+                   0);
     EXPECT_TRUE(form->FPath.empty());
     EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
     form->TBAbout.PerformClick();
-    ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({a, b, file})), 0);
+    ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({a, b, file})),
+                   0);
     EXPECT_EQ(form->FPath, a);
     EXPECT_EQ(form->LabCur.Text(), a);
     EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 11);
@@ -134,29 +120,24 @@ TEST_F(DroppedFiles, ANameLongerThanMaxPathArrivesWhole) {
 TEST_F(DroppedFiles, ADropDuringAScanIsRefused) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    spandle::SyntheticShape shape;
-    shape.depth = 6;
-    shape.foldersPerFolder = 5;
-    spandle::SyntheticReader reader(std::u16string(temp.Path().begin(), temp.Path().end()), shape);
+    const spandle::SyntheticReader synthetic(std::u16string(temp.Path().begin(), temp.Path().end()),
+                                             spandle::SyntheticShape{});
+    testing_support::GatedReader reader(synthetic);
     app::FormOptions options;
     options.reader = &reader;
-    options.scanWorkers = 1;
     CreateForm(std::move(options));
     form->FPath = temp.Path();
     HWND window = form->Handle();
     HDROP drop = MakeDrop({other});
-    std::thread user([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ::PostMessageW(form->BTNCancel.Handle(), BM_CLICK, 0, 0);
-    });
+    testing_support::WhileGated user(
+        reader, [&] { ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0); });
     form->BTNRun.PerformClick();
-    user.join();
+    ASSERT_TRUE(user.Join());
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"正在扫描，请先取消!");
     EXPECT_EQ(form->FPath, temp.Path());
     EXPECT_EQ(form->LabCur.Text(), L"");
+    EXPECT_EQ(form->Model().Count() - 1, synthetic.Expected().entries);
 }
 
 class ExplorerVerb : public FormFixture {};

@@ -25,6 +25,20 @@ void FormFixture::CreateForm(app::FormOptions options) {
     Pump();
 }
 
+void FormFixture::UseReader(const spandle::DirectoryReader& reader, unsigned workers) {
+    app::FormOptions options;
+    options.reader = &reader;
+    options.scanWorkers = workers;
+    CreateForm(std::move(options));
+}
+
+void FormFixture::RunCancelledAt(GatedReader& gate) {
+    HWND cancel = form->BTNCancel.Handle();
+    WhileGated user(gate, [cancel] { ::SendMessageW(cancel, BM_CLICK, 0, 0); });
+    form->BTNRun.PerformClick();
+    ASSERT_TRUE(user.Join());
+}
+
 void FormFixture::Pump() {
     for (int i = 0; i < 3; ++i) app::ProcessPendingMessages(*form);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/FormSpandle.h"
+#include "shared/GatedReader.h"
 #include "support/FakeServices.h"
 
 namespace testing_support {
@@ -14,6 +15,10 @@ class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override { CreateForm({}); }
     void CreateForm(app::FormOptions options);
+    // A new window that scans through this reader with this many workers (0: the default).
+    void UseReader(const spandle::DirectoryReader& reader, unsigned workers = 0);
+    // Runs the analysis of FPath; Cancel is clicked while the scan waits at the gate.
+    void RunCancelledAt(GatedReader& gate);
     // Lets the window handle what is queued, as the user's clicks would be.
     void Pump();
     static std::wstring TextOf(HWND window);

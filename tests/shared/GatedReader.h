@@ -1,0 +1,87 @@
+// Makes "during a scan" certain, with no sleep and no timing: a reader whose listing of one
+// folder waits at a gate until the test opens it, and a helper that acts while the scan
+// waits there. Portable, for the scanner's host tests and the window's tests alike.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "scan/DirectoryReader.h"
+
+namespace testing_support {
+
+class GatedReader final : public spandle::DirectoryReader {
+  public:
+    // gatedFolder: the path (with its trailing separator) whose listing waits; empty: the
+    // first folder listed, which is the root.
+    explicit GatedReader(const spandle::DirectoryReader& inner, std::u16string gatedFolder = {})
+        : inner_(inner), gatedFolder_(std::move(gatedFolder)) {}
+    ~GatedReader() override { Open(); }
+
+    char16_t Separator() const override { return inner_.Separator(); }
+    spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
+                             spandle::DirectoryListing& out) const override {
+        Pass(path);
+        return inner_.List(path, stop, out);
+    }
+
+    // Until a worker waits at the gate. False when none arrives within a minute, so that a
+    // broken test fails instead of hanging.
+    bool WaitUntilEntered() const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return entered_; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    void Pass(std::u16string_view path) const {
+        std::unique_lock lock(mutex_);
+        const bool gated = gatedFolder_.empty() ? !entered_ : path == gatedFolder_;
+        if (open_ || !gated) return;
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+    const spandle::DirectoryReader& inner_;
+    const std::u16string gatedFolder_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable bool entered_ = false;
+    bool open_ = false;
+};
+
+// Once a worker waits at the gate, runs act on a thread of its own, then opens the gate.
+// Meanwhile the test's thread starts the scan and waits for it; in a window test its wait
+// loop handles what act sends (SendMessage returns once the window has handled it).
+class WhileGated {
+  public:
+    WhileGated(GatedReader& gate, std::function<void()> act)
+        : thread_([&gate, act = std::move(act), this] {
+              entered_ = gate.WaitUntilEntered();
+              if (entered_) act();
+              gate.Open();
+          }) {}
+    ~WhileGated() { Join(); }
+    // Waits for the helper; true when it found the scan at the gate and acted.
+    bool Join() {
+        if (thread_.joinable()) thread_.join();
+        return entered_;
+    }
+
+  private:
+    bool entered_ = false;
+    std::thread thread_;
+};
+
+}  // namespace testing_support
