@@ -120,12 +120,7 @@ void TFormSpandle::LayoutControls() {
     vts.SetPixelBounds(RzPageControl1.Page(TabGrid).ClientRect());
     PiePage.Layout();
     SummaryPage.Layout();
-    // The Options page's bands are aligned to the top and as wide as the page.
-    const int y1 = Scale(41), y2 = y1 + Scale(160), y3 = y2 + Scale(41);
-    Panel3.SetPixelBounds({0, 0, page.right, y1});
-    GroupBox3.SetPixelBounds({0, y1, page.right, y2});
-    Panel2.SetPixelBounds({0, y2, page.right, y3});
-    GroupBox2.SetPixelBounds({0, y3, page.right, page.bottom});
+    LayoutOptionsPage(page);
 }
 
 }  // namespace app

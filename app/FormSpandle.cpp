@@ -1,4 +1,5 @@
 #include "app/FormSpandle.h"
+#include "platform/AppError.h"
 
 #include <windows.h>
 
@@ -33,7 +34,7 @@ void RegisterFormClass(HICON icon, WNDPROC windowProc) {
 }
 
 std::wstring ErrorText(const std::exception& error) {
-    if (auto* app = dynamic_cast<const AppError*>(&error)) return app->Message();
+    if (auto* app = dynamic_cast<const platform::AppError*>(&error)) return app->Message();
     const char* what = error.what();
     std::wstring text;
     for (const char* p = what; *p; ++p) text += static_cast<wchar_t>(static_cast<unsigned char>(*p));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FormGridOwner.h"
 #include "commands/CommandPaths.h"
 #include "commands/Export.h"
 #include "scan/AnsiCodePage.h"
@@ -24,7 +25,6 @@
 #include "scan/Win32DirectoryReader.h"
 #include "views/FolderPiePage.h"
 #include "views/VolumeSummaryPage.h"
-#include "views/GridOwner.h"
 #include "views/ImageListEx.h"
 #include "views/ModelRows.h"
 #include "widgets/BitButton.h"
@@ -113,22 +113,23 @@ public:
     void BTNDelRegClick();
     void WMDropFiles(HDROP drop);
     // Result grid (views/GridHandlers.cpp).
-    std::wstring vtsGetText(spandle::NodeIndex node, int column) const;
+    std::wstring vtsGetText(spandle::NodeIndex node, spandle::GridColumn column) const;
     // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
     std::wstring vtsGetNote(spandle::NodeIndex node) const;
-    int vtsCompareNodes(spandle::NodeIndex a, spandle::NodeIndex b, int column) const;
-    void vtsHeaderClick(int column);
-    void vtsAfterCellPaint(HDC dc, spandle::NodeIndex node, int column, const RECT& cell) const;
-    void vtsFocusChanged(spandle::NodeIndex node, int column);
+    int vtsCompareNodes(spandle::NodeIndex a, spandle::NodeIndex b, spandle::GridColumn column) const;
+    void vtsHeaderClick(spandle::GridColumn column);
+    void vtsAfterCellPaint(HDC dc, spandle::NodeIndex node, spandle::GridColumn column,
+                           const RECT& cell) const;
+    void vtsFocusChanged(spandle::NodeIndex node, spandle::GridColumn column);
     void vtsCollapsed(spandle::NodeIndex node);
-    int vtsGetImageIndex(spandle::NodeIndex node, int column);
-    HMENU vtsGetPopupMenu(spandle::NodeIndex node, int column, POINT screen);
+    int vtsGetImageIndex(spandle::NodeIndex node, spandle::GridColumn column);
+    HMENU vtsGetPopupMenu(spandle::NodeIndex node, spandle::GridColumn column, POINT screen);
     void vtsSaveNode(spandle::NodeIndex node, std::ostream& stream) const;
     spandle::RecordNode vtsLoadNode(std::istream& stream) const;
     // The row's full path: its name and its ancestors', each followed by "\".
     std::wstring NodePath(spandle::NodeIndex node) const;
-    // Orders siblings by column 0 (name) or 1 (size); other columns keep the order.
-    void SortTree(int column, bool ascending);
+    // Orders siblings by name or by size; other columns keep the order.
+    void SortTree(spandle::SortOrder sort);
     // Context menu of the grid (commands/CommandHandlers.cpp, commands/ExportHandlers.cpp).
     void PmTreeCommand(UINT command);
     void NRMClick();
@@ -206,9 +207,10 @@ private:
     void CreateAboutPage(HWND page);
     void CreateOptionsPage(HWND page);
     void CreateSkinGroup(HWND page);
+    void LayoutOptionsPage(const RECT& page);
     void ReadCommandLine();
     void ApplySkin(int32_t number);
-    void ShowColumn(int column, bool shown);
+    void ShowColumn(spandle::GridColumn column, bool shown);
     // Runs a handler the way the message loop would: an error is reported, then start-up goes on.
     template <typename F>
     void Guarded(F&& handler) {
@@ -240,7 +242,7 @@ private:
     spandle::AnsiCodePage codePage_;
     spandle::TreeModel model_{codePage_};
     views::ModelRows gridRows_{model_};
-    views::FormGridOwner gridOwner_{*this};
+    FormGridOwner gridOwner_{*this};
     spandle::Win32DirectoryReader fileSystem_;
     spandle::Scanner scanner_;
     bool runInProgress_ = false;
@@ -249,17 +251,6 @@ private:
     bool settingsWriteReported_ = false;  // a refused settings write is reported once per start
     HICON icon_ = nullptr;
     widgets::FocusMemory focusMemory_;
-};
-
-// An error whose text is shown as it stands.
-class AppError : public std::exception {
-public:
-    explicit AppError(std::wstring message) : message_(std::move(message)) {}
-    const std::wstring& Message() const { return message_; }
-    const char* what() const noexcept override { return "application error"; }
-
-private:
-    std::wstring message_;
 };
 
 }  // namespace app

@@ -57,12 +57,12 @@ void BuildTree(spandle::TreeModel& model, uint32_t filesPerFolder) {
 // What the grid shows: name, grouped size, size text, share of the parent, share of the
 // total; the bar columns are empty.
 commands::TreeExportRows::CellText GridCells(const spandle::TreeModel& model) {
-    return [&model](NodeIndex node, int column, std::u16string& text) {
+    return [&model](NodeIndex node, spandle::GridColumn column, std::u16string& text) {
         static const spandle::NumberSeparators separators;
         auto put = [&text](const std::wstring& wide) { text.assign(wide.begin(), wide.end()); };
         const NodeIndex parent = model.Parent(node);
         const spandle::Size size = model.SizeOf(node);
-        switch (column) {
+        switch (static_cast<int>(column)) {
             case 0:
                 text = model.Name(node);
                 break;
@@ -95,9 +95,9 @@ commands::TreeExportRows::CellText GridCells(const spandle::TreeModel& model) {
 }
 
 std::vector<commands::ExportColumn> AllColumns() {
-    return {{0, u"名称", false},     {1, u"大小(字节)", true},      {2, u"大小", true},
-            {3, u"文件夹内%", true}, {4, u"文件夹内比列图", false}, {5, u"总%", true},
-            {6, u"总比列图", false}};
+    return {{spandle::GridColumn::Name, u"名称", false},     {spandle::GridColumn::Bytes, u"大小(字节)", true},      {spandle::GridColumn::SizeText, u"大小", true},
+            {spandle::GridColumn::FolderShare, u"文件夹内%", true}, {spandle::GridColumn::FolderBar, u"文件夹内比列图", false}, {spandle::GridColumn::TotalShare, u"总%", true},
+            {spandle::GridColumn::TotalBar, u"总比列图", false}};
 }
 
 class FileSink final : public commands::ByteSink {

@@ -38,11 +38,9 @@ class Owner final : public widgets::TreeGridOwner {
 public:
     explicit Owner(spandle::TreeModel& model) : model_(model) {}
     std::wstring CellText(widgets::RowId row, int column) const override {
-        return views::CellText(model_, row, column, separators_);
+        return views::CellText(model_, row, static_cast<spandle::GridColumn>(column), separators_);
     }
-    void ApplySort(int column, bool ascending) override {
-        if (column <= 1) model_.SetSort({static_cast<spandle::SortColumn>(column), ascending});
-    }
+    void ApplySort(spandle::SortOrder sort) override { model_.SetSort(sort); }
 
 private:
     spandle::TreeModel& model_;
@@ -115,10 +113,7 @@ struct GridUnderTest {
     widgets::TreeGrid grid;
     void Create(HWND parent) {
         grid.Create(parent, {0, 0, 1200, 900}, rows, owner);
-        for (const views::GridColumnSpec& c : views::kGridColumns)
-            grid.AddColumn({c.caption, c.width, c.rightAligned ? widgets::Alignment::Right
-                                                               : widgets::Alignment::Left,
-                            c.minWidth, c.maxWidth, widgets::kColumnShown});
+        for (const widgets::ColumnSpec& c : views::kGridColumns) grid.AddColumn(c);
     }
     double PaintMs() {
         Screen screen(grid.Handle());
@@ -147,13 +142,13 @@ void SortFigures(HWND parent) {
     const spandle::NodeIndex root = t.model.Root();
     t.grid.SetExpanded(root, true);  // sorts once by size, descending
     auto start = Clock::now();
-    t.grid.SetSort(1, true);
+    t.grid.SetSort({spandle::GridColumn::Bytes, true});
     t.model.DisplayChild(root, 0);
     const double bySize = Ms(start);
     Report("resort_1m_by_size", bySize, "ms", 150);
     std::printf("grid.resort_1m_by_size_to_baseline %.2f x\n", bySize / baseline);
     start = Clock::now();
-    t.grid.SetSort(0, true);
+    t.grid.SetSort({spandle::GridColumn::Name, true});
     t.model.DisplayChild(root, 0);
     const double byName = Ms(start);
     Report("resort_1m_by_name", byName, "ms", 400);
@@ -164,7 +159,7 @@ void SortFigures(HWND parent) {
     t.PaintMs();
     Report("collapse_expand_1m", Ms(start), "ms", 200);
     t.grid.SetExpanded(root, false);
-    t.grid.SetSort(1, false);
+    t.grid.SetSort({spandle::GridColumn::Bytes, false});
     start = Clock::now();
     t.grid.SetExpanded(root, true);  // the first look after a new sort: sorts the million
     t.PaintMs();
@@ -193,7 +188,7 @@ void DeepFigures(HWND parent) {
         paintBig = std::min(paintBig, big.PaintMs());
         for (auto [t, best] : {std::pair{&small, &clickSmall}, std::pair{&big, &clickBig}}) {
             const auto start = Clock::now();
-            t->grid.SetSort(i % 2 ? 0 : 1, i % 2 == 0);  // a header click and its repaint
+            t->grid.SetSort({i % 2 ? spandle::GridColumn::Name : spandle::GridColumn::Bytes, i % 2 == 0});  // a header click and its repaint
             t->PaintMs();
             *best = std::min(*best, Ms(start));
         }

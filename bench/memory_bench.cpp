@@ -26,7 +26,7 @@ uint64_t BuildAndWalk(TreeModel& model, const SyntheticReader& reader) {
     scanner.Start(u"S:", model, reader);
     while (!scanner.Wait(std::chrono::seconds(1))) {
     }
-    model.SetSort({SortColumn::Name, true});
+    model.SetSort({GridColumn::Name, true});
     uint64_t walked = 0;
     for (NodeIndex n = model.Root(); n != kNoNode; n = model.Next(n)) ++walked;
     return walked;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "scan/SortOrder.h"
+
 namespace commands {
 
 struct ExportColumn {
-    int index = 0;  // the grid's fixed column index; 0 is the name column
+    spandle::GridColumn column = spandle::GridColumn::Name;
     std::u16string caption;
     bool alignRight = false;
 };

@@ -18,8 +18,8 @@ constexpr int kIndentTwips = 200;
 constexpr int kMinimumNameTwips = 1440;  // what deep rows keep for the name itself
 
 int WidthOf(const ExportColumn& column) {
-    const bool known = column.index >= 0 && column.index < static_cast<int>(std::size(kWidths));
-    return known ? kWidths[column.index] : 1200;
+    const auto index = static_cast<size_t>(column.column);
+    return index < std::size(kWidths) ? kWidths[index] : 1200;
 }
 
 void AppendEscaped(std::u16string_view text, std::string& out) {

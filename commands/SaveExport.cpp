@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/FormSpandle.h"
+#include "platform/AppError.h"
 
 namespace commands {
 namespace {
@@ -57,7 +57,7 @@ HANDLE CreateExportFile(const std::wstring& name) {
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        throw app::AppError(L"Cannot create file \"" + FullName(name) + L"\". " +
+        throw platform::AppError(L"Cannot create file \"" + FullName(name) + L"\". " +
                             SystemReason(error));
     }
     return file;
@@ -81,7 +81,7 @@ void SaveExport(HWND owner, ExportKind kind, ExportRows& rows) {
     const auto name = platform::Current().ChooseSaveFile(owner, SaveRequestFor(kind));
     if (!name) return;
     FileSink file(CreateExportFile(*name));
-    if (!RenderExport(kind, rows, file)) throw app::AppError(L"Stream write error");
+    if (!RenderExport(kind, rows, file)) throw platform::AppError(L"Stream write error");
 }
 
 }  // namespace commands

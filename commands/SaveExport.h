@@ -13,7 +13,7 @@ namespace commands {
 platform::SaveDialogRequest SaveRequestFor(ExportKind kind);
 
 // Asks for a file name and writes the rows there; a cancelled dialog writes nothing and reads
-// no row. Throws app::AppError `Cannot create file "NAME". REASON` when the file cannot be
+// no row. Throws platform::AppError `Cannot create file "NAME". REASON` when the file cannot be
 // created and "Stream write error" when a write fails part way (the file then stays as far
 // as it was written).
 void SaveExport(HWND owner, ExportKind kind, ExportRows& rows);

@@ -15,7 +15,7 @@ bool TreeExportRows::Next(uint32_t& depth, std::vector<std::u16string>& cells) {
     cells.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
         cells[i].clear();
-        cellText_(next_, columns_[i].index, cells[i]);
+        cellText_(next_, columns_[i].column, cells[i]);
     }
     next_ = model_.Next(next_);
     return true;

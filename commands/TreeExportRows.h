@@ -11,8 +11,9 @@ namespace commands {
 
 class TreeExportRows final : public ExportRows {
   public:
-    // Sets text to what the grid shows in the node's cell of the column (by fixed index).
-    using CellText = std::function<void(spandle::NodeIndex node, int column, std::u16string& text)>;
+    // Sets text to what the grid shows in the node's cell of the column.
+    using CellText =
+        std::function<void(spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text)>;
 
     TreeExportRows(const spandle::TreeModel& model, std::vector<ExportColumn> columns,
                    CellText cellText);

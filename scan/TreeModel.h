@@ -16,6 +16,7 @@
 
 #include "scan/NameArena.h"
 #include "scan/SizeMath.h"
+#include "scan/SortOrder.h"
 
 namespace spandle {
 
@@ -34,14 +35,6 @@ enum class ReadState : uint32_t {
     Unreadable = 1,  // it could not be listed
     TooDeep = 2,     // below the depth guard: not entered
     Cancelled = 3,   // the scan was cancelled before it was entered or while it was listed
-};
-
-enum class SortColumn { Name = 0, Size = 1 };
-
-struct SortOrder {
-    SortColumn column = SortColumn::Size;
-    bool ascending = false;
-    bool operator==(const SortOrder&) const = default;
 };
 
 // One entry to append: what a directory listing or a streamed record delivers.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/FormSpandle.h"
+#include "platform/AppError.h"
 
 namespace settings {
 namespace {
@@ -38,7 +38,7 @@ KeyBefore ReadBefore(HKEY key, const std::wstring& keyPath, bool created) {
     if (status == ERROR_FILE_NOT_FOUND) return before;
     // A value that cannot be read could not be put back: nothing is written then.
     if (status != ERROR_SUCCESS)
-        throw app::AppError(L"Failed to read HKEY_CLASSES_ROOT\\" + keyPath);
+        throw platform::AppError(L"Failed to read HKEY_CLASSES_ROOT\\" + keyPath);
     before.hadValue = true;
     return before;
 }
@@ -80,7 +80,7 @@ void VerbWriter::WriteDefaultValue(const std::wstring& keyPath, const std::wstri
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
     if (status != ERROR_SUCCESS)
-        throw app::AppError(L"Failed to write HKEY_CLASSES_ROOT\\" + keyPath);
+        throw platform::AppError(L"Failed to write HKEY_CLASSES_ROOT\\" + keyPath);
 }
 
 void VerbWriter::Undo(const KeyBefore& before) noexcept {
@@ -118,7 +118,7 @@ void RegisterFolderVerb(const std::wstring& caption, const std::wstring& executa
 void RemoveFolderVerb() {
     const LONG status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kFolderVerbKey);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        throw app::AppError(L"Failed to delete HKEY_CLASSES_ROOT\\" + std::wstring(kFolderVerbKey));
+        throw platform::AppError(L"Failed to delete HKEY_CLASSES_ROOT\\" + std::wstring(kFolderVerbKey));
 }
 
 }  // namespace settings

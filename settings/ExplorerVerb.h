@@ -10,7 +10,7 @@ namespace settings {
 using VerbWriteHook = std::function<void(const std::wstring& keyPath)>;
 
 // HKEY_CLASSES_ROOT\Folder\shell\spandle = caption, its "command" = "exe" "%1".
-// Throws app::AppError when a key cannot be opened or written, after putting back what the
+// Throws platform::AppError when a key cannot be opened or written, after putting back what the
 // earlier steps changed: keys it made are removed, values it replaced are restored.
 void RegisterFolderVerb(const std::wstring& caption, const std::wstring& executable,
                         const VerbWriteHook& beforeWrite = nullptr);

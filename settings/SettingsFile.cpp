@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/FormSpandle.h"
+#include "platform/AppError.h"
 #include "settings/IniNumber.h"
 
 namespace settings {
@@ -23,7 +23,7 @@ void SettingsFile::WriteInteger(const wchar_t* section, const wchar_t* key, int3
     const bool written = ::WritePrivateProfileStringW(section, key, text.c_str(), path_.c_str());
     // Flushing the system's profile cache puts the key on disk now, not at some later time.
     ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_.c_str());
-    if (!written) throw app::AppError(L"Unable to write to " + path_);
+    if (!written) throw platform::AppError(L"Unable to write to " + path_);
 }
 
 void SettingsFile::WriteBool(const wchar_t* section, const wchar_t* key, bool value) const {

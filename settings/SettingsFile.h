@@ -13,7 +13,7 @@ public:
 
     int32_t ReadInteger(const wchar_t* section, const wchar_t* key, int32_t fallback) const;
     bool ReadBool(const wchar_t* section, const wchar_t* key, bool fallback) const;
-    // Throws app::AppError "Unable to write to <path>" when the system refuses.
+    // Throws platform::AppError "Unable to write to <path>" when the system refuses.
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) const;
     void WriteBool(const wchar_t* section, const wchar_t* key, bool value) const;
 

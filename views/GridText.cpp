@@ -1,6 +1,7 @@
 #include "views/GridText.h"
 
 #include "scan/CodePage.h"
+#include "scan/NameOrder.h"
 #include "scan/Utf16.h"
 
 namespace views {
@@ -18,34 +19,35 @@ std::wstring ShareText(Size part, Size whole, const std::wstring& decimal) {
 
 }  // namespace
 
-const GridColumnSpec kGridColumns[kGridColumnCount] = {
-    {L"名称", 200, false, 0, 0},
-    {L"大小(字节)", 100, true, 0, 0},
-    {L"大小", 60, true, 0, 0},
-    {L"文件夹内%", 80, true, 0, 0},
-    {L"文件夹内比列图", 206, false, 206, 206},
-    {L"总%", 60, true, 0, 0},
-    {L"总比列图", 206, false, 206, 206},
+using widgets::Alignment;
+const widgets::ColumnSpec kGridColumns[spandle::kGridColumnCount] = {
+    {L"名称", 200, Alignment::Left, 0, 0},
+    {L"大小(字节)", 100, Alignment::Right, 0, 0},
+    {L"大小", 60, Alignment::Right, 0, 0},
+    {L"文件夹内%", 80, Alignment::Right, 0, 0},
+    {L"文件夹内比列图", 206, Alignment::Left, 206, 206},
+    {L"总%", 60, Alignment::Right, 0, 0},
+    {L"总比列图", 206, Alignment::Left, 206, 206},
 };
 
-std::wstring CellText(const TreeModel& model, NodeIndex node, int column,
+std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
                       const spandle::NumberSeparators& separators) {
     if (node == kNoNode || node >= model.Count()) return {};
     const Size size = model.SizeOf(node);
     const NodeIndex parent = model.Parent(node);
     switch (column) {
-        case kColumnName:
+        case GridColumn::Name:
             return spandle::ToWide(model.Name(node));
-        case kColumnBytes:
+        case GridColumn::Bytes:
             return size == 0
                        ? L""
                        : spandle::FormatGrouped(static_cast<uint64_t>(size), separators.thousands);
-        case kColumnSizeText:
+        case GridColumn::SizeText:
             return spandle::FormatSize(size, separators);
-        case kColumnFolderShare:
+        case GridColumn::FolderShare:
             if (parent == kNoNode) return {};
             return ShareText(size, model.SizeOf(parent), separators.decimal);
-        case kColumnTotalShare:
+        case GridColumn::TotalShare:
             if (node == model.Root()) return {};
             return ShareText(size, model.SizeOf(model.Root()), separators.decimal);
         default:
@@ -86,26 +88,11 @@ std::wstring StatusText(const TreeModel& model, NodeIndex node) {
     return path;
 }
 
-int CompareNames(const spandle::CodePage& codePage, std::u16string_view a, std::u16string_view b) {
-    std::string x, y;
-    codePage.Encode(a, x);
-    codePage.Encode(b, y);
-    auto fold = [](const std::string& s, size_t i) {
-        const int c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-        return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
-    };
-    for (size_t i = 0; i <= x.size() && i <= y.size(); ++i) {
-        const int d = fold(x, i) - fold(y, i);
-        if (d != 0 || i == x.size()) return d;
-    }
-    return 0;
-}
-
 int CompareNodes(const TreeModel& model, const spandle::CodePage& codePage, NodeIndex a,
-                 NodeIndex b, int column) {
+                 NodeIndex b, GridColumn column) {
     if (a == kNoNode || b == kNoNode) return 0;
-    if (column == kColumnName) return CompareNames(codePage, model.Name(a), model.Name(b));
-    if (column != kColumnBytes) return 0;
+    if (column == GridColumn::Name) return spandle::CompareNames(codePage, model.Name(a), model.Name(b));
+    if (column != GridColumn::Bytes) return 0;
     const Size x = model.SizeOf(a), y = model.SizeOf(b);
     return x > y ? 1 : x < y ? -1 : 0;
 }
@@ -121,15 +108,15 @@ widgets::Colour LevelColour(uint32_t level) {
     return kLevels[(level + 19) % 20];
 }
 
-std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, int column) {
+std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn column) {
     if (node == kNoNode || node >= model.Count()) return std::nullopt;
     NodeIndex reference;
     widgets::Colour colour;
-    if (column == kColumnFolderBar) {
+    if (column == GridColumn::FolderBar) {
         reference = model.Parent(node);
         if (reference == kNoNode) return std::nullopt;
         colour = LevelColour(model.Level(node));
-    } else if (column == kColumnTotalBar) {
+    } else if (column == GridColumn::TotalBar) {
         reference = model.Root();
         if (node == reference) return std::nullopt;
         colour = widgets::Rgb(255, 0, 0);
@@ -142,9 +129,11 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, int column
     return ShareBar{colour, width};
 }
 
-std::optional<SortState> AfterHeaderClick(int clicked, SortState current) {
-    if (clicked < 0 || clicked > 2) return std::nullopt;
-    return SortState{clicked == 2 ? 1 : clicked, !current.ascending};
+std::optional<spandle::SortOrder> AfterHeaderClick(GridColumn clicked, spandle::SortOrder current) {
+    if (clicked == GridColumn::Name || clicked == GridColumn::Bytes)
+        return spandle::SortOrder{clicked, !current.ascending};
+    if (clicked == GridColumn::SizeText) return spandle::SortOrder{GridColumn::Bytes, !current.ascending};
+    return std::nullopt;
 }
 
 }  // namespace views

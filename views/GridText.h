@@ -9,6 +9,7 @@
 
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
+#include "widgets/GridColumns.h"
 #include "widgets/Theme.h"
 
 namespace spandle {
@@ -17,19 +18,12 @@ class CodePage;
 
 namespace views {
 
-constexpr int kColumnName = 0, kColumnBytes = 1, kColumnSizeText = 2, kColumnFolderShare = 3,
-              kColumnFolderBar = 4, kColumnTotalShare = 5, kColumnTotalBar = 6;
-constexpr int kGridColumnCount = 7;
+using spandle::GridColumn;
 
-struct GridColumnSpec {
-    const wchar_t* caption;
-    int width;  // at 96 DPI, as the width limits
-    bool rightAligned;
-    int minWidth, maxWidth;  // 0: no limit
-};
-extern const GridColumnSpec kGridColumns[kGridColumnCount];
+// The grid's columns in GridColumn order; widths and limits at 96 DPI.
+extern const widgets::ColumnSpec kGridColumns[spandle::kGridColumnCount];
 
-std::wstring CellText(const spandle::TreeModel& model, spandle::NodeIndex node, int column,
+std::wstring CellText(const spandle::TreeModel& model, spandle::NodeIndex node, GridColumn column,
                       const spandle::NumberSeparators& separators);
 
 // Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
@@ -43,12 +37,10 @@ std::wstring NodePath(const spandle::TreeModel& model, spandle::NodeIndex node);
 // The status line of a focused node: its path without the final "\".
 std::wstring StatusText(const spandle::TreeModel& model, spandle::NodeIndex node);
 
-// Names compare as their bytes in the ANSI code page with only ASCII letters folded; the
-// result is the difference of the first differing bytes, the end counting as 0.
-int CompareNames(const spandle::CodePage& codePage, std::u16string_view a, std::u16string_view b);
-// Column 0 by name, column 1 by size (-1, 0, 1); every other column compares equal.
+// Name by the model's name order (spandle::CompareNames), Bytes by size (-1, 0, 1); every
+// other column compares equal.
 int CompareNodes(const spandle::TreeModel& model, const spandle::CodePage& codePage,
-                 spandle::NodeIndex a, spandle::NodeIndex b, int column);
+                 spandle::NodeIndex a, spandle::NodeIndex b, GridColumn column);
 
 // Column 4's colour by the node's level: entry (level - 1) mod 20 of the level table.
 widgets::Colour LevelColour(uint32_t level);
@@ -58,14 +50,10 @@ struct ShareBar {
     int width;  // pixels at 96 DPI: half a percent each
 };
 // The bar of column 4 or 6; none for other columns, the root row, or no parent.
-std::optional<ShareBar> BarOf(const spandle::TreeModel& model, spandle::NodeIndex node, int column);
+std::optional<ShareBar> BarOf(const spandle::TreeModel& model, spandle::NodeIndex node,
+                              GridColumn column);
 
-struct SortState {
-    int column = 1;
-    bool ascending = false;
-    bool operator==(const SortState&) const = default;
-};
 // The sort after a click on a header; none for headers that do not sort.
-std::optional<SortState> AfterHeaderClick(int clicked, SortState current);
+std::optional<spandle::SortOrder> AfterHeaderClick(GridColumn clicked, spandle::SortOrder current);
 
 }  // namespace views

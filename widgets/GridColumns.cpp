@@ -4,7 +4,7 @@
 
 namespace widgets {
 
-int GridColumns::Add(GridColumn column) {
+int GridColumns::Add(ColumnSpec column) {
     columns_.push_back(std::move(column));
     const int index = Count() - 1;
     order_.push_back(index);
@@ -13,7 +13,7 @@ int GridColumns::Add(GridColumn column) {
 }
 
 int GridColumns::SetWidth(int column, int width) {
-    GridColumn& c = columns_[Slot(column)];
+    ColumnSpec& c = columns_[Slot(column)];
     if (c.maxWidth > 0) width = std::min(width, c.maxWidth);
     width = std::max(width, c.minWidth);
     c.width = std::max(width, 0);

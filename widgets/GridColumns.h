@@ -18,7 +18,7 @@ constexpr uint32_t kColumnHidden = 0x87F;  // the same without kColumnVisible
 
 enum class Alignment { Left, Right };
 
-struct GridColumn {
+struct ColumnSpec {
     std::wstring caption;
     int width = 100;  // pixels
     Alignment alignment = Alignment::Left;
@@ -28,9 +28,9 @@ struct GridColumn {
 
 class GridColumns {
   public:
-    int Add(GridColumn column);
+    int Add(ColumnSpec column);
     int Count() const { return static_cast<int>(columns_.size()); }
-    const GridColumn& operator[](int column) const { return columns_[Slot(column)]; }
+    const ColumnSpec& operator[](int column) const { return columns_[Slot(column)]; }
     bool Visible(int column) const { return ((*this)[column].options & kColumnVisible) != 0; }
     void SetOptions(int column, uint32_t options) { columns_[Slot(column)].options = options; }
     // Keeps the width within the column's limits; returns the width set.
@@ -53,7 +53,7 @@ class GridColumns {
 
   private:
     size_t Slot(int column) const { return static_cast<size_t>(column); }
-    std::vector<GridColumn> columns_;
+    std::vector<ColumnSpec> columns_;
     std::vector<int> order_;
 };
 

@@ -38,7 +38,7 @@ void TreeGrid::Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGr
     UpdateScrollBars();
 }
 
-int TreeGrid::AddColumn(GridColumn column) {
+int TreeGrid::AddColumn(ColumnSpec column) {
     column.width = Scale(column.width);
     column.minWidth = Scale(column.minWidth);
     column.maxWidth = Scale(column.maxWidth);
@@ -64,11 +64,10 @@ void TreeGrid::MoveColumn(int column, int place) {
     Invalidate();
 }
 
-void TreeGrid::SetSort(int column, bool ascending) {
-    sortColumn_ = column;
-    sortAscending_ = ascending;
+void TreeGrid::SetSort(spandle::SortOrder sort) {
+    sort_ = sort;
     if (!Updating()) {
-        owner_->ApplySort(sortColumn_, sortAscending_);
+        owner_->ApplySort(sort_);
         visible_->OrderChanged();
     }
     Invalidate();
@@ -76,7 +75,7 @@ void TreeGrid::SetSort(int column, bool ascending) {
 
 void TreeGrid::EndUpdate() {
     if (updateCount_ == 0 || --updateCount_ > 0) return;
-    owner_->ApplySort(sortColumn_, sortAscending_);
+    owner_->ApplySort(sort_);
     visible_->OrderChanged();
     RowsChanged();
     if (focused_ != kNoRow) ScrollIntoView(focused_);
@@ -273,7 +272,7 @@ void TreeGrid::PaintTo(HDC dc) {
 
 size_t TreeGrid::MemoryBytes() const {
     return sizeof *this + visible_->MemoryBytes() +
-           static_cast<size_t>(columns_.Count()) * sizeof(GridColumn);
+           static_cast<size_t>(columns_.Count()) * sizeof(ColumnSpec);
 }
 
 LRESULT TreeGrid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/SortOrder.h"
 #include "widgets/Control.h"
 #include "widgets/GridColumns.h"
 #include "widgets/RowSource.h"
@@ -32,7 +33,7 @@ class TreeGridOwner {
     // is grey and the note is its tooltip.
     virtual std::wstring RowNote(RowId) const { return {}; }
     // Sorting is the owner's: order the siblings by this column and direction.
-    virtual void ApplySort(int column, bool ascending) = 0;
+    virtual void ApplySort(spandle::SortOrder sort) = 0;
     virtual void HeaderClick(int) {}
     virtual void FocusChanged(RowId, int) {}
     virtual void Collapsed(RowId) {}
@@ -50,9 +51,9 @@ class TreeGrid : public Control {
     void Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGridOwner& owner);
 
     // Columns; the widths and limits of AddColumn are at 96 DPI.
-    int AddColumn(GridColumn column);
+    int AddColumn(ColumnSpec column);
     int ColumnCount() const { return columns_.Count(); }
-    const GridColumn& Column(int column) const { return columns_[column]; }
+    const ColumnSpec& Column(int column) const { return columns_[column]; }
     void SetColumnOptions(int column, uint32_t options);
     uint32_t ColumnOptions(int column) const { return columns_[column].options; }
     void SetColumnWidth(int column, int pixels);
@@ -61,9 +62,8 @@ class TreeGrid : public Control {
     void AutoFitColumn(int column);
 
     // The header's sort; setting it re-sorts at once, or at the end of a batch update.
-    int SortColumn() const { return sortColumn_; }
-    bool SortAscending() const { return sortAscending_; }
-    void SetSort(int column, bool ascending);
+    spandle::SortOrder Sort() const { return sort_; }
+    void SetSort(spandle::SortOrder sort);
 
     // While updating, the grid neither paints rows nor asks its owner for anything on its
     // own; the end of the outermost update re-sorts.
@@ -164,8 +164,7 @@ class TreeGrid : public Control {
     std::unique_ptr<VisibleRows> visible_;
     GridColumns columns_;
     HIMAGELIST images_ = nullptr;
-    int sortColumn_ = 1;
-    bool sortAscending_ = false;
+    spandle::SortOrder sort_;
     int updateCount_ = 0;
     RowId focused_ = kNoRow, selected_ = kNoRow;
     uint32_t top_ = 0;

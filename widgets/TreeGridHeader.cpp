@@ -35,7 +35,7 @@ void TreeGrid::PaintHeader(HDC dc, const RECT& client) {
         ::DrawEdge(dc, &plate, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
         RECT text = plate;
         InflateRect(&text, -Scale(4), 0);
-        if (column == sortColumn_) {
+        if (column == static_cast<int>(sort_.column)) {
             PaintSortArrow(dc, plate);
             text.right -= Scale(12);
         }
@@ -73,7 +73,7 @@ void TreeGrid::PaintSortArrow(HDC dc, const RECT& plate) {
     HPEN pen = ::CreatePen(PS_SOLID, 1, Rgb(96, 96, 96));
     HGDIOBJ oldBrush = ::SelectObject(dc, brush);
     HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    ::Polygon(dc, sortAscending_ ? up : down, 3);
+    ::Polygon(dc, sort_.ascending ? up : down, 3);
     ::SelectObject(dc, oldBrush);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(brush);
@@ -93,7 +93,7 @@ void TreeGrid::AutoFitColumn(int column) {
     HDC dc = ::GetDC(Handle());
     HGDIOBJ old = ::SelectObject(dc, GetFont({L"宋体", -12}));
     int width = TextWidth(dc, columns_[column].caption) + Scale(8) +
-                (column == sortColumn_ ? Scale(12) : 0);
+                (column == static_cast<int>(sort_.column) ? Scale(12) : 0);
     ::SelectObject(dc, GetFont({L"Arial", -11}));
     RowId row = Updating() ? kNoRow : visible_->At(top_);
     for (uint32_t n = 0; row != kNoRow && n <= FullRows(); ++n, row = visible_->NextVisible(row)) {

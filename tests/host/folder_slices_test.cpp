@@ -56,7 +56,7 @@ TEST_F(Folder, ChildrenOfExactlyFivePercentGoIntoTheRest) {
 }
 
 TEST_F(Folder, SlicesKeepTheScanOrderNotTheSizeOrder) {
-    model.SetSort({spandle::SortColumn::Size, false});
+    model.SetSort({spandle::GridColumn::Bytes, false});
     const auto slices = SlicesOf(Make({100, 500, 400}));
     ASSERT_EQ(slices.size(), 3u);
     EXPECT_EQ(slices[0].size, 100);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fake_code_page.h"
+#include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
 #include "views/GridText.h"
 
@@ -42,8 +43,8 @@ class GridTextTest : public ::testing::Test {
     }
     std::vector<std::wstring> Row(NodeIndex node) const {
         std::vector<std::wstring> texts;
-        for (int c = 0; c < kGridColumnCount; ++c)
-            texts.push_back(CellText(model, node, c, separators));
+        for (int c = 0; c < spandle::kGridColumnCount; ++c)
+            texts.push_back(CellText(model, node, static_cast<GridColumn>(c), separators));
         return texts;
     }
 
@@ -61,9 +62,9 @@ TEST_F(GridTextTest, CellTextsOfEveryKindOfRow) {
     EXPECT_EQ(Row(tiny), (Texts{L"tiny.bin", L"800", L"800Byte", L"0,40%", L"", L"0,40%", L""}));
     EXPECT_EQ(Row(zero), (Texts{L"zero.txt", L"", L"0Byte", L"0,00%", L"", L"0,00%", L""}));
     // Below a folder of 0 bytes the folder share has no reference.
-    EXPECT_EQ(Row(zeroInEmpty)[kColumnFolderShare], L"- %");
-    EXPECT_EQ(Row(zeroInEmpty)[kColumnTotalShare], L"0,00%");
-    EXPECT_EQ(CellText(model, spandle::kNoNode, 0, separators), L"");
+    EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::FolderShare)], L"- %");
+    EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::TotalShare)], L"0,00%");
+    EXPECT_EQ(CellText(model, spandle::kNoNode, GridColumn::Name, separators), L"");
 }
 
 TEST_F(GridTextTest, AnEmptyAnalysisShowsNoTotalShare) {
@@ -71,31 +72,32 @@ TEST_F(GridTextTest, AnEmptyAnalysisShowsNoTotalShare) {
     const NodeIndex r = empty.AddRoot(u"C:", kFolder);
     const spandle::NewNode one[] = {{u"x", 0, 0, 0}};
     const NodeIndex x = empty.AppendChildren(r, one);
-    EXPECT_EQ(CellText(empty, x, kColumnFolderShare, separators), L"- %");
-    EXPECT_EQ(CellText(empty, x, kColumnTotalShare, separators), L"- %");
-    EXPECT_EQ(BarOf(empty, x, kColumnTotalBar)->width, 0);
+    EXPECT_EQ(CellText(empty, x, GridColumn::FolderShare, separators), L"- %");
+    EXPECT_EQ(CellText(empty, x, GridColumn::TotalShare, separators), L"- %");
+    EXPECT_EQ(BarOf(empty, x, GridColumn::TotalBar)->width, 0);
 }
 
 TEST_F(GridTextTest, BarsHalfAPercentAPixelColouredByLevel) {
-    EXPECT_FALSE(BarOf(model, root, kColumnFolderBar));
-    EXPECT_FALSE(BarOf(model, root, kColumnTotalBar));
-    EXPECT_FALSE(BarOf(model, a, kColumnFolderShare));
+    EXPECT_FALSE(BarOf(model, root, GridColumn::FolderBar));
+    EXPECT_FALSE(BarOf(model, root, GridColumn::TotalBar));
+    EXPECT_FALSE(BarOf(model, a, GridColumn::FolderShare));
     struct Case {
         NodeIndex node;
-        int column, width;
+        GridColumn column;
+        int width;
         widgets::Colour colour;
     };
     const Case cases[] = {
-        {sub, kColumnFolderBar, 199, widgets::Rgb(255, 0, 0)},
-        {a, kColumnFolderBar, 24, widgets::Rgb(0, 128, 0)},   // 12.394 %, level 2
-        {a, kColumnTotalBar, 24, widgets::Rgb(255, 0, 0)},    // 12.345 %
-        {tiny, kColumnTotalBar, 0, widgets::Rgb(255, 0, 0)},  // 0.4 %: 400 / 500 truncates
-        {zeroInEmpty, kColumnFolderBar, 0, widgets::Rgb(0, 0, 255)},
+        {sub, GridColumn::FolderBar, 199, widgets::Rgb(255, 0, 0)},
+        {a, GridColumn::FolderBar, 24, widgets::Rgb(0, 128, 0)},   // 12.394 %, level 2
+        {a, GridColumn::TotalBar, 24, widgets::Rgb(255, 0, 0)},    // 12.345 %
+        {tiny, GridColumn::TotalBar, 0, widgets::Rgb(255, 0, 0)},  // 0.4 %: 400 / 500 truncates
+        {zeroInEmpty, GridColumn::FolderBar, 0, widgets::Rgb(0, 0, 255)},
     };
     for (const Case& c : cases) {
         const auto bar = BarOf(model, c.node, c.column);
         ASSERT_TRUE(bar) << c.node;
-        EXPECT_EQ(bar->width, c.width) << c.node << " column " << c.column;
+        EXPECT_EQ(bar->width, c.width) << c.node << " column " << static_cast<int>(c.column);
         EXPECT_EQ(bar->colour, c.colour) << c.node;
     }
     spandle::TreeModel whole{gbk};
@@ -103,8 +105,8 @@ TEST_F(GridTextTest, BarsHalfAPercentAPixelColouredByLevel) {
     const spandle::NewNode only[] = {{u"all", 0, 0, 0}};
     const NodeIndex all = whole.AppendChildren(r, only);
     whole.AddSize(all, 5);
-    EXPECT_EQ(BarOf(whole, all, kColumnFolderBar)->width, 200);
-    EXPECT_EQ(BarOf(whole, all, kColumnTotalBar)->width, 200);
+    EXPECT_EQ(BarOf(whole, all, GridColumn::FolderBar)->width, 200);
+    EXPECT_EQ(BarOf(whole, all, GridColumn::TotalBar)->width, 200);
 }
 
 TEST(LevelColours, CycleThroughTwentyEntries) {
@@ -127,7 +129,8 @@ TEST_F(GridTextTest, NodePathsAndStatusTexts) {
     EXPECT_EQ(StatusText(drive, drive.AddRoot(u"C:", kFolder)), L"C:");
 }
 
-TEST(CompareNames, FoldOnlyAsciiLettersAndCompareCodePageBytes) {
+TEST(NameOrder, FoldOnlyAsciiLettersAndCompareCodePageBytes) {
+    using spandle::CompareNames;
     spandle::test::FakeGbk gbk;
     EXPECT_EQ(CompareNames(gbk, u"A", u"a"), 0);
     EXPECT_EQ(CompareNames(gbk, u"_a", u"A"), 0x5F - 0x41);
@@ -160,35 +163,40 @@ TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
     for (const auto& n : list) children.push_back({n, 0, 0, 0});
     const NodeIndex first = names.AppendChildren(r, children);
     for (uint32_t i = 0; i < n; ++i) names.AddSize(first + i, (i * 37) % 11);
-    for (int column : {0, 1}) {
+    for (GridColumn column : {GridColumn::Name, GridColumn::Bytes}) {
         for (bool ascending : {true, false}) {
-            names.SetSort({static_cast<spandle::SortColumn>(column), ascending});
+            names.SetSort({column, ascending});
             for (uint32_t i = 0; i + 1 < n; ++i) {
                 const int c = CompareNodes(names, gbk, names.DisplayChild(r, i),
                                            names.DisplayChild(r, i + 1), column);
-                EXPECT_TRUE(ascending ? c <= 0 : c >= 0) << column << " " << i;
+                EXPECT_TRUE(ascending ? c <= 0 : c >= 0) << static_cast<int>(column) << " " << i;
             }
         }
     }
-    names.SetSort({spandle::SortColumn::Name, true});
+    names.SetSort({spandle::GridColumn::Name, true});
     std::u16string order;
     for (uint32_t i = 0; i < n; ++i) (order += names.Name(names.DisplayChild(r, i))) += u" ";
     EXPECT_EQ(order,
               u"A a a_long_common_prefix A_LONG_COMMON_PREFIX_W a_long_common_prefix_x b _a 阿 李 "
               u"张 ");  // A and a tie; the UTF-16 text decides
-    EXPECT_EQ(CompareNodes(names, gbk, first, first + 1, kColumnSizeText), 0);
+    EXPECT_EQ(CompareNodes(names, gbk, first, first + 1, GridColumn::SizeText), 0);
 }
 
 TEST(HeaderClicks, SortTheNameAndSizeColumnsOnly) {
-    SortState s;  // size, descending
-    const std::pair<int, SortState> clicks[] = {
-        {0, {0, true}}, {0, {0, false}}, {1, {1, true}}, {2, {1, false}}, {5, {1, false}}};
+    using spandle::SortOrder;
+    SortOrder s;  // size, descending
+    const std::pair<GridColumn, SortOrder> clicks[] = {
+        {GridColumn::Name, {GridColumn::Name, true}},
+        {GridColumn::Name, {GridColumn::Name, false}},
+        {GridColumn::Bytes, {GridColumn::Bytes, true}},
+        {GridColumn::SizeText, {GridColumn::Bytes, false}},
+        {GridColumn::TotalShare, {GridColumn::Bytes, false}}};
     for (const auto& [header, expected] : clicks) {
         if (auto next = AfterHeaderClick(header, s)) s = *next;
-        EXPECT_EQ(s, expected) << "header " << header;
+        EXPECT_EQ(s, expected) << "header " << static_cast<int>(header);
     }
-    EXPECT_FALSE(AfterHeaderClick(3, s));
-    EXPECT_FALSE(AfterHeaderClick(6, s));
+    EXPECT_FALSE(AfterHeaderClick(GridColumn::FolderShare, s));
+    EXPECT_FALSE(AfterHeaderClick(GridColumn::TotalBar, s));
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ class LargestFile : public ::testing::Test {
 };
 
 TEST_F(LargestFile, FirstOfTheLargestInTreeOrderInsideCollapsedFolders) {
-    model.SetSort({spandle::SortColumn::Name, true});
+    model.SetSort({spandle::GridColumn::Name, true});
     EXPECT_EQ(NameOfLargest(u""), u"big1.bin");
-    model.SetSort({spandle::SortColumn::Name, false});  // the order of siblings decides ties
+    model.SetSort({spandle::GridColumn::Name, false});  // the order of siblings decides ties
     EXPECT_EQ(NameOfLargest(u""), u"c.txt");
     EXPECT_EQ(NameOfLargest(u"b"), u"big2.bin");  // stays inside the folder
     EXPECT_EQ(NameOfLargest(u"a"), u"big1.bin");

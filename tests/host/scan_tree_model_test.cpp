@@ -79,12 +79,12 @@ TEST_F(SmallTree, WalksInTheCurrentDisplayOrder) {
     // The initial sort: size, largest first; equal sizes keep the enumeration order.
     EXPECT_EQ(Walk(false), (std::vector<std::u16string>{u"C:", u"docs", u"big.bin", u"notes",
                                                         u"a.txt", u"zero"}));
-    model.SetSort({SortColumn::Name, true});
+    model.SetSort({GridColumn::Name, true});
     EXPECT_EQ(Walk(false), (std::vector<std::u16string>{u"C:", u"a.txt", u"docs", u"big.bin",
                                                         u"notes", u"zero"}));
     EXPECT_EQ(model.DisplayPosition(docs), 1u);
     EXPECT_EQ(model.DisplayChild(root, 2), zero);
-    model.SetSort({SortColumn::Size, true});
+    model.SetSort({GridColumn::Bytes, true});
     EXPECT_EQ(Walk(false), (std::vector<std::u16string>{u"C:", u"zero", u"a.txt", u"docs", u"notes",
                                                         u"big.bin"}));
 }
@@ -136,9 +136,9 @@ std::vector<std::u16string> Displayed(std::vector<std::u16string> names, SortOrd
 TEST(NameOrder, FoldsOnlyAsciiLettersAndBreaksTiesByText) {
     const std::vector<std::u16string> names = {u"_a", u"b", u"a", u"B_", u"A"};
     // "_" (0x5F) sorts after the folded letters; "A" and "a" fold alike, the text decides.
-    EXPECT_EQ(Displayed(names, {SortColumn::Name, true}),
+    EXPECT_EQ(Displayed(names, {GridColumn::Name, true}),
               (std::vector<std::u16string>{u"A", u"a", u"b", u"B_", u"_a"}));
-    EXPECT_EQ(Displayed(names, {SortColumn::Name, false}),
+    EXPECT_EQ(Displayed(names, {GridColumn::Name, false}),
               (std::vector<std::u16string>{u"_a", u"B_", u"b", u"a", u"A"}));
 }
 
@@ -147,16 +147,16 @@ TEST(NameOrder, UsesTheCodePageBytes) {
     // into "?" (0x3F, before the letters) and are ordered among themselves by their text.
     const std::vector<std::u16string> names = {u"中", u"Я", u"阿", u"王", u"ب",
                                                u"文", u"Ж", u"张", u"李", u"x"};
-    EXPECT_EQ(Displayed(names, {SortColumn::Name, true}),
+    EXPECT_EQ(Displayed(names, {GridColumn::Name, true}),
               (std::vector<std::u16string>{u"Ж", u"Я", u"ب", u"x", u"阿", u"李", u"王", u"文",
                                            u"张", u"中"}));
 }
 
 TEST(SizeOrder, EqualSizesKeepTheEnumerationOrderBothWays) {
     const std::vector<std::u16string> names = {u"bb", u"a", u"cc", u"ddd", u"e"};
-    EXPECT_EQ(Displayed(names, {SortColumn::Size, true}),
+    EXPECT_EQ(Displayed(names, {GridColumn::Bytes, true}),
               (std::vector<std::u16string>{u"a", u"e", u"bb", u"cc", u"ddd"}));
-    EXPECT_EQ(Displayed(names, {SortColumn::Size, false}),
+    EXPECT_EQ(Displayed(names, {GridColumn::Bytes, false}),
               (std::vector<std::u16string>{u"ddd", u"bb", u"cc", u"a", u"e"}));
 }
 

@@ -17,10 +17,11 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     model.AddSize(small, 7);  // nothing is expanded; sorted by size, largest first
 
     std::vector<int> asked;
-    TreeExportRows rows(model, {{5, u"总%"}, {0, u"名称"}},
-                        [&](spandle::NodeIndex node, int column, std::u16string& text) {
-                            asked.push_back(column);
-                            text = column == 0 ? std::u16string(model.Name(node)) : u"x";
+    TreeExportRows rows(model, {{spandle::GridColumn::TotalShare, u"总%"}, {spandle::GridColumn::Name, u"名称"}},
+                        [&](spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text) {
+                            asked.push_back(static_cast<int>(column));
+                            text = column == spandle::GridColumn::Name ? std::u16string(model.Name(node))
+                                                                       : u"x";
                         });
     EXPECT_EQ(rows.Columns().size(), 2u);
     std::vector<std::pair<uint32_t, std::vector<std::u16string>>> read;

@@ -87,7 +87,7 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
                     break;
                 case 2:
                     model.SetSort(
-                        {random() % 2 ? spandle::SortColumn::Name : spandle::SortColumn::Size,
+                        {random() % 2 ? spandle::GridColumn::Name : spandle::GridColumn::Bytes,
                          random() % 2 == 0});
                     visible.OrderChanged();
                     break;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "commands/ContextMenu.h"
+#include "platform/AppError.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
@@ -36,7 +37,7 @@ class ContextCommands : public FormFixture {
         temp.Folder(L"空\\子");
         form->FPath = temp.Path();
         form->BTNRun.PerformClick();
-        form->vts.SetSort(0, true);  // by name, ascending: 深 comes before 同样.bin
+        form->vts.SetSort({spandle::GridColumn::Name, true});  // by name, ascending: 深 comes before 同样.bin
         Pump();
     }
     NodeIndex Row(const std::wstring& relative) const {
@@ -212,8 +213,10 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
     int rows = 0;
     for (NodeIndex n = model.Root(); n != spandle::kNoNode; n = model.Next(n), ++rows) {
         expected.append(model.Level(n), '\t');
-        expected += Utf8(form->vtsGetText(n, 0));
-        for (int column : {1, 3, 4, 5, 6}) {
+        expected += Utf8(form->vtsGetText(n, spandle::GridColumn::Name));
+        using spandle::GridColumn;
+        for (GridColumn column : {GridColumn::Bytes, GridColumn::FolderShare, GridColumn::FolderBar,
+                                  GridColumn::TotalShare, GridColumn::TotalBar}) {
             expected += '\t';
             expected += Utf8(form->vtsGetText(n, column));
         }
@@ -243,7 +246,7 @@ TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {
     try {
         form->Html1Click();
         ADD_FAILURE() << "no error";
-    } catch (const app::AppError& error) {
+    } catch (const platform::AppError& error) {
         const std::wstring start = L"Cannot create file \"" + target + L"\". ";
         EXPECT_EQ(error.Message().substr(0, start.size()), start);
     }

@@ -3,7 +3,7 @@
 // redirection.
 #include <atomic>
 
-#include "app/FolderCheck.h"
+#include "platform/FolderCheck.h"
 #include "scan/Wow64Redirection.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
@@ -110,7 +110,7 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     const spandle::Wow64RedirectionCalls fake{&RedirectionCalls::Disable,
                                               &RedirectionCalls::Revert};
     spandle::ReplaceWow64RedirectionCalls(&fake);
-    EXPECT_TRUE(app::FolderExists(temp.Path()));
+    EXPECT_TRUE(platform::FolderExists(temp.Path()));
     EXPECT_EQ(RedirectionCalls::uiDisabled, 1);
     EXPECT_EQ(RedirectionCalls::uiReverted, 1);  // the user-interface thread gets it back
 

@@ -1,6 +1,7 @@
 // The main window as the user first meets it: layout, start state, pages, help, closing.
 #include <stdexcept>
 
+#include "platform/AppError.h"
 #include "app/AppInfo.h"
 #include "support/FormFixture.h"
 #include "widgets/Dpi.h"
@@ -236,7 +237,7 @@ TEST(FormCreate, AFailingStepIsReportedAndTheWindowStillOpens) {
     app::FormOptions options;
     options.quitOnClose = false;
     options.onCreateStep = [](int step) {
-        if (step == 3) throw app::AppError(L"Unable to write to C:\\Spandle.ini");
+        if (step == 3) throw platform::AppError(L"Unable to write to C:\\Spandle.ini");
     };
     app::TFormSpandle form(std::move(options));
     form.Show(SW_SHOWNORMAL);

@@ -19,6 +19,8 @@
 
 namespace {
 
+using spandle::GridColumn;
+
 using spandle::NodeIndex;
 using testing_support::FormFixture;
 using testing_support::GatedReader;
@@ -60,7 +62,7 @@ class ResultGrid : public FormFixture {
     std::wstring Names() const {
         std::wstring names;
         for (uint32_t i = 0; i < form->vts.VisibleCount(); ++i)
-            names += form->vtsGetText(form->vts.VisibleRowAt(i), 0) + L"|";
+            names += form->vtsGetText(form->vts.VisibleRowAt(i), GridColumn::Name) + L"|";
         return names;
     }
     std::wstring Status() const { return form->AppStatusBar.Panel().Text(); }
@@ -99,15 +101,14 @@ TEST_F(ResultGrid, AnAnalysisShowsTheRootRowFocusedExpandedAndSortedBySize) {
     EXPECT_TRUE(form->vts.Expanded(root));
     EXPECT_EQ(Status(), temp.Path());
     std::vector<std::wstring> texts;
-    for (int c = 0; c < 7; ++c) texts.push_back(form->vtsGetText(root, c));
+    for (int c = 0; c < 7; ++c) texts.push_back(form->vtsGetText(root, static_cast<GridColumn>(c)));
     EXPECT_EQ(texts,
               (std::vector<std::wstring>{temp.Path(), L"200,000", L"195KB", L"", L"", L"", L""}));
     EXPECT_EQ(Names(), temp.Path() + L"|大文件夹|报告.txt|小.bin|其他|");
-    EXPECT_EQ(form->vtsGetText(Find(L"报告.txt"), 3), L"12.35%");
-    EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), 3), L"- %");
-    EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), 1), L"");
-    EXPECT_EQ(form->vts.SortColumn(), 1);
-    EXPECT_FALSE(form->vts.SortAscending());
+    EXPECT_EQ(form->vtsGetText(Find(L"报告.txt"), GridColumn::FolderShare), L"12.35%");
+    EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::FolderShare), L"- %");
+    EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::Bytes), L"");
+    EXPECT_EQ(form->vts.Sort(), (spandle::SortOrder{GridColumn::Bytes, false}));
     EXPECT_EQ(form->vts.TotalCount(), 7u);
     EXPECT_EQ(form->vts.Text(), L"结果表格");
     form->vts.SetExpanded(Find(L"大文件夹"), true);
@@ -172,8 +173,9 @@ TEST_F(ResultGrid, HeaderClicksSortByNameAndSizeOnly) {
     };
     for (const Step& step : steps) {
         ClickHeader(step.header);
-        EXPECT_EQ(form->vts.SortColumn(), step.sortColumn) << "header " << step.header;
-        EXPECT_EQ(form->vts.SortAscending(), step.ascending) << "header " << step.header;
+        EXPECT_EQ(form->vts.Sort(),
+                  (spandle::SortOrder{static_cast<GridColumn>(step.sortColumn), step.ascending}))
+            << "header " << step.header;
         EXPECT_EQ(Names(), root + step.rows) << "header " << step.header;
     }
     EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"grid-sorted-by-size").empty());
@@ -276,9 +278,9 @@ TEST_F(ResultGrid, ARightClickFocusesTheRowAndTheMenuIsOnlyForNames) {
     EXPECT_EQ(form->vts.SelectedNode(), tiny);
     EXPECT_EQ(Status(), temp.Path() + L"\\小.bin");
     form->PmTree = ::CreatePopupMenu();
-    EXPECT_EQ(form->vtsGetPopupMenu(tiny, 0, {}), form->PmTree);
-    EXPECT_EQ(form->vtsGetPopupMenu(tiny, 2, {}), nullptr);
-    EXPECT_EQ(form->vtsGetPopupMenu(spandle::kNoNode, 0, {}), nullptr);
+    EXPECT_EQ(form->vtsGetPopupMenu(tiny, GridColumn::Name, {}), form->PmTree);
+    EXPECT_EQ(form->vtsGetPopupMenu(tiny, GridColumn::SizeText, {}), nullptr);
+    EXPECT_EQ(form->vtsGetPopupMenu(spandle::kNoNode, GridColumn::Name, {}), nullptr);
     ::DestroyMenu(form->PmTree);
     form->PmTree = nullptr;
 }
@@ -301,12 +303,12 @@ TEST_F(ResultGrid, IconsFollowTheFolderStateAndTheFileType) {
     Analyse();
     auto& icons = form->FIconList;
     const NodeIndex big = Find(L"大文件夹");
-    const int closed = form->vtsGetImageIndex(big, 0);
+    const int closed = form->vtsGetImageIndex(big, GridColumn::Name);
     EXPECT_EQ(closed, icons.ClosedFolderIndex());
     form->vts.SetExpanded(big, true);
-    EXPECT_EQ(form->vtsGetImageIndex(big, 0), icons.OpenFolderIndex());
-    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), 0), icons.FileIndex(L"另一个.TXT"));
-    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), 1), -1);
+    EXPECT_EQ(form->vtsGetImageIndex(big, GridColumn::Name), icons.OpenFolderIndex());
+    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), GridColumn::Name), icons.FileIndex(L"另一个.TXT"));
+    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), GridColumn::Bytes), -1);
     const int count = icons.Count();
     for (int i = 0; i < 5; ++i) {
         form->vts.Invalidate();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/AppError.h"
 #include "../host/export_fixture.h"
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
@@ -32,7 +33,7 @@ bool Exists(const std::wstring& path) {
 std::wstring ErrorOf(ExportKind kind, commands::ExportRows& rows) {
     try {
         commands::SaveExport(nullptr, kind, rows);
-    } catch (const app::AppError& error) {
+    } catch (const platform::AppError& error) {
         return error.Message();
     }
     return L"(no error)";
@@ -69,7 +70,7 @@ TEST(SaveExport, ACancelledDialogWritesNothingAndReadsNoRow) {
     FakeServices services;
     TempFolder temp;
     services.saveAnswers = {std::nullopt};
-    commands::test::RepeatedRows rows({{0, u"名称"}}, {0, {u"x"}}, 3);
+    commands::test::RepeatedRows rows({{spandle::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 3);
     commands::SaveExport(nullptr, ExportKind::Text, rows);
     EXPECT_EQ(services.saveRequests.size(), 1u);
     EXPECT_EQ(rows.Left(), 3u);
@@ -111,7 +112,7 @@ TEST(SaveExport, AFullDiskIsAStreamWriteError) {
     ::CloseHandle(probe);
     FakeServices services;
     services.saveAnswers = {L"N:\\full"};
-    commands::test::RepeatedRows rows({{0, u"名称"}}, {0, {u"x"}}, 100000);
+    commands::test::RepeatedRows rows({{spandle::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 100000);
     EXPECT_EQ(ErrorOf(ExportKind::Text, rows), L"Stream write error");
     EXPECT_GT(rows.Left(), 0u);
 }

@@ -156,7 +156,7 @@ TEST(AnsiCodePage, EncodesInTheSystemCodePage) {
     const NodeIndex root = model.AddRoot(u"R", 0x10);
     const NewNode names[] = {{u"中", 0x20, 0, 0}, {u"阿", 0x20, 0, 0}, {u"李", 0x20, 0, 0}};
     model.AppendChildren(root, names);
-    model.SetSort({SortColumn::Name, true});
+    model.SetSort({GridColumn::Name, true});
     EXPECT_EQ(model.Name(model.DisplayChild(root, 0)), u"阿");
     EXPECT_EQ(model.Name(model.DisplayChild(root, 1)), u"李");
     EXPECT_EQ(model.Name(model.DisplayChild(root, 2)), u"中");

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/AppError.h"
 #include "scan/SyntheticReader.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
@@ -227,11 +228,11 @@ TEST_F(ExplorerVerbFailure, AFailedStepPutsBackWhatTheEarlierStepsChanged) {
         const std::vector<std::wstring> before = VerbState();
         for (const wchar_t* failingKey : {kVerbKey, kCommandKey}) {
             const settings::VerbWriteHook failAt = [&](const std::wstring& key) {
-                if (key == failingKey) throw app::AppError(L"refused");
+                if (key == failingKey) throw platform::AppError(L"refused");
             };
             EXPECT_THROW(settings::RegisterFolderVerb(L"KestrumSpandle [Velmora]",
                                                       L"T:\\Spandle.exe", failAt),
-                         app::AppError);
+                         platform::AppError);
             EXPECT_EQ(VerbState(), before) << testing::PrintToString(std::wstring(failingKey));
         }
     }

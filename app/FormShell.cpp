@@ -5,7 +5,7 @@
 #include <shellapi.h>
 
 #include "app/AppInfo.h"
-#include "app/FolderCheck.h"
+#include "platform/FolderCheck.h"
 #include "app/FormSpandle.h"
 #include "scan/Win32DirectoryReader.h"
 #include "settings/CommandLine.h"
@@ -44,7 +44,7 @@ void TFormSpandle::ReadCommandLine() {
     const auto argument = settings::FirstArgument(options_.commandLine);
     if (!argument) return;
     const std::wstring folder = spandle::FullPathName(*argument);
-    if (!FolderExists(folder)) {
+    if (!platform::FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
@@ -69,7 +69,7 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
     }
     ::DragFinish(drop);
     const std::wstring folder = spandle::FullPathName(name);
-    if (name.empty() || !FolderExists(folder)) return;
+    if (name.empty() || !platform::FolderExists(folder)) return;
     if (RefuseWhileBusy()) return;
     FPath = folder;
     LabCur.SetText(folder);

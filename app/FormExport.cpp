@@ -26,12 +26,13 @@ void TFormSpandle::Text1Click() {
 void TFormSpandle::SaveExport(commands::ExportKind kind) {
     std::vector<commands::ExportColumn> columns;
     for (const int column : vts.VisibleColumns()) {
-        const widgets::GridColumn& c = vts.Column(column);
-        columns.push_back({column, U16(c.caption), c.alignment == widgets::Alignment::Right});
+        const widgets::ColumnSpec& c = vts.Column(column);
+        columns.push_back({static_cast<spandle::GridColumn>(column), U16(c.caption),
+                           c.alignment == widgets::Alignment::Right});
     }
     commands::TreeExportRows rows(
         model_, std::move(columns),
-        [this](spandle::NodeIndex node, int column, std::u16string& text) {
+        [this](spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text) {
             const std::wstring cell = vtsGetText(node, column);
             text.assign(cell.begin(), cell.end());
         });

@@ -1,5 +1,6 @@
 // The three settings: read once at start, written the moment one changes on the Options page.
 #include "app/FormSpandle.h"
+#include "platform/AppError.h"
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
 #include "widgets/Skins.h"
@@ -25,7 +26,8 @@ void TFormSpandle::LoadSettings() {
     for (size_t i = 0; i < FShowColumn.size(); ++i)
         FShowColumn[i] = file.ReadBool(kCol, kColumnKeys[i], true);
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
-    for (int column = 1; column <= 6; ++column) ShowColumn(column, FShowColumn[column - 1]);
+    for (int column = 1; column <= 6; ++column)
+        ShowColumn(static_cast<spandle::GridColumn>(column), FShowColumn[column - 1]);
     // Putting the controls in line runs their handlers where a state changes, which writes
     // those keys again; a refused write is reported (once) and the rest still applies.
     if (widgets::IsSkinNumber(FSkinIndex)) ApplySkin(FSkinIndex);
@@ -47,7 +49,7 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (code >= 2 && code <= 7)
             file.WriteBool(kCol, key = kColumnKeys[code - 2], FShowColumn[code - 2]);
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
-    } catch (const AppError& error) {
+    } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);
         settingsWriteReported_ = true;
@@ -65,7 +67,7 @@ void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
     const int tag = sender.Tag();
     if (tag >= 2 && tag <= 7) {
         FShowColumn[tag - 2] = sender.Checked();
-        ShowColumn(tag - 1, sender.Checked());
+        ShowColumn(static_cast<spandle::GridColumn>(tag - 1), sender.Checked());
     }
     SaveSetting(tag);
 }
@@ -82,8 +84,8 @@ void TFormSpandle::ApplySkin(int32_t number) {
 }
 
 // Showing or hiding replaces the column's whole option set.
-void TFormSpandle::ShowColumn(int column, bool shown) {
-    vts.SetColumnOptions(column, shown ? widgets::kColumnShown : widgets::kColumnHidden);
+void TFormSpandle::ShowColumn(spandle::GridColumn column, bool shown) {
+    vts.SetColumnOptions(static_cast<int>(column), shown ? widgets::kColumnShown : widgets::kColumnHidden);
 }
 
 }  // namespace app

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "scan/CodePage.h"
+#include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
 
 namespace spandle {
 namespace {
 
-// Name keys: the names in the ANSI code page with only ASCII a-z folded, as the byte order
-// users of the code page expect (pinyin order for code page 936).
+// Name keys: the names in the order of scan/NameOrder.h, converted once per sort.
 class NameKeys {
   public:
     NameKeys(const CodePage& codePage, std::vector<std::u16string_view> names)
@@ -25,9 +25,7 @@ class NameKeys {
                 codePage.Encode(name, bytes_);
         }
         offsets_.push_back(bytes_.size());
-        for (char& c : bytes_) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
+        for (char& c : bytes_) c = static_cast<char>(FoldForOrder(static_cast<unsigned char>(c)));
     }
 
     // Eight key bytes from offset as a big-endian number, zero past the end: names hold no
@@ -85,7 +83,7 @@ void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) co
     places.resize(n);
     std::iota(places.begin(), places.end(), 0u);
     const bool ascending = sort_.ascending;
-    if (sort_.column == SortColumn::Size) {
+    if (sort_.column != GridColumn::Name) {
         // Keys and places side by side, so the sort reads memory in order.
         struct Keyed {
             Size size;

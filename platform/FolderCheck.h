@@ -5,10 +5,10 @@
 
 #include <string>
 
-namespace app {
+namespace platform {
 
 // Whether the path names an existing folder; also beyond MAX_PATH. Looks at the file system
 // as it is, without the 32-bit build's WOW64 redirection.
 bool FolderExists(const std::wstring& path);
 
-}  // namespace app
+}  // namespace platform

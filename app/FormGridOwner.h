@@ -4,20 +4,19 @@
 #include "widgets/TreeGrid.h"
 
 namespace app {
-class TFormSpandle;
-}
 
-namespace views {
+class TFormSpandle;
+
 
 class FormGridOwner final : public widgets::TreeGridOwner {
   public:
-    explicit FormGridOwner(app::TFormSpandle& form) : form_(form) {}
+    explicit FormGridOwner(TFormSpandle& form) : form_(form) {}
 
     std::wstring CellText(widgets::RowId row, int column) const override;
     int ImageIndex(widgets::RowId row, int column) override;
     void AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const override;
     std::wstring RowNote(widgets::RowId row) const override;
-    void ApplySort(int column, bool ascending) override;
+    void ApplySort(spandle::SortOrder sort) override;
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;
     void Collapsed(widgets::RowId row) override;
@@ -25,7 +24,7 @@ class FormGridOwner final : public widgets::TreeGridOwner {
     void MenuCommand(UINT command) override;
 
   private:
-    app::TFormSpandle& form_;
+    TFormSpandle& form_;
 };
 
-}  // namespace views
+}  // namespace app

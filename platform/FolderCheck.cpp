@@ -1,10 +1,10 @@
-#include "app/FolderCheck.h"
+#include "platform/FolderCheck.h"
 
 #include <windows.h>
 
 #include "scan/Wow64Redirection.h"
 
-namespace app {
+namespace platform {
 
 bool FolderExists(const std::wstring& path) {
     if (path.empty()) return false;
@@ -18,4 +18,4 @@ bool FolderExists(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-}  // namespace app
+}  // namespace platform

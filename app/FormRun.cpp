@@ -5,7 +5,7 @@
 // included: every request for another analysis meanwhile is refused, nothing clears the
 // tree while a worker can still write it, and a close waits for the run's end.
 #include "app/ElapsedText.h"
-#include "app/FolderCheck.h"
+#include "platform/FolderCheck.h"
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "platform/Services.h"
@@ -84,7 +84,7 @@ void TFormSpandle::SetBusyState() {
 }
 
 void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
-    if (!FolderExists(path)) {
+    if (!platform::FolderExists(path)) {
         MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
         lastRunFailed_ = true;
         return;
@@ -189,7 +189,7 @@ void TFormSpandle::RzBtnDirectoryClick() {
     if (!chosen) return;
     ProcessPendingMessages(*this);
     const std::wstring folder = spandle::FullPathName(*chosen);
-    if (!FolderExists(folder)) {
+    if (!platform::FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -1,20 +1,29 @@
-// The result grid's handlers: texts, sort, bars, focus, collapse, icons, menu and streaming
-// of its rows, each a thin step over views/GridText.
+// The result grid: its creation and its handlers (texts, sort, bars, focus, collapse, icons,
+// menu, streaming of its rows), each a thin step over views/GridText; and the owner that
+// passes the grid's questions on to them.
 #include <istream>
 #include <ostream>
 
+#include "app/FormGridOwner.h"
 #include "app/FormSpandle.h"
+#include "platform/RegionalSettings.h"
 #include "scan/NodeRecord.h"
-#include "views/GridOwner.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
 
 namespace app {
 
 using spandle::kNoNode;
+using spandle::GridColumn;
 using spandle::NodeIndex;
 
-std::wstring TFormSpandle::vtsGetText(NodeIndex node, int column) const {
+namespace {
+
+GridColumn ColumnAt(int column) { return static_cast<GridColumn>(column); }
+
+}  // namespace
+
+std::wstring TFormSpandle::vtsGetText(NodeIndex node, GridColumn column) const {
     return views::CellText(model_, node, column, FSeparators);
 }
 
@@ -22,17 +31,18 @@ std::wstring TFormSpandle::vtsGetNote(NodeIndex node) const {
     return views::NotFullyReadNote(model_, node);
 }
 
-int TFormSpandle::vtsCompareNodes(NodeIndex a, NodeIndex b, int column) const {
+int TFormSpandle::vtsCompareNodes(NodeIndex a, NodeIndex b, GridColumn column) const {
     return views::CompareNodes(model_, codePage_, a, b, column);
 }
 
-void TFormSpandle::vtsHeaderClick(int column) {
-    const auto next = views::AfterHeaderClick(column, {vts.SortColumn(), vts.SortAscending()});
-    if (next) vts.SetSort(next->column, next->ascending);
+void TFormSpandle::vtsHeaderClick(GridColumn column) {
+    const auto next = views::AfterHeaderClick(column, vts.Sort());
+    if (next) vts.SetSort(*next);
 }
 
-// The share bars of columns 4 and 6: half a percent a pixel, 3 pixels in from the cell.
-void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, int column, const RECT& cell) const {
+// The share bars: half a percent a pixel, 3 pixels in from the cell.
+void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, GridColumn column,
+                                     const RECT& cell) const {
     const auto bar = views::BarOf(model_, node, column);
     if (!bar || bar->width == 0) return;
     using widgets::Scale;
@@ -43,7 +53,7 @@ void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, int column, const R
     ::DeleteObject(brush);
 }
 
-void TFormSpandle::vtsFocusChanged(NodeIndex node, int) {
+void TFormSpandle::vtsFocusChanged(NodeIndex node, GridColumn) {
     AppStatusBar.Panel().SetText(views::StatusText(model_, node));
 }
 
@@ -54,16 +64,16 @@ void TFormSpandle::vtsCollapsed(NodeIndex node) {
     vts.Select(node);
 }
 
-int TFormSpandle::vtsGetImageIndex(NodeIndex node, int column) {
-    if (node == kNoNode || column != 0) return -1;
+int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
+    if (node == kNoNode || column != GridColumn::Name) return -1;
     if (model_.IsFolder(node))
         return vts.Expanded(node) ? FIconList.OpenFolderIndex() : FIconList.ClosedFolderIndex();
     const std::u16string_view name = model_.Name(node);
     return FIconList.FileIndex(std::wstring(name.begin(), name.end()));
 }
 
-HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, int column, POINT) {
-    return node != kNoNode && column == 0 ? PmTree : nullptr;
+HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
+    return node != kNoNode && column == GridColumn::Name ? PmTree : nullptr;
 }
 
 void TFormSpandle::vtsSaveNode(NodeIndex node, std::ostream& stream) const {
@@ -82,44 +92,52 @@ std::wstring TFormSpandle::NodePath(NodeIndex node) const {
     return views::NodePath(model_, node);
 }
 
-void TFormSpandle::SortTree(int column, bool ascending) {
-    if (column == views::kColumnName || column == views::kColumnBytes)
-        model_.SetSort({static_cast<spandle::SortColumn>(column), ascending});
+void TFormSpandle::SortTree(spandle::SortOrder sort) {
+    if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes) model_.SetSort(sort);
+}
+
+void TFormSpandle::CreateGrid(HWND page) {
+    // Read once: every cell of every paint uses them.
+    FSeparators = platform::UserNumberSeparators();
+    vts.Create(page, {0, 0, 848, 393}, gridRows_, gridOwner_);
+    for (const widgets::ColumnSpec& c : views::kGridColumns) vts.AddColumn(c);
+    vts.SetSort({GridColumn::Bytes, false});
+    vts.SetStateImages(FIconList.Handle());
 }
 
 }  // namespace app
 
-namespace views {
+namespace app {
 
 std::wstring FormGridOwner::CellText(widgets::RowId row, int column) const {
-    return form_.vtsGetText(row, column);
+    return form_.vtsGetText(row, ColumnAt(column));
 }
 int FormGridOwner::ImageIndex(widgets::RowId row, int column) {
-    return form_.vtsGetImageIndex(row, column);
+    return form_.vtsGetImageIndex(row, ColumnAt(column));
 }
 void FormGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const {
-    form_.vtsAfterCellPaint(dc, row, column, cell);
+    form_.vtsAfterCellPaint(dc, row, ColumnAt(column), cell);
 }
 std::wstring FormGridOwner::RowNote(widgets::RowId row) const {
     return form_.vtsGetNote(row);
 }
-void FormGridOwner::ApplySort(int column, bool ascending) {
-    form_.SortTree(column, ascending);
+void FormGridOwner::ApplySort(spandle::SortOrder sort) {
+    form_.SortTree(sort);
 }
 void FormGridOwner::HeaderClick(int column) {
-    form_.vtsHeaderClick(column);
+    form_.vtsHeaderClick(ColumnAt(column));
 }
 void FormGridOwner::FocusChanged(widgets::RowId row, int column) {
-    form_.vtsFocusChanged(row, column);
+    form_.vtsFocusChanged(row, ColumnAt(column));
 }
 void FormGridOwner::Collapsed(widgets::RowId row) {
     form_.vtsCollapsed(row);
 }
 HMENU FormGridOwner::PopupMenu(widgets::RowId row, int column, POINT screen) {
-    return form_.vtsGetPopupMenu(row, column, screen);
+    return form_.vtsGetPopupMenu(row, ColumnAt(column), screen);
 }
 void FormGridOwner::MenuCommand(UINT command) {
     form_.PmTreeCommand(command);
 }
 
-}  // namespace views
+}  // namespace app

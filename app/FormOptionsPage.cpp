@@ -1,20 +1,25 @@
 // The Options page: auto-analysis, the grid's columns, the Explorer verb and the skins.
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "widgets/Dpi.h"
 
 namespace app {
 namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
 
+// The page's bands, top to bottom, each as wide as the page, in 96-DPI heights; the last one
+// takes what is left.
+constexpr int kHeaderHeight = 41, kGeneralHeight = 160, kSkinHeaderHeight = 41;
+
 }  // namespace
 
 void TFormSpandle::CreateOptionsPage(HWND page) {
-    Panel3.Create(page, L"", {0, 0, 848, 41}, &widgets::PageColour);
+    Panel3.Create(page, L"", {0, 0, 848, kHeaderHeight}, &widgets::PageColour);
     Image5.Create(Panel3.Handle(), 5, {15, 4, 32, 32});
     Label4.Create(Panel3.Handle(), L"参数设置", 59, 15, {{L"Arial", -12, true}, std::nullopt, false});
 
-    GroupBox3.Create(page, L"", {0, 41, 848, 160});
+    GroupBox3.Create(page, L"", {0, 0, 848, kGeneralHeight});
     HWND g3 = GroupBox3.Handle();
     CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 513, 17}, kFont, true);
     CBAuto.OnClick([this] { CBAutoClick(); });
@@ -37,14 +42,34 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 120, 258, 29}, kFont);
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
 
-    Panel2.Create(page, L"", {0, 201, 848, 41}, &widgets::PageColour);
+    Panel2.Create(page, L"", {0, 0, 848, kSkinHeaderHeight}, &widgets::PageColour);
     Image4.Create(Panel2.Handle(), 8, {15, 0, 32, 32});
     Label12.Create(Panel2.Handle(), L"皮肤选择", 62, 15, {{L"Arial", -12, true}, std::nullopt, false});
     CreateSkinGroup(page);
+    RECT client{};
+    ::GetClientRect(page, &client);
+    LayoutOptionsPage(client);
+}
+
+void TFormSpandle::LayoutOptionsPage(const RECT& page) {
+    using widgets::Scale;
+    const struct {
+        widgets::Control& band;
+        int height;  // 0: the rest of the page
+    } bands[] = {{Panel3, kHeaderHeight},
+                 {GroupBox3, kGeneralHeight},
+                 {Panel2, kSkinHeaderHeight},
+                 {GroupBox2, 0}};
+    int top = 0;
+    for (const auto& b : bands) {
+        const int bottom = b.height ? top + Scale(b.height) : page.bottom;
+        b.band.SetPixelBounds({0, top, page.right, bottom});
+        top = bottom;
+    }
 }
 
 void TFormSpandle::CreateSkinGroup(HWND page) {
-    GroupBox2.Create(page, L"", {0, 242, 848, 274});
+    GroupBox2.Create(page, L"", {0, 0, 848, 274});
     HWND g2 = GroupBox2.Handle();
     const struct {
         widgets::SkinPreview& preview;
