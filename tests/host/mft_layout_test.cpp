@@ -117,7 +117,9 @@ TEST(MftRuns, DecodesAndRefuses) {
             EXPECT_EQ(runs[i].vcn, c.expected[i].vcn);
             EXPECT_EQ(runs[i].length, c.expected[i].length);
             EXPECT_EQ(runs[i].sparse, c.expected[i].sparse);
-            if (!runs[i].sparse) EXPECT_EQ(runs[i].lcn, c.expected[i].lcn);
+            if (!runs[i].sparse) {
+                EXPECT_EQ(runs[i].lcn, c.expected[i].lcn);
+            }
         }
     }
 }
