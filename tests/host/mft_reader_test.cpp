@@ -1,0 +1,718 @@
+// The MFT reader and tree builder on a real NTFS image made with mkntfs and filled through
+// ntfs-3g: the tree read from the image must be the tree the POSIX walk finds on the mounted
+// image, sizes on disk must be what stat says, and damaged copies of the image must end in an
+// error, never in a wrong tree or a crash (the host build runs this under sanitizers).
+#if !defined(_WIN32)
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+#include "fake_code_page.h"
+#include "ntfs_image.h"
+#include "scan/MftLayout.h"
+#include "scan/MftReader.h"
+#include "scan/MftRecord.h"
+#include "scan/MftTree.h"
+#include "scan/PosixDirectoryReader.h"
+#include "scan/Scanner.h"
+#include "scan/Utf16.h"
+#include "scan_test_support.h"
+
+namespace spandle {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr uint32_t kStreams = 30;  // named streams of 2000 bytes each: one cluster each
+const std::string kLongName(100, 'L');
+
+void WriteFile(const fs::path& path, size_t size, char fill = 'x') {
+    std::ofstream(path, std::ios::binary) << std::string(size, fill);
+}
+
+void SetAttribute(const fs::path& path, const std::string& name, const void* value, size_t size,
+                  std::string& errors) {
+    if (setxattr(path.c_str(), name.c_str(), value, size, 0) != 0) {
+        errors += "setxattr " + name + " on " + path.string() + " failed\n";
+    }
+}
+
+// A Windows symbolic link, relative: the reparse point mklink writes. (ntfs-3g's own links
+// are Interix files, which Windows lists as ordinary files.)
+std::vector<uint8_t> SymbolicLink(const std::u16string& target) {
+    std::vector<uint8_t> bytes;
+    auto put = [&](uint64_t value, int width) {
+        for (int i = 0; i < width; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint16_t length = static_cast<uint16_t>(2 * target.size());
+    put(0xA000000C, 4);
+    put(12 + 2 * length, 2);
+    put(0, 2);
+    for (uint16_t field : {uint16_t{0}, length, length, length}) put(field, 2);
+    put(1, 4);  // relative
+    for (int copy = 0; copy < 2; ++copy) {
+        for (char16_t c : target) put(c, 2);
+    }
+    return bytes;
+}
+
+// Everything the reader must get right, in one volume.
+std::string Fill(const fs::path& root) {
+    std::string errors;
+    fs::create_directories(root / fs::u8path("中文目录"));
+    WriteFile(root / fs::u8path("中文目录/文件名.txt"), 1234);
+    fs::create_directories(root / fs::u8path("emoji 😀"));
+    WriteFile(root / fs::u8path("emoji 😀/🎉 party.bin"), 77);
+    WriteFile(root / "zero.bin", 0);
+    fs::create_directories(root / "empty folder");
+    const fs::path deep = root / "long" / kLongName / kLongName / kLongName;
+    fs::create_directories(deep);
+    WriteFile(deep / kLongName, 4321);
+    // Data in the MFT's way: the $MFT grows into the holes later and fragments.
+    fs::create_directories(root / "churn");
+    for (int i = 0; i < 2000; ++i) WriteFile(root / "churn" / std::to_string(i), 8192);
+    for (int i = 0; i < 2000; i += 2) fs::remove(root / "churn" / std::to_string(i));
+    fs::create_directories(root / "twenty-thousand");
+    for (int i = 0; i < 20000; ++i) {
+        WriteFile(root / "twenty-thousand" / ("file-" + std::to_string(i)), i % 5);
+    }
+    {
+        std::ofstream sparse(root / "sparse.bin", std::ios::binary);
+        sparse.seekp(1 << 20);
+        sparse << std::string(4096, 's');
+    }
+    fs::resize_file(root / "sparse.bin", 10 << 20);
+    {
+        std::ofstream huge(root / "huge-sparse.bin", std::ios::binary);
+        huge.seekp(uint64_t{9} << 29);
+        huge << 'h';
+    }
+    fs::resize_file(root / "huge-sparse.bin", uint64_t{5} << 30);
+    fs::create_directories(root / "compressed");
+    uint32_t attributes = 0;
+    getxattr((root / "compressed").c_str(), "system.ntfs_attrib", &attributes, 4);
+    attributes |= 0x800;
+    SetAttribute(root / "compressed", "system.ntfs_attrib", &attributes, 4, errors);
+    WriteFile(root / "compressed" / "text.txt", 240000, 'c');
+    fs::create_directories(root / "links");
+    fs::create_directories(root / "elsewhere");
+    WriteFile(root / "links" / "original.dat", 5000);
+    fs::create_hard_link(root / "links" / "original.dat", root / "links" / "same-folder.dat");
+    fs::create_hard_link(root / "links" / "original.dat", root / "elsewhere" / "across.dat");
+    // Forty names overflow one record: an attribute list with names in extension records.
+    fs::create_directories(root / "many-links");
+    WriteFile(root / "many-links" / "hard-linked.dat", 10);
+    for (int i = 0; i < 40; ++i) {
+        fs::create_hard_link(
+            root / "many-links" / "hard-linked.dat",
+            root / "many-links" / ("another-name-for-the-same-file-" + std::to_string(i)));
+    }
+    WriteFile(root / "streams.dat", 1000);
+    const std::string stream(2000, 'n');
+    for (uint32_t i = 0; i < kStreams; ++i) {
+        SetAttribute(root / "streams.dat", "user.stream" + std::to_string(i), stream.data(),
+                     stream.size(), errors);
+    }
+    WriteFile(root / "target.txt", 300);
+    fs::create_directories(root / "target-folder");
+    WriteFile(root / "target-folder" / "inside.txt", 50);
+    WriteFile(root / "file-link", 0);
+    fs::create_directories(root / "folder-link");
+    for (auto [link, target] :
+         {std::pair{"file-link", u"target.txt"}, {"folder-link", u"target-folder"}}) {
+        const auto data = SymbolicLink(target);
+        SetAttribute(root / link, "system.ntfs_reparse_data", data.data(), data.size(), errors);
+    }
+    WriteFile(root / "A long file name.txt", 5);
+    const std::string dosName = "ALONGF~1.TXT";
+    SetAttribute(root / "A long file name.txt", "system.ntfs_dos_name", dosName.data(),
+                 dosName.size(), errors);
+    fs::create_directories(root / "cycle-a" / "cycle-b");
+    WriteFile(root / "cycle-a" / "cycle-b" / "leaf.txt", 9);
+    return errors;
+}
+
+struct Seen {
+    int64_t size;
+    bool folder;
+    bool link;
+    bool operator==(const Seen&) const = default;
+};
+using Flat = std::map<std::u16string, Seen>;
+
+Flat Flatten(const TreeModel& model) {
+    Flat flat;
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        flat[test::NodePath(model, n, u'/')] = {model.SizeOf(n), model.IsFolder(n),
+                                                model.HasFlag(n, kNodeLinkNotFollowed)};
+    }
+    return flat;
+}
+
+// The first few differences, readable; empty when the trees are the same.
+std::string Differences(const Flat& expected, const Flat& actual) {
+    std::string out;
+    int shown = 0;
+    auto note = [&](const std::u16string& path, const char* what) {
+        if (shown++ < 10) out += ToUtf8(path) + ": " + what + "\n";
+    };
+    for (const auto& [path, seen] : expected) {
+        const auto it = actual.find(path);
+        if (it == actual.end()) {
+            note(path, "missing");
+        } else if (!(it->second == seen)) {
+            note(path, "differs");
+        }
+    }
+    for (const auto& [path, seen] : actual) {
+        if (!expected.count(path)) note(path, "extra");
+    }
+    return out;
+}
+
+uint64_t Get(const std::vector<uint8_t>& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = width; i-- > 0;) value = value << 8 | bytes.at(at + i);
+    return value;
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, int width, uint64_t value) {
+    for (int i = 0; i < width; ++i) bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Damages records of an image the way a faulty disk or driver would: each change keeps the
+// record's update sequence sound unless the damage is a torn write.
+class RecordEditor {
+  public:
+    RecordEditor(test::PatchedImage& image, const fs::path& path) : image_(image) {
+        MftImageFile file(path);
+        layout_ = MapMft(file);
+    }
+    const MftLayout& Layout() const { return layout_; }
+
+    uint64_t Offset(uint32_t record) const {
+        const uint64_t cluster = layout_.geometry.clusterSize;
+        const uint64_t at = uint64_t{record} * layout_.geometry.recordSize;
+        for (const MftRun& run : layout_.runs) {
+            if (at < (run.vcn + run.length) * cluster) {
+                return run.lcn * cluster + at - run.vcn * cluster;
+            }
+        }
+        ADD_FAILURE() << "record " << record << " is beyond the $MFT";
+        return 0;
+    }
+    std::vector<uint8_t> Raw(uint32_t record) {
+        std::vector<uint8_t> bytes(layout_.geometry.recordSize);
+        EXPECT_TRUE(image_.ReadAt(Offset(record), bytes));
+        return bytes;
+    }
+    std::vector<uint8_t> Fixed(uint32_t record) {
+        std::vector<uint8_t> bytes = Raw(record);
+        EXPECT_TRUE(ApplyFixups(bytes)) << "record " << record;
+        return bytes;
+    }
+    // Protects a fixed-up record again and writes it.
+    void Write(uint32_t record, std::vector<uint8_t> bytes) {
+        const size_t usa = Get(bytes, 4, 2);
+        for (size_t i = 0; i < bytes.size() / 512; ++i) {
+            const size_t end = (i + 1) * 512 - 2;
+            Put(bytes, usa + 2 + 2 * i, 2, Get(bytes, end, 2));
+            Put(bytes, end, 2, Get(bytes, usa, 2));
+        }
+        image_.Patch(Offset(record), bytes);
+    }
+    // Changes a fixed-up copy of the record and writes it.
+    void Change(uint32_t record, const std::function<void(std::vector<uint8_t>&)>& change) {
+        std::vector<uint8_t> bytes = Fixed(record);
+        change(bytes);
+        Write(record, bytes);
+    }
+    // Where the record's first attribute of the type starts.
+    static size_t Attribute(const std::vector<uint8_t>& record, uint32_t type) {
+        size_t at = Get(record, 0x14, 2);
+        while (Get(record, at, 4) != type) at += Get(record, at + 4, 4);
+        return at;
+    }
+    static size_t FileName(const std::vector<uint8_t>& record) {
+        const size_t at = Attribute(record, kAttrFileName);
+        return at + Get(record, at + 0x14, 2);
+    }
+    // The mapping pairs of the $MFT's data, in record 0.
+    static size_t MftRuns(const std::vector<uint8_t>& zero) {
+        const size_t at = Attribute(zero, kAttrData);
+        return at + Get(zero, at + 0x20, 2);
+    }
+
+  private:
+    test::PatchedImage& image_;
+    MftLayout layout_;
+};
+
+// The smallest width that holds value as a signed number, as mapping pairs store it.
+int SignedWidth(int64_t value) {
+    int width = 1;
+    while (width < 8 &&
+           (value < -(int64_t{1} << (8 * width - 1)) || value >= (int64_t{1} << (8 * width - 1)))) {
+        ++width;
+    }
+    return width;
+}
+
+std::vector<uint8_t> EncodeRuns(std::span<const MftRun> runs) {
+    std::vector<uint8_t> out;
+    int64_t previous = 0;
+    for (const MftRun& run : runs) {
+        const int64_t delta = static_cast<int64_t>(run.lcn) - previous;
+        previous = static_cast<int64_t>(run.lcn);
+        const int lengthBytes = SignedWidth(static_cast<int64_t>(run.length));
+        const int offsetBytes = SignedWidth(delta);
+        out.push_back(static_cast<uint8_t>(offsetBytes << 4 | lengthBytes));
+        out.resize(out.size() + lengthBytes + offsetBytes);
+        Put(out, out.size() - lengthBytes - offsetBytes, lengthBytes, run.length);
+        Put(out, out.size() - offsetBytes, offsetBytes, static_cast<uint64_t>(delta));
+    }
+    out.push_back(0);
+    return out;
+}
+
+// A resident $ATTRIBUTE_LIST naming where each $DATA segment lies: {lowest VCN, reference}.
+std::vector<uint8_t> DataListAttribute(const std::vector<std::pair<uint64_t, uint64_t>>& segments) {
+    std::vector<uint8_t> a(0x18);
+    Put(a, 0, 4, kAttrAttributeList);
+    Put(a, 0x0A, 2, 0x18);
+    Put(a, 0x14, 2, 0x18);
+    for (const auto& [lowestVcn, reference] : segments) {
+        std::vector<uint8_t> entry(0x20);
+        Put(entry, 0, 4, kAttrData);
+        Put(entry, 4, 2, entry.size());
+        entry[7] = 0x1A;
+        Put(entry, 8, 8, lowestVcn);
+        Put(entry, 0x10, 8, reference);
+        a.insert(a.end(), entry.begin(), entry.end());
+    }
+    Put(a, 4, 4, a.size());
+    Put(a, 0x10, 4, a.size() - 0x18);
+    return a;
+}
+
+void ReplaceAttributes(std::vector<uint8_t>& record, const std::vector<uint8_t>& attributes) {
+    const size_t first = Get(record, 0x14, 2);
+    std::copy(attributes.begin(), attributes.end(), record.begin() + first);
+    Put(record, first + attributes.size(), 8, 0xFFFFFFFF);
+    Put(record, 0x18, 4, first + attributes.size() + 8);
+}
+
+// Moves all but the first of the $MFT's runs into a free record, named by an attribute list
+// in record 0: what NTFS does when the runs no longer fit in record 0. Returns that record.
+uint32_t MoveMftRunsToExtension(RecordEditor& e) {
+    const MftLayout& layout = e.Layout();
+    const uint64_t split = layout.runs[0].length;
+    const uint64_t end = layout.runs.back().vcn + layout.runs.back().length;
+    // A free record in the first run, so that it is found without the runs it holds.
+    uint32_t number = kMftFirstUserRecord;
+    std::vector<uint8_t> extension;
+    for (;; ++number) {
+        extension = e.Raw(number);
+        if (ApplyFixups(extension) && (Get(extension, 0x16, 2) & kRecordInUse) == 0) break;
+    }
+    EXPECT_LT(number * layout.geometry.recordSize, split * layout.geometry.clusterSize);
+    std::vector<uint8_t> zero = e.Fixed(0);
+    const size_t data = RecordEditor::Attribute(zero, kAttrData);
+    const std::vector<uint8_t> dataHeader(zero.begin() + data,
+                                          zero.begin() + data + Get(zero, data + 0x20, 2));
+    auto segment = [&](uint64_t lowestVcn, uint64_t highestVcn, std::span<const MftRun> runs) {
+        std::vector<uint8_t> a = dataHeader;
+        Put(a, 0x10, 8, lowestVcn);
+        Put(a, 0x18, 8, highestVcn);
+        const std::vector<uint8_t> pairs = EncodeRuns(runs);
+        a.insert(a.end(), pairs.begin(), pairs.end());
+        a.resize((a.size() + 7) & ~size_t{7});
+        Put(a, 4, 4, a.size());
+        return a;
+    };
+    const uint64_t zeroReference = Get(zero, 0x10, 2) << 48;
+    const std::vector<uint8_t> list =
+        DataListAttribute({{0, zeroReference}, {split, number | Get(extension, 0x10, 2) << 48}});
+    std::vector<uint8_t> attributes;
+    for (size_t at = Get(zero, 0x14, 2); Get(zero, at, 4) != 0xFFFFFFFF;
+         at += Get(zero, at + 4, 4)) {
+        const auto own = zero.begin() + at;
+        const std::vector<uint8_t> part =
+            Get(zero, at, 4) == kAttrData ? segment(0, split - 1, std::span(layout.runs).first(1))
+                                          : std::vector<uint8_t>(own, own + Get(zero, at + 4, 4));
+        attributes.insert(attributes.end(), part.begin(), part.end());
+        if (Get(zero, at, 4) == kAttrStandardInformation) {
+            attributes.insert(attributes.end(), list.begin(), list.end());
+        }
+    }
+    ReplaceAttributes(zero, attributes);
+    e.Write(0, zero);
+    Put(extension, 0x16, 2, kRecordInUse);
+    Put(extension, 0x20, 8, zeroReference);
+    Put(extension, 0x2C, 4, number);
+    ReplaceAttributes(extension, segment(split, end - 1, std::span(layout.runs).subspan(1)));
+    e.Write(number, extension);
+    return number;
+}
+
+class MftImage : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        unavailable_ = test::NtfsImage::Unavailable();
+        if (!unavailable_.empty()) return;
+        image_ = new test::NtfsImage(64 << 20);
+        if (!image_->Error().empty()) return;
+        if (!image_->Mount(false)) {
+            unavailable_ = image_->Error();
+            return;
+        }
+        fillErrors_ = Fill(image_->MountPoint());
+        image_->Unmount();
+        // Remounted: ntfs-3g shows reparse points it wrote as links only after a remount.
+        if (image_->Mount(true)) Look();
+        image_->Unmount();
+    }
+    // What the tests compare with, gathered in one mount: the walks and stat of each entry.
+    static void Look() {
+        mounted_.whole = Walk(MountPath());
+        for (const std::u16string& folder : Subtrees()) {
+            mounted_.subtrees[folder] = Walk(MountPath() + u"/" + folder);
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(image_->MountPoint())) {
+            struct stat st {};
+            EXPECT_EQ(lstat(entry.path().c_str(), &st), 0) << entry.path();
+            mounted_.stats[FromUtf8(entry.path().string())] = st;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete image_;
+        image_ = nullptr;
+    }
+    void SetUp() override {
+        if (!unavailable_.empty()) GTEST_SKIP() << unavailable_;
+        ASSERT_EQ(image_->Error(), "");
+        ASSERT_EQ(fillErrors_, "");
+    }
+
+    static std::u16string MountPath() { return FromUtf8(image_->MountPoint().string()); }
+    static std::vector<std::u16string> Subtrees() {
+        return {u"中文目录", u"long/" + FromUtf8(kLongName + "/" + kLongName), u"links"};
+    }
+    // ntfs-3g's inode numbers are record numbers.
+    static uint32_t RecordOf(const char* path) {
+        return static_cast<uint32_t>(mounted_.stats.at(MountPath() + u"/" + FromUtf8(path)).st_ino);
+    }
+    static uint64_t ReferenceTo(RecordEditor& editor, uint32_t record) {
+        return uint64_t{record} | Get(editor.Fixed(record), 0x10, 2) << 48;
+    }
+
+    // The POSIX walk of a folder of the mounted image, flattened.
+    static Flat Walk(const std::u16string& path) {
+        test::FakeGbk gbk;
+        TreeModel model(gbk);
+        Scanner scanner;
+        PosixDirectoryReader posix;
+        EXPECT_TRUE(scanner.Start(path, model, posix));
+        EXPECT_TRUE(scanner.Wait(120s));
+        return Flatten(model);
+    }
+
+    static MftReadResult Read(MftByteSource& source) {
+        const std::atomic<bool> stop{false};
+        return ReadMft(source, stop);
+    }
+
+    // A read of the source and, if it succeeds, the whole volume's tree built into model_.
+    struct Outcome {
+        MftReadResult read;
+        MftTreeResult tree;
+        MftError Error() const { return read.error != MftError::None ? read.error : tree.error; }
+        std::string Detail() const { return read.detail + tree.detail; }
+    };
+    Outcome ReadTree(MftByteSource& source) {
+        Outcome o{Read(source), {}};
+        if (o.read.error == MftError::None) {
+            o.tree = BuildMftTree(o.read.volume, u"", MountPath(), model_);
+        }
+        return o;
+    }
+
+    static inline test::NtfsImage* image_ = nullptr;
+    static inline std::string unavailable_;
+    static inline std::string fillErrors_;
+    static inline struct {
+        Flat whole;
+        std::map<std::u16string, Flat> subtrees;
+        std::map<std::u16string, struct stat> stats;  // by path
+    } mounted_;
+    test::FakeGbk gbk_;
+    TreeModel model_{gbk_};
+};
+
+TEST_F(MftImage, TheTreeFromTheMftIsTheTreeTheWalkFinds) {
+    test::PatchedImage source(image_->Image());
+    const Outcome o = ReadTree(source);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    const MftVolume& volume = o.read.volume;
+    EXPECT_EQ(Differences(mounted_.whole, Flatten(model_)), "");
+    test::ExpectConsistent(model_);
+    EXPECT_EQ(o.tree.nodeRecords.size(), model_.Count());
+    // The image is what the test means it to be.
+    EXPECT_GT(volume.mftExtents, 1u) << "the $MFT is not fragmented";
+    EXPECT_GE(volume.extensionRecords, 2u) << "no attribute lists";
+    EXPECT_GT(model_.SizeOf(model_.Root()), int64_t{5} << 30);
+    size_t dosNames = 0;
+    for (const MftName& name : volume.names) dosNames += volume.Text(name) == u"ALONGF~1.TXT";
+    EXPECT_EQ(dosNames, 1u) << "the DOS name is read but never shown";
+}
+
+TEST_F(MftImage, SizesOnDiskAndNameCountsAreWhatStatSays) {
+    test::PatchedImage source(image_->Image());
+    const Outcome o = ReadTree(source);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    std::map<std::u16string, uint32_t> records;
+    for (NodeIndex n = 0; n < model_.Count(); ++n) {
+        std::u16string path = test::NodePath(model_, n, u'/');
+        if (model_.IsFolder(n)) path.pop_back();
+        records[path] = o.tree.nodeRecords[n];
+    }
+    EXPECT_GT(mounted_.stats.size(), 21000u);
+    for (const auto& [path, st] : mounted_.stats) {
+        const std::string where = ToUtf8(path);
+        ASSERT_EQ(records.count(path), 1u) << where;
+        const uint32_t record = records[path];
+        ASSERT_EQ(record, st.st_ino) << where;
+        const MftFile& file = o.read.volume.files[record];
+        const std::string name = fs::path(where).filename().string();
+        // stat counts the unnamed stream only; a resident one in whole 512-byte blocks.
+        const uint64_t named = name == "streams.dat" ? kStreams * 4096 : 0;
+        EXPECT_EQ((file.sizeOnDisk - named + 511) / 512, static_cast<uint64_t>(st.st_blocks))
+            << where;
+        // ntfs-3g counts a DOS 8.3 name as a link of its own; Windows does not.
+        const uint64_t links = name == "A long file name.txt" ? 1 : st.st_nlink;
+        EXPECT_EQ(file.nameCount, links) << where;
+    }
+    const uint32_t manyLinks = records[MountPath() + u"/many-links/hard-linked.dat"];
+    EXPECT_EQ(o.read.volume.files[manyLinks].nameCount, 41);
+}
+
+TEST_F(MftImage, ASubtreeIsTheWalkOfThatFolder) {
+    test::PatchedImage source(image_->Image());
+    const MftReadResult read = Read(source);
+    ASSERT_EQ(read.error, MftError::None) << read.detail;
+    for (const std::u16string& folder : Subtrees()) {
+        const std::u16string rootName = MountPath() + u"/" + folder;
+        const MftTreeResult tree = BuildMftTree(read.volume, folder, rootName, model_);
+        ASSERT_EQ(tree.error, MftError::None) << ToUtf8(folder) << ": " << tree.detail;
+        EXPECT_EQ(Differences(mounted_.subtrees[folder], Flatten(model_)), "") << ToUtf8(folder);
+    }
+    for (const char16_t* missing :
+         {u"no such folder", u"zero.bin", u"folder-link", u"links/nothing"}) {
+        const MftTreeResult tree = BuildMftTree(read.volume, missing, u"x", model_);
+        EXPECT_EQ(tree.error, MftError::FolderNotFound) << ToUtf8(missing);
+        EXPECT_EQ(model_.Count(), 0u);
+    }
+}
+
+TEST_F(MftImage, AMftWhoseRunsContinueInAnExtensionRecord) {
+    test::PatchedImage image(image_->Image());
+    RecordEditor editor(image, image_->Image());
+    MoveMftRunsToExtension(editor);
+    const Outcome o = ReadTree(image);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    EXPECT_EQ(o.read.volume.mftExtents, editor.Layout().runs.size());
+    EXPECT_EQ(Differences(mounted_.whole, Flatten(model_)), "");
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(RecordEditor&, test::PatchedImage&)> apply;
+    MftError expected;
+};
+
+TEST_F(MftImage, DamagedCopiesEndInAnError) {
+    const uint32_t zero = RecordOf("zero.bin");
+    const Damage damages[] = {
+        {"a torn record",
+         [&](RecordEditor& e, test::PatchedImage& image) {
+             std::vector<uint8_t> raw = e.Raw(zero);
+             raw[510] ^= 0xFF;
+             image.Patch(e.Offset(zero), raw);
+         },
+         MftError::TornRecords},
+        {"the $MFT's first run off the volume",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             e.Change(0, [&](std::vector<uint8_t>& r) {
+                 const size_t run = RecordEditor::MftRuns(r);
+                 const int lengthBytes = r[run] & 0xF, offsetBytes = r[run] >> 4;
+                 Put(r, run + 1 + lengthBytes, offsetBytes, ~uint64_t{0} >> (65 - 8 * offsetBytes));
+             });
+         },
+         MftError::BadMftLayout},
+        {"a later $MFT run moved by one cluster",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             e.Change(0, [&](std::vector<uint8_t>& r) {
+                 size_t run = RecordEditor::MftRuns(r);
+                 run += 1 + (r[run] & 0xF) + (r[run] >> 4);
+                 const size_t lowOffsetByte = run + 1 + (r[run] & 0xF);
+                 r[lowOffsetByte] += r[lowOffsetByte] == 0xFF ? -1 : 1;
+             });
+         },
+         MftError::BadMftLayout},
+        {"a $MFT run one cluster short",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             e.Change(0, [&](std::vector<uint8_t>& r) {
+                 const size_t run = RecordEditor::MftRuns(r);
+                 ASSERT_NE(r[run + 1], 0);
+                 r[run + 1] -= 1;
+             });
+         },
+         MftError::BadMftLayout},
+        {"an extension of the $MFT that does not continue its runs",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             const uint32_t number = MoveMftRunsToExtension(e);
+             e.Change(number, [&](std::vector<uint8_t>& r) {
+                 const size_t data = RecordEditor::Attribute(r, kAttrData);
+                 Put(r, data + 0x10, 8, Get(r, data + 0x10, 8) + 1);
+             });
+         },
+         MftError::BadMftLayout},
+        {"a loop of parent references",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             const uint32_t a = RecordOf("cycle-a");
+             e.Change(a, [&](std::vector<uint8_t>& r) {
+                 Put(r, RecordEditor::FileName(r), 8, ReferenceTo(e, RecordOf("cycle-a/cycle-b")));
+             });
+         },
+         MftError::ParentCycle},
+        {"a name whose parent is a file",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             const uint32_t f = RecordOf("target.txt");
+             e.Change(f, [&](std::vector<uint8_t>& r) {
+                 Put(r, RecordEditor::FileName(r), 8, ReferenceTo(e, zero));
+             });
+         },
+         MftError::BadParent},
+        {"a folder with several names",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             const uint32_t f = RecordOf("links/original.dat");
+             e.Change(f, [&](std::vector<uint8_t>& r) {
+                 Put(r, 0x16, 2, Get(r, 0x16, 2) | kRecordIsDirectory);
+             });
+         },
+         MftError::BadParent},
+        {"an attribute list naming a record not in use",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             const uint32_t base = RecordOf("many-links/hard-linked.dat");
+             for (uint32_t n = 16; n < e.Layout().recordCount; ++n) {
+                 std::vector<uint8_t> r = e.Raw(n);
+                 if (!HasFileMagic(r) || !ApplyFixups(r) || Get(r, 0x20, 6) != base) continue;
+                 Put(r, 0x16, 2, Get(r, 0x16, 2) & ~kRecordInUse);
+                 e.Write(n, r);
+                 return;
+             }
+             ADD_FAILURE() << "no extension record";
+         },
+         MftError::MissingExtension},
+        {"an attribute longer than its record",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             e.Change(zero,
+                      [&](std::vector<uint8_t>& r) { Put(r, Get(r, 0x14, 2) + 4, 4, 0x7FF8); });
+         },
+         MftError::BadRecord},
+        {"a name longer than its attribute",
+         [&](RecordEditor& e, test::PatchedImage&) {
+             e.Change(zero,
+                      [&](std::vector<uint8_t>& r) { r[RecordEditor::FileName(r) + 0x40] = 0xFF; });
+         },
+         MftError::BadRecord},
+        {"a boot sector that is not NTFS's",
+         [&](RecordEditor&, test::PatchedImage& image) {
+             image.Patch(3, {'F', 'A', 'T', '3', '2'});
+         },
+         MftError::NotNtfs},
+        {"a volume cut short",
+         [&](RecordEditor& e, test::PatchedImage& image) {
+             image.CutAt(e.Layout().runs.back().lcn * e.Layout().geometry.clusterSize);
+         },
+         MftError::Unreadable},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        test::PatchedImage image(image_->Image());
+        RecordEditor editor(image, image_->Image());
+        damage.apply(editor, image);
+        model_.Clear();
+        const Outcome o = ReadTree(image);
+        EXPECT_EQ(o.Error(), damage.expected) << o.Detail();
+        EXPECT_EQ(model_.Count(), 0u);
+    }
+}
+
+// A name whose parent record now has another sequence number belonged to a folder that is
+// gone: it is left out, not attached to whatever the record holds now.
+TEST_F(MftImage, AnOrphanIsNotAttachedToTheFolderNowInItsParentsRecord) {
+    test::PatchedImage image(image_->Image());
+    RecordEditor editor(image, image_->Image());
+    const uint32_t inside = RecordOf("target-folder/inside.txt");
+    std::vector<uint8_t> r = editor.Fixed(inside);
+    const size_t sequence = RecordEditor::FileName(r) + 6;
+    Put(r, sequence, 2, Get(r, sequence, 2) + 1);
+    editor.Write(inside, r);
+    const Outcome o = ReadTree(image);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    EXPECT_EQ(o.tree.orphanNames, 1u);
+    Flat expected = mounted_.whole;
+    ASSERT_EQ(expected.erase(MountPath() + u"/target-folder/inside.txt"), 1u);
+    expected[MountPath() + u"/target-folder/"].size -= 50;
+    expected[MountPath() + u"/"].size -= 50;
+    EXPECT_EQ(Differences(expected, Flatten(model_)), "");
+}
+
+// Random bytes changed in records that stay fixed-up: the parser meets every kind of
+// impossible field. Whatever it makes of them, it must not crash or read out of bounds, and
+// a tree it accepts must be consistent.
+TEST_F(MftImage, RandomDamageNeverCrashes) {
+    test::PatchedImage clean(image_->Image());
+    RecordEditor finder(clean, image_->Image());
+    std::vector<uint32_t> inUse;
+    for (uint32_t n = 0; n < finder.Layout().recordCount; ++n) {
+        std::vector<uint8_t> r = finder.Raw(n);
+        if (HasFileMagic(r) && ApplyFixups(r) && (Get(r, 0x16, 2) & kRecordInUse) != 0) {
+            inUse.push_back(n);
+        }
+    }
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 40; ++round) {
+        test::PatchedImage image(image_->Image());
+        RecordEditor editor(image, image_->Image());
+        const uint32_t record = inUse[random() % inUse.size()];
+        std::vector<uint8_t> r = editor.Fixed(record);
+        const size_t used = Get(r, 0x18, 4);
+        for (int flip = 0; flip < 3; ++flip) {
+            r[0x10 + random() % (used - 0x10)] ^= static_cast<uint8_t>(1 + random() % 255);
+        }
+        editor.Write(record, r);
+        if (ReadTree(image).Error() == MftError::None) test::ExpectConsistent(model_);
+    }
+}
+
+TEST_F(MftImage, AStopEndsTheRead) {
+    test::PatchedImage source(image_->Image());
+    const std::atomic<bool> stop{true};
+    EXPECT_EQ(ReadMft(source, stop).error, MftError::Stopped);
+}
+
+}  // namespace
+}  // namespace spandle
+#endif
