@@ -40,7 +40,7 @@ void TFormSpandle::PmTreeCommand(UINT command) {
 
 // Results of the shell are not checked: what the shell reports by itself is all the user sees.
 void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool)) {
-    const spandle::NodeIndex node = vts.FocusedNode();
+    const spandle::NodeIndex node = vts.FocusedRow();
     if (node == spandle::kNoNode) return;
     const commands::ShellRequest r = request(NodePath(node), model_.IsFolder(node));
     platform::Services& shell = platform::Current();
@@ -73,7 +73,7 @@ void TFormSpandle::NPropertyClick() {
 }
 
 void TFormSpandle::NFindMaxClick() {
-    FocusLargestFile(vts.FocusedNode());
+    FocusLargestFile(vts.FocusedRow());
 }
 
 void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
@@ -86,7 +86,7 @@ void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
         spandle::NodeIndex row;
         ~Finish() {
             grid.EndUpdate();
-            grid.SetFocusedNode(row);
+            grid.SetFocusedRow(row);
             grid.Select(row);
         }
     } finish{vts, largest};
@@ -95,10 +95,10 @@ void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
 }
 
 void TFormSpandle::NExpClick() {
-    vts.FullExpand(vts.FocusedNode());
+    vts.FullExpand(vts.FocusedRow());
 }
 void TFormSpandle::NCollapseClick() {
-    vts.FullCollapse(vts.FocusedNode());
+    vts.FullCollapse(vts.FocusedRow());
 }
 
 void TFormSpandle::NCountClick() {

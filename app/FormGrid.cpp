@@ -58,9 +58,9 @@ void TFormSpandle::vtsFocusChanged(NodeIndex node, GridColumn) {
 }
 
 void TFormSpandle::vtsCollapsed(NodeIndex node) {
-    const NodeIndex focused = vts.FocusedNode();
+    const NodeIndex focused = vts.FocusedRow();
     if (focused == kNoNode || !model_.IsBelow(focused, node)) return;
-    vts.SetFocusedNode(node);
+    vts.SetFocusedRow(node);
     vts.Select(node);
 }
 

@@ -33,18 +33,19 @@ void TFormSpandle::CreateControls() {
 
 void TFormSpandle::CreateToolbar() {
     RzToolbar1.Create(hwnd_, {0, 0, 848, kToolbarHeight}, 4);
-    auto add = [&](widgets::ToolButton& button, const wchar_t* caption, int glyph, int group) {
+    using widgets::ToolGlyph;
+    auto add = [&](widgets::ToolButton& button, const wchar_t* caption, ToolGlyph glyph, int group) {
         RzToolbar1.AddButton(button, caption, glyph, group, kFormFont);
     };
-    add(TBAnalysis, L"分析(&R)", 0, 1);
-    add(TBOptions, L"选项(&A)", 5, 1);
-    add(TBAbout, L"关于(&A)", 8, 1);
+    add(TBAnalysis, L"分析(&R)", ToolGlyph::ChartMagnifier, 1);
+    add(TBOptions, L"选项(&A)", ToolGlyph::Tools, 1);
+    add(TBAbout, L"关于(&A)", ToolGlyph::LetterA, 1);
     RzToolbar1.AddSpacer(widgets::ToolBar::Spacer::Grooved, 8);
-    add(BTNHelp, L"帮助(&H)", 3, 0);
-    add(BTNUpdate, L"升级(&U)", 4, 0);
-    add(BTNHomePage, L"主页(&H)", 2, 0);
+    add(BTNHelp, L"帮助(&H)", ToolGlyph::QuestionMark, 0);
+    add(BTNUpdate, L"升级(&U)", ToolGlyph::CirclingArrows, 0);
+    add(BTNHomePage, L"主页(&H)", ToolGlyph::House, 0);
     RzToolbar1.AddSpacer(widgets::ToolBar::Spacer::Grooved, 25);
-    add(TBExit, L"退出(&E)", 7, 0);
+    add(TBExit, L"退出(&E)", ToolGlyph::Door, 0);
     RzToolbar1.AddSpacer(widgets::ToolBar::Spacer::Plain, 67);
     const int labelRight = RzToolbar1.NextLeft(82) + 82;
     LabVer.Create(RzToolbar1.Handle(), kVersionText, labelRight, RzToolbar1.Top() + 22,

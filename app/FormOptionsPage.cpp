@@ -16,7 +16,7 @@ constexpr int kHeaderHeight = 41, kGeneralHeight = 160, kSkinHeaderHeight = 41;
 
 void TFormSpandle::CreateOptionsPage(HWND page) {
     Panel3.Create(page, L"", {0, 0, 848, kHeaderHeight}, &widgets::PageColour);
-    Image5.Create(Panel3.Handle(), 5, {15, 4, 32, 32});
+    Image5.Create(Panel3.Handle(), widgets::ToolGlyph::Tools, {15, 4, 32, 32});
     Label4.Create(Panel3.Handle(), L"参数设置", 59, 15, {{L"Arial", -12, true}, std::nullopt, false});
 
     GroupBox3.Create(page, L"", {0, 0, 848, kGeneralHeight});
@@ -43,7 +43,7 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
 
     Panel2.Create(page, L"", {0, 0, 848, kSkinHeaderHeight}, &widgets::PageColour);
-    Image4.Create(Panel2.Handle(), 8, {15, 0, 32, 32});
+    Image4.Create(Panel2.Handle(), widgets::ToolGlyph::LetterA, {15, 0, 32, 32});
     Label12.Create(Panel2.Handle(), L"皮肤选择", 62, 15, {{L"Arial", -12, true}, std::nullopt, false});
     CreateSkinGroup(page);
     RECT client{};
@@ -72,7 +72,7 @@ void TFormSpandle::CreateSkinGroup(HWND page) {
     GroupBox2.Create(page, L"", {0, 0, 848, 274});
     HWND g2 = GroupBox2.Handle();
     const struct {
-        widgets::SkinPreview& preview;
+        widgets::LookPreview& preview;
         widgets::RadioButton& radio;
         int left, top, radioLeft;
     } skins[] = {{Image6, RadioButton1, 12, 27, 120},  {Image7, RadioButton2, 292, 27, 392},

@@ -111,7 +111,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     FillFolderPie(root);
     vts.Select(root);
     vts.SetExpanded(root, true);
-    vts.SetFocusedNode(root);
+    vts.SetFocusedRow(root);
 }
 
 // False when the scan could not start or failed; the workers have ended either way.

@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
-#include "widgets/Skins.h"
+#include "widgets/Looks.h"
 
 namespace app {
 namespace {
@@ -30,7 +30,7 @@ void TFormSpandle::LoadSettings() {
         ShowColumn(static_cast<spandle::GridColumn>(column), FShowColumn[column - 1]);
     // Putting the controls in line runs their handlers where a state changes, which writes
     // those keys again; a refused write is reported (once) and the rest still applies.
-    if (widgets::IsSkinNumber(FSkinIndex)) ApplySkin(FSkinIndex);
+    if (widgets::IsLookNumber(FSkinIndex)) ApplySkin(FSkinIndex);
     widgets::RadioButton* radios[] = {&RadioButton1, &RadioButton2, &RadioButton3,
                                       &RadioButton4, &RadioButton5, &RadioButton6};
     if (FSkinIndex >= 2 && FSkinIndex <= 6) Guarded([&] { radios[FSkinIndex - 1]->Check(); });
@@ -73,13 +73,13 @@ void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
 }
 
 void TFormSpandle::RadioButton1Click(widgets::RadioButton& sender) {
-    if (widgets::IsSkinNumber(sender.Tag())) ApplySkin(sender.Tag());
+    if (widgets::IsLookNumber(sender.Tag())) ApplySkin(sender.Tag());
     FSkinIndex = sender.Tag();
     SaveSetting(8);
 }
 
 void TFormSpandle::ApplySkin(int32_t number) {
-    widgets::SetCurrentLook(widgets::SkinLook(number));
+    widgets::SetCurrentLook(widgets::NumberedLook(number));
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -13,7 +13,7 @@
 #include "settings/ExplorerDrops.h"
 #include "widgets/Accelerators.h"
 #include "widgets/Dpi.h"
-#include "widgets/Skins.h"
+#include "widgets/Looks.h"
 
 namespace app {
 namespace {
@@ -49,7 +49,7 @@ void ReportException(HWND owner, const std::exception& error) {
 
 TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
     icon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SPANDLE));
-    widgets::SetCurrentLook(widgets::SkinLook(1));  // the look the window is designed in
+    widgets::SetCurrentLook(widgets::NumberedLook(1));  // the look the window is designed in
     CreateWindowFrame();
     widgets::SetErrorReporter([this](const std::exception& e) { ReportException(hwnd_, e); });
     CreateControls();

@@ -31,7 +31,7 @@
 #include "widgets/CheckBox.h"
 #include "widgets/FocusNavigation.h"
 #include "widgets/GroupBox.h"
-#include "widgets/SkinPreview.h"
+#include "widgets/LookPreview.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Label.h"
 #include "widgets/PageControl.h"
@@ -167,7 +167,7 @@ public:
     widgets::GroupBox GroupBox3, GroupBox4, GroupBox2;
     widgets::CheckBox CBAuto, CB1, CB2, CB3, CB4, CB5, CB6;
     widgets::BitButton BTNAddReg, BTNDelReg;
-    widgets::SkinPreview Image6, Image7, Image8, Image12, Image13, Image14;
+    widgets::LookPreview Image6, Image7, Image8, Image12, Image13, Image14;
     widgets::RadioButton RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
         RadioButton6;
     widgets::IconPicture Image2;

@@ -104,7 +104,6 @@ ScanProgress Scanner::Progress() const {
     progress.entriesAdded = EntriesAdded();
     progress.foldersNotFullyRead = FoldersNotFullyRead();
     progress.done = Done();
-    progress.cancelled = Cancelled();
     std::lock_guard lock(progressMutex_);
     progress.currentFolder = currentFolder_;
     return progress;

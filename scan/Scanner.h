@@ -53,7 +53,6 @@ struct ScanProgress {
     uint64_t foldersNotFullyRead = 0;
     std::u16string currentFolder;  // the folder being entered, with its trailing separator
     bool done = false;
-    bool cancelled = false;
 };
 
 class Scanner {

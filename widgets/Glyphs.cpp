@@ -151,35 +151,34 @@ void Door(Graphics& g, bool on) {
     g.FillPolygon(&red, head, 3);
 }
 
-void DrawToolShape(Graphics& g, int index, bool on) {
-    switch (index) {
-        case 0:
+void DrawToolShape(Graphics& g, ToolGlyph glyph, bool on) {
+    switch (glyph) {
+        case ToolGlyph::ChartMagnifier:
             BarChart(g, on);
             Magnifier(g, 13.0f, 12.0f, 7.0f, on);
             break;
-        case 1: HardDisk(g, on); break;
-        case 2: House(g, on); break;
-        case 3: Badge(g, Tone(40, 110, 220, on), true); break;
-        case 4: CirclingArrows(g, on); break;
-        case 5: Tools(g, on); break;
-        case 6: FolderPlus(g, on); break;
-        case 7: Door(g, on); break;
-        case 8: Badge(g, Tone(220, 235, 255, on), false); break;
-        default: break;
+        case ToolGlyph::HardDisk: HardDisk(g, on); break;
+        case ToolGlyph::House: House(g, on); break;
+        case ToolGlyph::QuestionMark: Badge(g, Tone(40, 110, 220, on), true); break;
+        case ToolGlyph::CirclingArrows: CirclingArrows(g, on); break;
+        case ToolGlyph::Tools: Tools(g, on); break;
+        case ToolGlyph::FolderPlus: FolderPlus(g, on); break;
+        case ToolGlyph::Door: Door(g, on); break;
+        case ToolGlyph::LetterA: Badge(g, Tone(220, 235, 255, on), false); break;
     }
 }
 
 }  // namespace
 
-void DrawToolGlyph(HDC dc, int index, const RECT& box, bool on) {
+void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool on) {
     {
         SmoothGraphics sg(dc);
         Graphics& g = sg.g;
         FitUnits(g, box, 32.0f);
-        DrawToolShape(g, index, on);
+        DrawToolShape(g, glyph, on);
     }
-    if (index == 3) BadgeLetter(dc, box, L"?", RGB(255, 255, 255));
-    if (index == 8) BadgeLetter(dc, box, L"A", on ? RGB(30, 80, 200) : RGB(140, 140, 140));
+    if (glyph == ToolGlyph::QuestionMark) BadgeLetter(dc, box, L"?", RGB(255, 255, 255));
+    if (glyph == ToolGlyph::LetterA) BadgeLetter(dc, box, L"A", on ? RGB(30, 80, 200) : RGB(140, 140, 140));
 }
 
 void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {

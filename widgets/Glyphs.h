@@ -5,11 +5,19 @@
 
 namespace widgets {
 
-// The nine toolbar glyphs, by index: 0 magnifier over a bar chart, 1 hard disk, 2 house,
-// 3 question mark, 4 two circling arrows, 5 screwdriver and wrench, 6 folder with a plus,
-// 7 door with an arrow, 8 letter A.
-constexpr int kToolGlyphCount = 9;
-void DrawToolGlyph(HDC dc, int index, const RECT& box, bool enabled);
+// The toolbar's glyphs (and the Options page's band pictures).
+enum class ToolGlyph {
+    ChartMagnifier,  // a magnifier over a bar chart
+    HardDisk,
+    House,
+    QuestionMark,
+    CirclingArrows,
+    Tools,  // screwdriver and wrench
+    FolderPlus,
+    Door,  // with an arrow
+    LetterA,
+};
+void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool enabled);
 
 enum class ButtonGlyph { OpenFolder, Magnifier, Cross };
 void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool enabled);

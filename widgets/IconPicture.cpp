@@ -13,7 +13,7 @@ void IconPicture::Paint(HDC dc, const RECT& client) {
     if (icon_) ::DrawIconEx(dc, 0, 0, icon_, client.right, client.bottom, 0, nullptr, DI_NORMAL);
 }
 
-void GlyphPicture::Create(HWND parent, int glyph, const Bounds& bounds) {
+void GlyphPicture::Create(HWND parent, ToolGlyph glyph, const Bounds& bounds) {
     glyph_ = glyph;
     CreateWindowOf(L"KsGlyphPicture", parent, L"", bounds);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "widgets/Control.h"
+#include "widgets/Glyphs.h"
 
 namespace widgets {
 
@@ -19,13 +20,13 @@ private:
 // A picture showing one of the program's drawn glyphs.
 class GlyphPicture : public Control {
 public:
-    void Create(HWND parent, int glyph, const Bounds& bounds);
+    void Create(HWND parent, ToolGlyph glyph, const Bounds& bounds);
 
 protected:
     void Paint(HDC dc, const RECT& client) override;
 
 private:
-    int glyph_ = 0;
+    ToolGlyph glyph_ = ToolGlyph::ChartMagnifier;
 };
 
 }  // namespace widgets

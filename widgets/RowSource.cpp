@@ -28,12 +28,4 @@ uint32_t LevelOf(const RowSource& source, RowId row) {
     return level;
 }
 
-bool IsBelow(const RowSource& source, RowId row, RowId ancestor) {
-    if (row == kNoRow) return false;
-    for (RowId p = source.Parent(row); p != kNoRow; p = source.Parent(p)) {
-        if (p == ancestor) return true;
-    }
-    return false;
-}
-
 }  // namespace widgets

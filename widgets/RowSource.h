@@ -29,6 +29,5 @@ class RowSource {
 RowId FirstRow(const RowSource& source);
 RowId NextRow(const RowSource& source, RowId row);
 uint32_t LevelOf(const RowSource& source, RowId row);  // 0 for a top-level row
-bool IsBelow(const RowSource& source, RowId row, RowId ancestor);
 
 }  // namespace widgets

@@ -58,7 +58,7 @@ int ToolBar::NextLeft(int width) {
     return left;
 }
 
-void ToolBar::AddButton(ToolButton& button, const std::wstring& caption, int glyph, int group,
+void ToolBar::AddButton(ToolButton& button, const std::wstring& caption, ToolGlyph glyph, int group,
                         const FontSpec& font) {
     button.bar_ = this;
     button.glyph_ = glyph;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "widgets/Control.h"
+#include "widgets/Glyphs.h"
 #include "widgets/Fonts.h"
 
 namespace widgets {
@@ -26,7 +27,7 @@ protected:
 private:
     friend class ToolBar;
     ToolBar* bar_ = nullptr;
-    int glyph_ = 0;
+    ToolGlyph glyph_ = ToolGlyph::ChartMagnifier;
     int group_ = 0;
     bool down_ = false;
     FontSpec font_;
@@ -38,7 +39,7 @@ public:
     void Create(HWND parent, const Bounds& bounds, int borderWidth);
     // Items are placed left to right in the order they are added.
     // group 0: a plain button; buttons sharing another group are mutually exclusive.
-    void AddButton(ToolButton& button, const std::wstring& caption, int glyph, int group,
+    void AddButton(ToolButton& button, const std::wstring& caption, ToolGlyph glyph, int group,
                    const FontSpec& font);
     void AddSpacer(Spacer kind, int width);
     int NextLeft(int width);  // reserves room for another item; its left edge, 96 DPI

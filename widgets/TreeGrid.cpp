@@ -94,7 +94,7 @@ void TreeGrid::Clear() {
     RowsChanged();
 }
 
-void TreeGrid::SetFocusedNode(RowId row) {
+void TreeGrid::SetFocusedRow(RowId row) {
     if (row == focused_) return;
     focused_ = row;
     if (!Updating() && visible_->IsVisible(row)) ScrollIntoView(row);
@@ -108,7 +108,7 @@ void TreeGrid::Select(RowId row) {
 }
 
 void TreeGrid::FocusAndSelect(RowId row) {
-    SetFocusedNode(row);
+    SetFocusedRow(row);
     Select(row);
 }
 

@@ -73,9 +73,9 @@ class TreeGrid : public Control {
     // Forgets every row: the rows are about to be replaced.
     void Clear();
 
-    RowId FocusedNode() const { return focused_; }
-    void SetFocusedNode(RowId row);
-    RowId SelectedNode() const { return selected_; }
+    RowId FocusedRow() const { return focused_; }
+    void SetFocusedRow(RowId row);
+    RowId SelectedRow() const { return selected_; }
     void Select(RowId row);  // the one selected row; kNoRow clears the selection
     bool Expanded(RowId row) const { return rows_->Expanded(row); }
     void SetExpanded(RowId row, bool expanded);
@@ -86,8 +86,8 @@ class TreeGrid : public Control {
 
     // Every row, expanded or not, and the walk over them in tree order (for exports).
     uint64_t TotalCount() const { return rows_->TotalCount(); }
-    RowId FirstNode() const { return FirstRow(*rows_); }
-    RowId NextNode(RowId row) const { return NextRow(*rows_, row); }
+    RowId FirstRow() const { return widgets::FirstRow(*rows_); }
+    RowId NextRow(RowId row) const { return widgets::NextRow(*rows_, row); }
     std::wstring CellText(RowId row, int column) const { return owner_->CellText(row, column); }
 
     uint32_t VisibleCount() const { return visible_->Count(); }

@@ -151,10 +151,10 @@ void TreeGrid::Search(wchar_t c) {
     const bool fresh = search_.empty() || now - lastSearchKey_ > kSearchTimeoutMs;
     lastSearchKey_ = now;
     search_ = fresh ? std::wstring(1, c) : search_ + c;
-    const RowId first = FirstRow(*rows_);
+    const RowId first = widgets::FirstRow(*rows_);
     if (first == kNoRow) return;
     RowId start = focused_ == kNoRow ? first : focused_;
-    if (fresh && focused_ != kNoRow) start = NextRow(*rows_, start);
+    if (fresh && focused_ != kNoRow) start = widgets::NextRow(*rows_, start);
     if (start == kNoRow) start = first;
     RowId row = start;
     do {
@@ -163,7 +163,7 @@ void TreeGrid::Search(wchar_t c) {
             FocusAndSelect(row);
             return;
         }
-        row = NextRow(*rows_, row);
+        row = widgets::NextRow(*rows_, row);
         if (row == kNoRow) row = first;
     } while (row != start);
 }

@@ -47,7 +47,7 @@ class ContextCommands : public FormFixture {
         ADD_FAILURE() << "no row " << testing::PrintToString(relative);
         return spandle::kNoNode;
     }
-    void Focus(NodeIndex row) { form->vts.SetFocusedNode(row); }
+    void Focus(NodeIndex row) { form->vts.SetFocusedRow(row); }
     std::string Export(UINT command) {
         const std::wstring file = temp.Path() + L"\\..\\export-" + std::to_wstring(command);
         services.saveAnswers = {file};
@@ -117,7 +117,7 @@ TEST_F(ContextCommands, ShellCommandsActOnTheFocusedRowOnly) {
     const RECT cell = form->vts.CellRect(clicked, 0);
     ::SendMessageW(form->vts.Handle(), WM_RBUTTONDOWN, MK_RBUTTON,
                    MAKELPARAM(cell.right - 4, (cell.top + cell.bottom) / 2));
-    EXPECT_EQ(form->vts.FocusedNode(), clicked);
+    EXPECT_EQ(form->vts.FocusedRow(), clicked);
 
     services.shellCalls.clear();
     Focus(spandle::kNoNode);
@@ -133,8 +133,8 @@ TEST_F(ContextCommands, LargestFileOpensCollapsedFoldersAndFocusesTheFirstOfATie
     ::SetFocus(form->BTNRun.Handle());
     Focus(form->Model().Root());
     form->PmTreeCommand(commands::kNFindMax);
-    EXPECT_EQ(form->vts.FocusedNode(), big);
-    EXPECT_EQ(form->vts.SelectedNode(), big);
+    EXPECT_EQ(form->vts.FocusedRow(), big);
+    EXPECT_EQ(form->vts.SelectedRow(), big);
     EXPECT_TRUE(form->vts.Expanded(Row(L"收藏")));
     EXPECT_TRUE(form->vts.Expanded(Row(L"收藏\\深")));
     EXPECT_EQ(::GetFocus(), form->vts.Handle());
@@ -150,7 +150,7 @@ TEST_F(ContextCommands, LargestFileDoesNothingWithoutAFileAboveZeroBytes) {
         Focus(start);
         Pump();
         form->PmTreeCommand(commands::kNFindMax);
-        EXPECT_EQ(form->vts.FocusedNode(), start) << testing::PrintToString(row);
+        EXPECT_EQ(form->vts.FocusedRow(), start) << testing::PrintToString(row);
         EXPECT_EQ(::GetFocus(), form->BTNRun.Handle()) << testing::PrintToString(row);
         EXPECT_FALSE(form->vts.Expanded(Row(L"空"))) << testing::PrintToString(row);
     }
@@ -166,7 +166,7 @@ TEST_F(ContextCommands, ExpandAndCollapseTheFocusedBranchOrTheWholeTree) {
     form->PmTreeCommand(commands::kNCollapse);
     EXPECT_FALSE(form->vts.Expanded(root));
     EXPECT_FALSE(form->vts.Expanded(deep));
-    EXPECT_EQ(form->vts.FocusedNode(), root);
+    EXPECT_EQ(form->vts.FocusedRow(), root);
     Focus(spandle::kNoNode);
     form->PmTreeCommand(commands::kNExp);
     EXPECT_TRUE(form->vts.Expanded(Row(L"空")));
@@ -185,7 +185,7 @@ TEST(RowCount, CountsTheAnalysedFolderAndEveryRowBelowIt) {
     app::TFormSpandle form(std::move(options));
     form.FPath = temp.Path();
     form.BTNRun.PerformClick();
-    form.vts.SetFocusedNode(spandle::kNoNode);  // the focus plays no part
+    form.vts.SetFocusedRow(spandle::kNoNode);  // the focus plays no part
     form.PmTreeCommand(commands::kNCount);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"7行");
@@ -250,7 +250,7 @@ TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {
         const std::wstring start = L"Cannot create file \"" + target + L"\". ";
         EXPECT_EQ(error.Message().substr(0, start.size()), start);
     }
-    EXPECT_EQ(form->vts.FocusedNode(), focused);
+    EXPECT_EQ(form->vts.FocusedRow(), focused);
     EXPECT_FALSE(form->vts.Expanded(focused));
     EXPECT_EQ(form->Model().Count(), 11u);
 }

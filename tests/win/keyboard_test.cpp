@@ -184,10 +184,10 @@ TEST_F(Keyboard, TheGridKeepsItsOwnKeysButTabLeavesIt) {
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
     Pump();
-    const auto root = form->vts.FocusedNode();
+    const auto root = form->vts.FocusedRow();
     ::SetFocus(form->vts.Handle());
     Press(VK_DOWN);
-    const auto sub = form->vts.FocusedNode();
+    const auto sub = form->vts.FocusedRow();
     EXPECT_NE(sub, root);
     Press(VK_ADD);
     EXPECT_TRUE(form->vts.Expanded(sub));
@@ -195,7 +195,7 @@ TEST_F(Keyboard, TheGridKeepsItsOwnKeysButTabLeavesIt) {
     EXPECT_FALSE(form->vts.Expanded(sub));
     EXPECT_EQ(TabWalk(1), std::vector<HWND>{form->TBAnalysis.Handle()});
     EXPECT_EQ(TabWalk(1, true), std::vector<HWND>{form->vts.Handle()});
-    EXPECT_EQ(form->vts.FocusedNode(), sub);
+    EXPECT_EQ(form->vts.FocusedRow(), sub);
 }
 
 TEST_F(Keyboard, ArrowsOnTheFocusedTabSwitchPagesAndTabSkipsTheHiddenGrid) {

@@ -96,8 +96,8 @@ TEST_F(ResultGrid, AnAnalysisShowsTheRootRowFocusedExpandedAndSortedBySize) {
     Analyse();
     const auto& model = form->Model();
     const NodeIndex root = model.Root();
-    EXPECT_EQ(form->vts.FocusedNode(), root);
-    EXPECT_EQ(form->vts.SelectedNode(), root);
+    EXPECT_EQ(form->vts.FocusedRow(), root);
+    EXPECT_EQ(form->vts.SelectedRow(), root);
     EXPECT_TRUE(form->vts.Expanded(root));
     EXPECT_EQ(Status(), temp.Path());
     std::vector<std::wstring> texts;
@@ -186,17 +186,17 @@ TEST_F(ResultGrid, CollapsingAnAncestorOfTheFocusedRowTakesTheFocus) {
     const NodeIndex big = Find(L"大文件夹"), all = Find(L"全部.bin"), other = Find(L"其他");
     form->vts.SetExpanded(big, true);
     form->vts.SetExpanded(other, true);
-    form->vts.SetFocusedNode(all);
+    form->vts.SetFocusedRow(all);
     EXPECT_EQ(Status(), temp.Path() + L"\\大文件夹\\全部.bin");
     form->vts.SetExpanded(other, false);  // elsewhere: nothing moves
-    EXPECT_EQ(form->vts.FocusedNode(), all);
+    EXPECT_EQ(form->vts.FocusedRow(), all);
     form->vts.SetExpanded(big, false);
-    EXPECT_EQ(form->vts.FocusedNode(), big);
-    EXPECT_EQ(form->vts.SelectedNode(), big);
+    EXPECT_EQ(form->vts.FocusedRow(), big);
+    EXPECT_EQ(form->vts.SelectedRow(), big);
     EXPECT_EQ(Status(), temp.Path() + L"\\大文件夹");
     form->vts.SetExpanded(big, true);
     form->vts.SetExpanded(big, false);  // the focused row itself: it stays
-    EXPECT_EQ(form->vts.FocusedNode(), big);
+    EXPECT_EQ(form->vts.FocusedRow(), big);
 }
 
 TEST_F(ResultGrid, TheStatusBarOfADriveRootIsTheDriveAlone) {
@@ -217,22 +217,22 @@ TEST_F(ResultGrid, KeyboardMovesExpandsAndCollapses) {
     const NodeIndex root = form->Model().Root(), big = Find(L"大文件夹");
     ::SetFocus(Grid());
     Key(VK_DOWN);
-    EXPECT_EQ(form->vts.FocusedNode(), big);
-    EXPECT_EQ(form->vts.SelectedNode(), big);
+    EXPECT_EQ(form->vts.FocusedRow(), big);
+    EXPECT_EQ(form->vts.SelectedRow(), big);
     Key(VK_RIGHT);
     EXPECT_TRUE(form->vts.Expanded(big));
     Key(VK_RIGHT);
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"全部.bin"));
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"全部.bin"));
     Key(VK_LEFT);
-    EXPECT_EQ(form->vts.FocusedNode(), big);
+    EXPECT_EQ(form->vts.FocusedRow(), big);
     Key(VK_LEFT);
     EXPECT_FALSE(form->vts.Expanded(big));
     Key(VK_END);
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"其他"));
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"其他"));
     Key(VK_HOME);
-    EXPECT_EQ(form->vts.FocusedNode(), root);
+    EXPECT_EQ(form->vts.FocusedRow(), root);
     Key(VK_NEXT);
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"其他"));  // a page down stops at the last row
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"其他"));  // a page down stops at the last row
     Key(VK_SUBTRACT);
     Char(L'-');
     Key(VK_HOME);
@@ -242,7 +242,7 @@ TEST_F(ResultGrid, KeyboardMovesExpandsAndCollapses) {
     EXPECT_EQ(form->vts.VisibleCount(), 1u);
     Key(VK_MULTIPLY);
     EXPECT_EQ(form->vts.VisibleCount(), 7u);
-    EXPECT_EQ(form->vts.FocusedNode(), root);
+    EXPECT_EQ(form->vts.FocusedRow(), root);
 }
 
 TEST_F(ResultGrid, IncrementalSearchFindsRowsInCollapsedFolders) {
@@ -252,19 +252,19 @@ TEST_F(ResultGrid, IncrementalSearchFindsRowsInCollapsedFolders) {
     ::SetFocus(Grid());
     Char(L'全');
     const NodeIndex all = Find(L"全部.bin");
-    EXPECT_EQ(form->vts.FocusedNode(), all);
+    EXPECT_EQ(form->vts.FocusedRow(), all);
     EXPECT_TRUE(form->vts.Expanded(Find(L"大文件夹")));
     EXPECT_EQ(Status(), temp.Path() + L"\\大文件夹\\全部.bin");
     now += 250;
     Char(L'小');
     Char(L'.');
     Char(L'B');  // continues the text, case folded
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"小.bin"));
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"小.bin"));
     now += 250;
     Char(L'零');  // a new text after the pause
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"零.txt"));
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"零.txt"));
     Char(L'x');  // no row starts with "零x": the focus stays
-    EXPECT_EQ(form->vts.FocusedNode(), Find(L"零.txt"));
+    EXPECT_EQ(form->vts.FocusedRow(), Find(L"零.txt"));
 }
 
 TEST_F(ResultGrid, ARightClickFocusesTheRowAndTheMenuIsOnlyForNames) {
@@ -274,8 +274,8 @@ TEST_F(ResultGrid, ARightClickFocusesTheRowAndTheMenuIsOnlyForNames) {
     const LPARAM at = MAKELPARAM(cell.left + 5, cell.top + 5);
     ::SendMessageW(Grid(), WM_RBUTTONDOWN, MK_RBUTTON, at);
     ::SendMessageW(Grid(), WM_RBUTTONUP, 0, at);
-    EXPECT_EQ(form->vts.FocusedNode(), tiny);
-    EXPECT_EQ(form->vts.SelectedNode(), tiny);
+    EXPECT_EQ(form->vts.FocusedRow(), tiny);
+    EXPECT_EQ(form->vts.SelectedRow(), tiny);
     EXPECT_EQ(Status(), temp.Path() + L"\\小.bin");
     form->PmTree = ::CreatePopupMenu();
     EXPECT_EQ(form->vtsGetPopupMenu(tiny, GridColumn::Name, {}), form->PmTree);
@@ -330,7 +330,7 @@ TEST_F(ResultGrid, ColumnOptionsOrderAndTheWalkOverEveryRow) {
     grid.SetColumnWidth(4, 10);
     EXPECT_EQ(grid.Column(4).width, 206 * widgets::Dpi() / 96);
     std::wstring all;
-    for (widgets::RowId row = grid.FirstNode(); row != widgets::kNoRow; row = grid.NextNode(row))
+    for (widgets::RowId row = grid.FirstRow(); row != widgets::kNoRow; row = grid.NextRow(row))
         all += grid.CellText(row, 0) + L"|";
     EXPECT_EQ(all, temp.Path() + L"|大文件夹|全部.bin|报告.txt|小.bin|其他|零.txt|");
     EXPECT_EQ(grid.VisibleCount(), 5u);  // the walk expands nothing
@@ -486,7 +486,7 @@ TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
         // Only the root, as every run leaves it.
         EXPECT_EQ(model.HasFlag(n, spandle::kNodeExpanded), n == model.Root()) << n;
     }
-    EXPECT_EQ(form->vts.FocusedNode(), model.Root());
+    EXPECT_EQ(form->vts.FocusedRow(), model.Root());
 }
 
 }  // namespace

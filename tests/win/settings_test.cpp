@@ -7,7 +7,7 @@
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
-#include "widgets/Skins.h"
+#include "widgets/Looks.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         SCOPED_TRACE(before);
         EXPECT_EQ(form->FAutoAnalyze, c.autoAnalyze);
         EXPECT_EQ(form->CBAuto.Checked(), c.autoAnalyze);
-        EXPECT_EQ(&widgets::CurrentLook(), &widgets::SkinLook(c.skin));
+        EXPECT_EQ(&widgets::CurrentLook(), &widgets::NumberedLook(c.skin));
         widgets::RadioButton* radios[] = {&form->RadioButton1, &form->RadioButton2,
                                           &form->RadioButton3, &form->RadioButton4,
                                           &form->RadioButton5, &form->RadioButton6};
@@ -97,7 +97,7 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_EQ(form->ColumnOptions(4), 0x8FFu);
     EXPECT_NE(ReadAll(path_).find("C4=1"), std::string::npos);
     form->RadioButton6.PerformClick();
-    EXPECT_EQ(&widgets::CurrentLook(), &widgets::SkinLook(6));
+    EXPECT_EQ(&widgets::CurrentLook(), &widgets::NumberedLook(6));
     EXPECT_FALSE(form->RadioButton1.Checked());
     EXPECT_EQ(form->FSkinIndex, 6);
     EXPECT_EQ(written_, (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk"}));
@@ -179,7 +179,7 @@ TEST_F(Settings, SkinsRepaintTheWindowAndEachHasItsPreview) {
         form->TBAnalysis.PerformClick();
         Pump();
         const COLORREF bottom = testing_support::ScreenPixel(form->Handle(), 820, 66);
-        const COLORREF expected = widgets::SkinLook(skin).toolbarBottom;
+        const COLORREF expected = widgets::NumberedLook(skin).toolbarBottom;
         EXPECT_NEAR(GetRValue(bottom), GetRValue(expected), 6) << skin;
         EXPECT_NEAR(GetBValue(bottom), GetBValue(expected), 6) << skin;
         testing_support::SaveScreenshot(form->Handle(), L"skin-" + std::to_wstring(skin));

@@ -1,4 +1,4 @@
-#include "widgets/Skins.h"
+#include "widgets/Looks.h"
 
 #include <array>
 
@@ -44,8 +44,8 @@ Look FromPalette(const Palette& p) {
     return look;
 }
 
-const std::array<Look, kSkinCount>& Looks() {
-    static const std::array<Look, kSkinCount> looks = {
+const std::array<Look, kLookCount>& Looks() {
+    static const std::array<Look, kLookCount> looks = {
         DefaultLook(),
         FromPalette({L"奢华金",          Rgb(245, 238, 220), Rgb(255, 250, 235), Rgb(222, 190, 120),
                      Rgb(255, 248, 225), Rgb(240, 205, 130), Rgb(180, 140, 60),  Rgb(255, 255, 255),
@@ -83,12 +83,12 @@ const std::array<Look, kSkinCount>& Looks() {
 
 }  // namespace
 
-bool IsSkinNumber(int number) {
-    return number >= 1 && number <= kSkinCount;
+bool IsLookNumber(int number) {
+    return number >= 1 && number <= kLookCount;
 }
 
-const Look& SkinLook(int number) {
-    return Looks()[static_cast<size_t>(IsSkinNumber(number) ? number - 1 : 0)];
+const Look& NumberedLook(int number) {
+    return Looks()[static_cast<size_t>(IsLookNumber(number) ? number - 1 : 0)];
 }
 
 }  // namespace widgets

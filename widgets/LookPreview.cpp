@@ -1,10 +1,10 @@
-#include "widgets/SkinPreview.h"
+#include "widgets/LookPreview.h"
 
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Panel.h"
-#include "widgets/Skins.h"
+#include "widgets/Looks.h"
 
 namespace widgets {
 namespace {
@@ -25,14 +25,14 @@ void Caption(HDC dc, const std::wstring& text, RECT r, Colour colour, UINT align
 
 }  // namespace
 
-void SkinPreview::Create(HWND parent, int skinNumber, const std::wstring& title,
+void LookPreview::Create(HWND parent, int skinNumber, const std::wstring& title,
                          const Bounds& bounds) {
     skin_ = skinNumber;
     CreateWindowOf(L"KsSkinPreview", parent, title, bounds);
 }
 
-void SkinPreview::Paint(HDC dc, const RECT& client) {
-    const Look& look = SkinLook(skin_);
+void LookPreview::Paint(HDC dc, const RECT& client) {
+    const Look& look = NumberedLook(skin_);
     const int w = client.right, h = client.bottom, s = Scale(1);
     FillSolid(dc, client, look.formBackground);
     const RECT title{0, 0, w, 16 * s};
@@ -40,7 +40,8 @@ void SkinPreview::Paint(HDC dc, const RECT& client) {
     Caption(dc, Text(), {6 * s, 0, w, 16 * s}, RGB(255, 255, 255), DT_LEFT);
     const RECT bar{0, 16 * s, w, 40 * s};
     FillVerticalGradient(dc, bar, look.toolbarTop, look.toolbarBottom);
-    const int glyphs[] = {0, 5, 8, 3, 7};
+    const ToolGlyph glyphs[] = {ToolGlyph::ChartMagnifier, ToolGlyph::Tools, ToolGlyph::LetterA,
+                                ToolGlyph::QuestionMark, ToolGlyph::Door};
     for (int i = 0; i < 5; ++i) {
         const int x = (4 + i * 26) * s;
         if (i == 0) {

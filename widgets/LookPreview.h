@@ -6,7 +6,7 @@
 
 namespace widgets {
 
-class SkinPreview : public Control {
+class LookPreview : public Control {
 public:
     void Create(HWND parent, int skinNumber, const std::wstring& title, const Bounds& bounds);
 
