@@ -6,6 +6,7 @@
 
 #include "commands/ContextMenu.h"
 #include "platform/AppError.h"
+#include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
 
@@ -52,12 +53,9 @@ class ContextCommands : public FormFixture {
         const std::wstring file = temp.Path() + L"\\..\\export-" + std::to_wstring(command);
         services.saveAnswers = {file};
         form->PmTreeCommand(command);
-        std::ifstream in(std::filesystem::path(file), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        in.close();
+        const std::string text = testing_support::ReadWholeFile(file);
         std::filesystem::remove(std::filesystem::path(file));
-        return text.str();
+        return text;
     }
 
     TempFolder temp;

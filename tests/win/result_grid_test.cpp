@@ -4,7 +4,7 @@
 #include <atomic>
 #include <sstream>
 
-#include "host/scan_test_support.h"
+#include "shared/ScanTestSupport.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"

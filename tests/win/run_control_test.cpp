@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "scan/SyntheticReader.h"
+#include "shared/ScanTestSupport.h"
 #include "shared/GatedReader.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
@@ -37,16 +38,6 @@ class FailingReader final : public spandle::DirectoryReader {
 
 std::u16string U16(const std::wstring& text) {
     return std::u16string(text.begin(), text.end());
-}
-
-// Every folder holds exactly the sum of what lies directly inside it.
-void ExpectConsistent(const spandle::TreeModel& model) {
-    for (spandle::NodeIndex n = 0; n < model.Count(); ++n) {
-        if (!model.IsFolder(n)) continue;
-        spandle::Size sum = 0;
-        for (uint32_t i = 0; i < model.ChildCount(n); ++i) sum += model.SizeOf(model.Child(n, i));
-        ASSERT_EQ(model.SizeOf(n), sum) << n;
-    }
 }
 
 class RunControl : public FormFixture {};
@@ -128,7 +119,7 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     EXPECT_GT(model.Count(), 1u);
     EXPECT_LT(model.Count() - 1, synthetic.Expected().entries);
     EXPECT_EQ(form->Label9.Text(), std::to_wstring(model.Count() - 1));
-    ExpectConsistent(model);
+    spandle::test::ExpectConsistent(model);
 }
 
 // From the run's first step to its last, a cancelled scan winding down included, another

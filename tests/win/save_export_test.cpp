@@ -7,28 +7,21 @@
 #include <sstream>
 
 #include "platform/AppError.h"
-#include "../host/export_fixture.h"
+#include "portable/export_fixture.h"
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "support/FakeServices.h"
+#include "support/Files.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+using testing_support::PathExists;
+using testing_support::ReadWholeFile;
+
 using commands::ExportKind;
 using testing_support::FakeServices;
 using testing_support::TempFolder;
-
-std::string ReadFile(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::wstring ErrorOf(ExportKind kind, commands::ExportRows& rows) {
     try {
@@ -61,7 +54,7 @@ TEST(SaveExport, AsksForItsFileTypeAndReplacesTheFileWithTheRendering) {
         auto again = commands::test::SmallTree();
         commands::test::StringSink expected;
         ASSERT_TRUE(commands::RenderExport(c.kind, again, expected));
-        EXPECT_EQ(ReadFile(target), expected.text);
+        EXPECT_EQ(ReadWholeFile(target), expected.text);
         EXPECT_TRUE(services.messages.empty());
     }
 }
@@ -101,7 +94,7 @@ TEST(SaveExport, AFileThatCannotBeCreatedNamesItselfAndTheSystemsReason) {
         EXPECT_FALSE(reason.empty()) << target;
         EXPECT_EQ(reason.find_last_of(L"\r\n"), std::wstring::npos);
     }
-    EXPECT_FALSE(Exists(missingFolder));
+    EXPECT_FALSE(PathExists(missingFolder));
 }
 
 TEST(SaveExport, AFullDiskIsAStreamWriteError) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -11,18 +12,10 @@
 
 namespace {
 
+using testing_support::PathExists;
+using testing_support::ReadWholeFile;
+
 using testing_support::FormFixture;
-
-std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 class Settings : public FormFixture {
 protected:
@@ -77,9 +70,9 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         EXPECT_EQ(form->ColumnOptions(3), c.column3 ? 0x8FFu : 0x87Fu);
         EXPECT_EQ(written_, c.written);
         if (!c.content) {
-            EXPECT_FALSE(Exists(path_)) << "default settings create no file";
+            EXPECT_FALSE(PathExists(path_)) << "default settings create no file";
         } else if (c.written.empty()) {
-            EXPECT_EQ(ReadAll(path_), before);
+            EXPECT_EQ(ReadWholeFile(path_), before);
         }
         EXPECT_TRUE(services.messages.empty());
     }
@@ -89,13 +82,13 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     Start(nullptr);
     form->CBAuto.PerformClick();
     EXPECT_FALSE(form->FAutoAnalyze);
-    EXPECT_NE(ReadAll(path_).find("[Auto]"), std::string::npos);
-    EXPECT_NE(ReadAll(path_).find("Act=0"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path_).find("[Auto]"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path_).find("Act=0"), std::string::npos);
     form->CB4.PerformClick();
     EXPECT_EQ(form->ColumnOptions(4), 0x87Fu);
     form->CB4.PerformClick();
     EXPECT_EQ(form->ColumnOptions(4), 0x8FFu);
-    EXPECT_NE(ReadAll(path_).find("C4=1"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path_).find("C4=1"), std::string::npos);
     form->RadioButton6.PerformClick();
     EXPECT_EQ(&widgets::CurrentLook(), &widgets::NumberedLook(6));
     EXPECT_FALSE(form->RadioButton1.Checked());
@@ -163,7 +156,7 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
     Start(nullptr);
     for (int code : {0, 9, -1, 1000}) form->SaveSetting(code);
-    EXPECT_FALSE(Exists(path_));
+    EXPECT_FALSE(PathExists(path_));
 }
 
 TEST_F(Settings, SkinsRepaintTheWindowAndEachHasItsPreview) {

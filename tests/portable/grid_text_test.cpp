@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
 #include "views/GridText.h"

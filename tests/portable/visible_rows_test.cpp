@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "scan/TreeModel.h"
 #include "views/ModelRows.h"
 #include "widgets/VisibleRows.h"

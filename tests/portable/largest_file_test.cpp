@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/LargestFile.h"
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 
 namespace commands {
 namespace {

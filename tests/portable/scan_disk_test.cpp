@@ -8,11 +8,11 @@
 #include <fstream>
 #include <map>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "scan/PosixDirectoryReader.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
-#include "scan_test_support.h"
+#include "shared/ScanTestSupport.h"
 
 namespace spandle {
 namespace {

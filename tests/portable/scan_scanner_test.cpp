@@ -6,10 +6,10 @@
 #include <future>
 #include <system_error>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
-#include "scan_test_support.h"
+#include "shared/ScanTestSupport.h"
 #include "shared/GatedReader.h"
 
 namespace spandle {

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "views/FileTypes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "views/CushionShading.h"
 #include "views/TreemapLayout.h"
 

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "fake_code_page.h"
+#include "shared/FakeCodePage.h"
 #include "ntfs_image.h"
 #include "scan/MftLayout.h"
 #include "scan/MftReader.h"
@@ -25,7 +25,7 @@
 #include "scan/PosixDirectoryReader.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
-#include "scan_test_support.h"
+#include "shared/ScanTestSupport.h"
 
 namespace spandle {
 namespace {

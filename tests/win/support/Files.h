@@ -1,0 +1,12 @@
+// Reading back what a test made a window write.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::wstring& path);
+bool PathExists(const std::wstring& path);
+
+}  // namespace testing_support
