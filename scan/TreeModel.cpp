@@ -1,5 +1,6 @@
 #include "scan/TreeModel.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "scan/EntryRecord.h"
@@ -85,18 +86,24 @@ void TreeModel::AddSize(NodeIndex node, uint64_t bytes) {
     InvalidateDisplayOrder();
 }
 
+uint32_t TreeModel::FlagWord(NodeIndex node) const {
+    return std::atomic_ref<uint32_t>(NodeAt(node).countAndFlags).load(std::memory_order_relaxed);
+}
+
 void TreeModel::SetFlag(NodeIndex node, uint32_t flag, bool on) {
-    uint32_t& word = At(node).countAndFlags;
+    std::atomic_ref<uint32_t> word(At(node).countAndFlags);
     if (on) {
-        word |= flag << kCountBits;
+        word.fetch_or(flag << kCountBits, std::memory_order_relaxed);
     } else {
-        word &= ~(flag << kCountBits);
+        word.fetch_and(~(flag << kCountBits), std::memory_order_relaxed);
     }
 }
 
 void TreeModel::SetReadState(NodeIndex node, ReadState state) {
-    uint32_t& word = At(node).countAndFlags;
-    word = (word & ~(3u << kReadStateShift)) | (static_cast<uint32_t>(state) << kReadStateShift);
+    std::atomic_ref<uint32_t> word(At(node).countAndFlags);
+    const uint32_t old = word.load(std::memory_order_relaxed);
+    word.store((old & ~(3u << kReadStateShift)) | (static_cast<uint32_t>(state) << kReadStateShift),
+               std::memory_order_relaxed);
 }
 
 uint32_t TreeModel::Level(NodeIndex node) const {
@@ -126,11 +133,11 @@ bool TreeModel::IsFolder(NodeIndex node) const {
 }
 
 bool TreeModel::HasFlag(NodeIndex node, uint32_t flag) const {
-    return ((At(node).countAndFlags >> kCountBits) & flag) != 0;
+    return ((FlagWord(node) >> kCountBits) & flag) != 0;
 }
 
 ReadState TreeModel::ReadStateOf(NodeIndex node) const {
-    return static_cast<ReadState>((At(node).countAndFlags >> kReadStateShift) & 3u);
+    return static_cast<ReadState>((FlagWord(node) >> kReadStateShift) & 3u);
 }
 
 size_t TreeModel::MemoryBytes() const {

@@ -5,7 +5,10 @@
 //
 // Threads: the model is not synchronised. While a scan fills it only the scanner touches
 // it; afterwards one thread (the user interface) owns it. The display-order queries are
-// const but fill a cache, so two threads must not read at once either.
+// const but fill a cache, so two threads must not use them at once. A worker may read the
+// structure, sizes, names and flags (Child, ChildCount, SizeOf, Name, HasFlag ...) while the
+// owner expands folders and builds display orders: the flag word is read and written as a
+// relaxed atomic, and nothing else those queries read changes after the scan.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +72,7 @@ class TreeModel {
     uint32_t Count() const { return count_; }
     NodeIndex Parent(NodeIndex node) const { return At(node).parent; }
     uint32_t Level(NodeIndex node) const;
-    uint32_t ChildCount(NodeIndex node) const { return At(node).countAndFlags & kCountMask; }
+    uint32_t ChildCount(NodeIndex node) const { return FlagWord(node) & kCountMask; }
     // The i-th child in enumeration order.
     NodeIndex Child(NodeIndex folder, uint32_t i) const { return At(folder).firstChild + i; }
     // Whether node lies anywhere below ancestor (not the node itself).
@@ -113,6 +116,7 @@ class TreeModel {
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
     struct Chunk;
 
+    uint32_t FlagWord(NodeIndex node) const;
     Node& At(NodeIndex node) { return NodeAt(node); }
     const Node& At(NodeIndex node) const { return NodeAt(node); }
     Node& NodeAt(NodeIndex node) const;
