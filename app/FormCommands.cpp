@@ -80,18 +80,7 @@ void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
     const spandle::NodeIndex largest = commands::FindLargestFile(model_, node);
     if (largest == spandle::kNoNode) return;
     ::SetFocus(vts.Handle());
-    // Focus and selection follow even when making the row visible fails; the error goes on.
-    struct Finish {
-        widgets::TreeGrid& grid;
-        spandle::NodeIndex row;
-        ~Finish() {
-            grid.EndUpdate();
-            grid.SetFocusedRow(row);
-            grid.Select(row);
-        }
-    } finish{vts, largest};
-    vts.BeginUpdate();
-    vts.MakeFullyVisible(largest);
+    FocusRow(largest);
 }
 
 void TFormSpandle::NExpClick() {

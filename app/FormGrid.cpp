@@ -55,6 +55,7 @@ void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, GridColumn column,
 
 void TFormSpandle::vtsFocusChanged(NodeIndex node, GridColumn) {
     AppStatusBar.Panel().SetText(views::StatusText(model_, node));
+    OutlineTreemapEntry(node);
 }
 
 void TFormSpandle::vtsCollapsed(NodeIndex node) {
@@ -94,6 +95,21 @@ std::wstring TFormSpandle::NodePath(NodeIndex node) const {
 
 void TFormSpandle::SortTree(spandle::SortOrder sort) {
     if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes) model_.SetSort(sort);
+}
+
+void TFormSpandle::FocusRow(NodeIndex row) {
+    // Focus and selection follow even when making the row visible fails; the error goes on.
+    struct Finish {
+        widgets::TreeGrid& grid;
+        NodeIndex row;
+        ~Finish() {
+            grid.EndUpdate();
+            grid.SetFocusedRow(row);
+            grid.Select(row);
+        }
+    } finish{vts, row};
+    vts.BeginUpdate();
+    vts.MakeFullyVisible(row);
 }
 
 void TFormSpandle::CreateGrid(HWND page) {

@@ -89,9 +89,11 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzPageControl1.AddPage(L"网格");
     RzPageControl1.AddPage(L"饼图");
     RzPageControl1.AddPage(L"摘要");
+    RzPageControl1.AddPage(L"矩形图");
     CreateGrid(RzPageControl1.Page(TabGrid).Handle());
     PiePage.Create(RzPageControl1.Page(TabPie).Handle());
     SummaryPage.Create(RzPageControl1.Page(TabSummary).Handle());
+    CreateTreemapPage(RzPageControl1.Page(TabTreemap).Handle());
 }
 
 void TFormSpandle::CreateAboutPage(HWND page) {
@@ -119,6 +121,7 @@ void TFormSpandle::LayoutControls() {
     Panel1.SetPixelBounds({0, 0, page.right, Scale(kPanel1Height)});
     RzPageControl1.SetPixelBounds({0, Scale(kPanel1Height), page.right, page.bottom});
     vts.SetPixelBounds(RzPageControl1.Page(TabGrid).ClientRect());
+    Treemap.SetPixelBounds(RzPageControl1.Page(TabTreemap).ClientRect());
     PiePage.Layout();
     SummaryPage.Layout();
     LayoutOptionsPage(page);

@@ -98,6 +98,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     } batch{vts};
     vts.BeginUpdate();
     vts.Clear();
+    StopPageWork();  // before the scanner takes the tree
     AppStatusBar.SetNote(L"");
     if (!ScanTree(folder)) {
         model_.Clear();  // every worker has ended
@@ -109,6 +110,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     if (root == spandle::kNoNode) return;
     AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
     FillFolderPie(root);
+    StartPageWork();
     vts.Select(root);
     vts.SetExpanded(root, true);
     vts.SetFocusedRow(root);

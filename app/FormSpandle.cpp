@@ -207,6 +207,9 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (focusGivenBack) return 0;
             break;
         }
+        case kPageWorkDone:
+            PageWorkDone();
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;

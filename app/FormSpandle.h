@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +24,11 @@
 #include "scan/Scanner.h"
 #include "scan/TreeModel.h"
 #include "scan/Win32DirectoryReader.h"
+#include "views/BackgroundJob.h"
+#include "views/CushionShading.h"
+#include "views/FileTypes.h"
 #include "views/FolderPiePage.h"
+#include "views/TreemapLayout.h"
 #include "views/VolumeSummaryPage.h"
 #include "views/ImageListEx.h"
 #include "views/ModelRows.h"
@@ -40,6 +45,7 @@
 #include "widgets/StatusBar.h"
 #include "widgets/ToolBar.h"
 #include "widgets/TreeGrid.h"
+#include "widgets/TreemapView.h"
 #include "widgets/UrlLabel.h"
 
 namespace app {
@@ -112,7 +118,15 @@ public:
     void BTNAddRegClick();
     void BTNDelRegClick();
     void WMDropFiles(HDROP drop);
-    // Result grid (views/GridHandlers.cpp).
+    // The 矩形图 page (FormTreemap.cpp): the folder it shows, and the entry at a point of it.
+    spandle::NodeIndex TreemapRoot() const { return treemapRoot_; }
+    // Whether a picture is being made for the page.
+    bool TreemapPending() const { return pendingTreemap_ != nullptr; }
+    spandle::NodeIndex TreemapEntryAt(int x, int y) const;
+    void TreemapZoom(spandle::NodeIndex folder);
+    void TreemapZoomOut();
+    // Result grid (FormGrid.cpp). FocusRow expands the row's folders, focuses and selects it.
+    void FocusRow(spandle::NodeIndex row);
     std::wstring vtsGetText(spandle::NodeIndex node, spandle::GridColumn column) const;
     // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
     std::wstring vtsGetNote(spandle::NodeIndex node) const;
@@ -175,9 +189,12 @@ public:
     widgets::UrlLabel RzURLLabel4, RzURLLabel1;
     widgets::StatusBar AppStatusBar;
     widgets::TreeGrid vts;
+    widgets::TreemapView Treemap;
 
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
-    static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2;
+    static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3;
+    // Posted by the pages' background work when it has finished.
+    static constexpr UINT kPageWorkDone = WM_APP + 0x40;
 
     // Fields, in the order the rest of the program expects them.
     int32_t FCancelled = 0;
@@ -234,6 +251,23 @@ private:
     bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress();
     void FocusLargestFile(spandle::NodeIndex node);
+    // The pages computed from the tree after a run (FormTreemap.cpp).
+    struct TreemapResult {
+        spandle::NodeIndex root = spandle::kNoNode;
+        std::shared_ptr<const views::FileTypeSummary> types;
+        views::Picture picture;
+        std::vector<views::TreemapRect> rects;
+    };
+    void CreateTreemapPage(HWND page);
+    void StartPageWork();
+    void StopPageWork();
+    void StartTreemap();
+    void PageWorkDone();
+    void ShowTreemapEntry(int x, int y);
+    void TreemapClick(int x, int y);
+    void TreemapDoubleClick(int x, int y);
+    void TreemapContextMenu(int x, int y, POINT screen);
+    void OutlineTreemapEntry(spandle::NodeIndex node);
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
     void SaveExport(commands::ExportKind kind);
 
@@ -251,6 +285,12 @@ private:
     bool settingsWriteReported_ = false;  // a refused settings write is reported once per start
     HICON icon_ = nullptr;
     widgets::FocusMemory focusMemory_;
+    // Declared after the model: it stops and joins before the model goes.
+    views::BackgroundJob pageJob_;
+    std::shared_ptr<TreemapResult> pendingTreemap_;
+    std::shared_ptr<const views::FileTypeSummary> types_;
+    std::vector<views::TreemapRect> treemapRects_;
+    spandle::NodeIndex treemapRoot_ = spandle::kNoNode;
 };
 
 }  // namespace app

@@ -8,7 +8,7 @@ namespace {
 
 // Light from the upper left and mostly from the front; ambient and diffuse parts as fractions.
 constexpr float kLightX = -0.09759f, kLightY = -0.19518f, kLightZ = 0.9759f;
-constexpr float kAmbient = 0.16f, kDiffuse = 0.84f;
+constexpr float kAmbient = 0.25f, kDiffuse = 0.85f;
 
 uint32_t Channel(uint32_t rgb, int shift, float intensity) {
     const float value = static_cast<float>((rgb >> shift) & 0xFF) * intensity;

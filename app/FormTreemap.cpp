@@ -1,0 +1,170 @@
+// The 矩形图 page: the analysed folder, or the folder zoomed into, as a cushion treemap. The
+// type summary (the colours) and the picture are made off the window's thread after each run
+// and at each size; the map and the grid's focus follow each other.
+#include "app/FormSpandle.h"
+#include "commands/ContextMenu.h"
+#include "scan/Utf16.h"
+#include "views/GridText.h"
+#include "widgets/Dpi.h"
+
+namespace app {
+
+using spandle::kNoNode;
+using spandle::NodeIndex;
+
+namespace {
+
+constexpr UINT kZoomOutCommand = 4201;
+
+}  // namespace
+
+void TFormSpandle::CreateTreemapPage(HWND page) {
+    widgets::TreemapEvents events;
+    events.hover = [this](int x, int y) { ShowTreemapEntry(x, y); };
+    events.click = [this](int x, int y) { TreemapClick(x, y); };
+    events.doubleClick = [this](int x, int y) { TreemapDoubleClick(x, y); };
+    events.contextMenu = [this](int x, int y, POINT screen) { TreemapContextMenu(x, y, screen); };
+    events.zoomOut = [this] { TreemapZoomOut(); };
+    events.resized = [this](int, int) { StartTreemap(); };
+    Treemap.Create(page, {0, 0, 848, 393}, std::move(events));
+}
+
+void TFormSpandle::StopPageWork() {
+    pageJob_.Stop();
+    pendingTreemap_.reset();
+    types_.reset();
+    treemapRects_.clear();
+    treemapRoot_ = kNoNode;
+    Treemap.ClearPicture();
+}
+
+void TFormSpandle::StartPageWork() {
+    StopPageWork();
+    treemapRoot_ = model_.Root();
+    StartTreemap();
+}
+
+// The type summary is made once per run, in the first job; later jobs (zoom, size) reuse it.
+void TFormSpandle::StartTreemap() {
+    if (treemapRoot_ == kNoNode) return;
+    const RECT client = Treemap.ClientRect();
+    auto result = std::make_shared<TreemapResult>();
+    result->root = treemapRoot_;
+    result->types = types_;
+    const NodeIndex analysed = model_.Root();
+    HWND window = hwnd_;
+    pageJob_.Start(
+        [this, result, analysed, width = client.right,
+         height = client.bottom](const std::atomic<bool>& stop) {
+            if (!result->types)
+                result->types = std::make_shared<const views::FileTypeSummary>(
+                    views::SummariseFileTypes(model_, analysed, 1000, &stop));
+            const views::FileTypeSummary& types = *result->types;
+            result->picture = views::Picture(width, height);
+            result->rects = views::LayoutTreemap(
+                model_, result->root, width, height,
+                [&](const views::TreemapArea& area) {
+                    const uint32_t rgb = area.folderRemainder
+                                             ? views::kOtherTypesRgb
+                                             : types.ColourOfName(model_.Name(area.node));
+                    views::ShadeCushion(result->picture, area, rgb);
+                },
+                &stop);
+        },
+        [window] { ::PostMessageW(window, kPageWorkDone, 0, 0); });
+    pendingTreemap_ = std::move(result);
+}
+
+void TFormSpandle::PageWorkDone() {
+    pageJob_.Join();
+    if (!pendingTreemap_) return;
+    const std::shared_ptr<TreemapResult> result = std::move(pendingTreemap_);
+    types_ = result->types;
+    treemapRects_ = std::move(result->rects);
+    if (treemapRects_.empty()) {
+        Treemap.ClearPicture();
+        return;
+    }
+    const views::Picture& picture = result->picture;
+    Treemap.SetPicture(picture.width, picture.height, picture.pixels.data());
+    OutlineTreemapEntry(vts.FocusedRow());
+}
+
+NodeIndex TFormSpandle::TreemapEntryAt(int x, int y) const {
+    const int at = views::HitTestTreemap(treemapRects_, x, y);
+    return at < 0 ? kNoNode : treemapRects_[static_cast<size_t>(at)].node;
+}
+
+// The entry under the pointer in the status bar and the tooltip: path, size, share of the
+// folder shown.
+void TFormSpandle::ShowTreemapEntry(int x, int y) {
+    const NodeIndex node = TreemapEntryAt(x, y);
+    if (node == kNoNode || treemapRoot_ == kNoNode) {
+        Treemap.SetTooltip(L"");
+        return;
+    }
+    const spandle::Size whole = model_.SizeOf(treemapRoot_);
+    std::wstring text = views::StatusText(model_, node) + L"    " +
+                        spandle::FormatSize(model_.SizeOf(node), FSeparators);
+    if (whole > 0)
+        text += L"    " +
+                spandle::FormatShareNumber(spandle::ShareScaled(model_.SizeOf(node), whole),
+                                           FSeparators.decimal) +
+                L"%";
+    AppStatusBar.Panel().SetText(text);
+    Treemap.SetTooltip(text);
+}
+
+void TFormSpandle::TreemapClick(int x, int y) {
+    const NodeIndex node = TreemapEntryAt(x, y);
+    if (node != kNoNode) FocusRow(node);
+}
+
+void TFormSpandle::TreemapDoubleClick(int x, int y) {
+    NodeIndex node = TreemapEntryAt(x, y);
+    // A file's double-click zooms into the folder that holds it.
+    if (node != kNoNode && !model_.IsFolder(node)) node = model_.Parent(node);
+    if (node != kNoNode && node != treemapRoot_) TreemapZoom(node);
+}
+
+void TFormSpandle::TreemapZoom(NodeIndex folder) {
+    if (folder == kNoNode || !model_.IsFolder(folder) || !types_) return;
+    treemapRoot_ = folder;
+    StartTreemap();
+}
+
+void TFormSpandle::TreemapZoomOut() {
+    if (treemapRoot_ == kNoNode || treemapRoot_ == model_.Root()) return;
+    TreemapZoom(model_.Parent(treemapRoot_));
+}
+
+// The grid's context menu for the entry under the pointer, with 上一级 to zoom out.
+void TFormSpandle::TreemapContextMenu(int x, int y, POINT screen) {
+    const NodeIndex node = TreemapEntryAt(x, y);
+    if (node == kNoNode) return;
+    FocusRow(node);
+    HMENU menu = commands::CreatePmTree();
+    const UINT zoomOut = treemapRoot_ != model_.Root() ? MF_STRING : MF_STRING | MF_GRAYED;
+    ::InsertMenuW(menu, 0, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");
+    ::InsertMenuW(menu, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    const UINT command = static_cast<UINT>(::TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (command == kZoomOutCommand)
+        TreemapZoomOut();
+    else if (command != 0)
+        PmTreeCommand(command);
+}
+
+void TFormSpandle::OutlineTreemapEntry(NodeIndex node) {
+    const int at = node == kNoNode ? -1 : views::FindTreemapRect(treemapRects_, model_, node);
+    if (at < 0 || treemapRects_[static_cast<size_t>(at)].node != node) {
+        Treemap.SetOutline(nullptr);
+        return;
+    }
+    const views::TreemapRect& r = treemapRects_[static_cast<size_t>(at)];
+    const RECT outline{r.left, r.top, r.right, r.bottom};
+    Treemap.SetOutline(&outline);
+}
+
+}  // namespace app
