@@ -6,6 +6,7 @@
 #include "commands/LargestFile.h"
 #include "platform/Services.h"
 #include "platform/SystemFolders.h"
+#include "platform/Win32Owners.h"
 
 namespace app {
 
@@ -81,15 +82,11 @@ void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
     if (largest == spandle::kNoNode) return;
     ::SetFocus(vts.Handle());
     // Focus and selection follow even when making the row visible fails; the error goes on.
-    struct Finish {
-        widgets::TreeGrid& grid;
-        spandle::NodeIndex row;
-        ~Finish() {
-            grid.EndUpdate();
-            grid.SetFocusedNode(row);
-            grid.Select(row);
-        }
-    } finish{vts, largest};
+    const platform::ScopeExit finish([this, largest] {
+        vts.EndUpdate();
+        vts.SetFocusedNode(largest);
+        vts.Select(largest);
+    });
     vts.BeginUpdate();
     vts.MakeFullyVisible(largest);
 }

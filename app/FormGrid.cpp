@@ -10,6 +10,7 @@
 #include "scan/NodeRecord.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
+#include "widgets/Panel.h"
 
 namespace app {
 
@@ -48,9 +49,7 @@ void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, GridColumn column,
     using widgets::Scale;
     const RECT r{cell.left + Scale(3), cell.top + Scale(3),
                  cell.left + Scale(3) + Scale(bar->width), cell.bottom - Scale(3)};
-    HBRUSH brush = ::CreateSolidBrush(bar->colour);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    widgets::FillSolid(dc, r, bar->colour);
 }
 
 void TFormSpandle::vtsFocusChanged(NodeIndex node, GridColumn) {

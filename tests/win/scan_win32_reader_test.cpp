@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/Win32Owners.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/Win32DirectoryReader.h"
@@ -33,12 +34,12 @@ class Win32Scan : public ::testing::Test {
             << GetLastError();
     }
     void File(const std::wstring& relative, DWORD size) {
-        const HANDLE h = CreateFileW((L"\\\\?\\" + root + relative).c_str(), GENERIC_WRITE, 0,
-                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
-        SetFilePointer(h, static_cast<LONG>(size), nullptr, FILE_BEGIN);
-        SetEndOfFile(h);
-        CloseHandle(h);
+        const platform::KernelHandle file(CreateFileW((L"\\\\?\\" + root + relative).c_str(),
+                                                      GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << GetLastError();
+        SetFilePointer(file.Get(), static_cast<LONG>(size), nullptr, FILE_BEGIN);
+        SetEndOfFile(file.Get());
     }
     static void Remove(const std::wstring& path) {
         WIN32_FIND_DATAW data;

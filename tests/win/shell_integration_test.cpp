@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/AppError.h"
+#include "platform/Win32Owners.h"
 #include "scan/SyntheticReader.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
@@ -175,21 +176,18 @@ constexpr wchar_t kVerbKey[] = L"Folder\\shell\\spandle";
 constexpr wchar_t kCommandKey[] = L"Folder\\shell\\spandle\\command";
 
 bool KeyExists(const wchar_t* path) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    ::RegCloseKey(key);
-    return true;
+    platform::RegistryKey key;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 void WriteDefaultValue(const wchar_t* path, const wchar_t* value, DWORD options = 0) {
-    HKEY key = nullptr;
+    platform::RegistryKey key;
     ASSERT_EQ(::RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, options, KEY_SET_VALUE,
-                                nullptr, &key, nullptr),
+                                nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS);
     if (value)
-        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+        ::RegSetValueExW(key.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                          static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
 }
 
 // The two keys as Explorer sees them: whether each exists and its default value.
