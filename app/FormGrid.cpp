@@ -8,6 +8,7 @@
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
 #include "scan/NodeRecord.h"
+#include "scan/Utf16.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
 #include "widgets/Panel.h"
@@ -67,8 +68,7 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
     if (node == kNoNode || column != GridColumn::Name) return -1;
     if (model_.IsFolder(node))
         return vts.Expanded(node) ? FIconList.OpenFolderIndex() : FIconList.ClosedFolderIndex();
-    const std::u16string_view name = model_.Name(node);
-    return FIconList.FileIndex(std::wstring(name.begin(), name.end()));
+    return FIconList.FileIndex(spandle::ToWide(model_.Name(node)));
 }
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {

@@ -117,8 +117,7 @@ bool TFormSpandle::ScanTree(const std::wstring& folder) {
     const spandle::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     try {
         // All or nothing: when it fails, no worker runs and the tree is as it was.
-        if (!scanner_.Start(std::u16string(folder.begin(), folder.end()), model_, reader, options))
-            return false;
+        if (!scanner_.Start(spandle::ToUtf16(folder), model_, reader, options)) return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -8,16 +8,13 @@
 #include "platform/Win32Owners.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
+#include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 
 namespace spandle {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::u16string U16(const std::wstring& s) {
-    return {s.begin(), s.end()};
-}
 
 class Win32Scan : public ::testing::Test {
   protected:
@@ -63,7 +60,7 @@ class Win32Scan : public ::testing::Test {
         RemoveDirectoryW(path.c_str());
     }
     void Scan() {
-        ASSERT_TRUE(scanner.Start(U16(root + L"\\"), model, reader));
+        ASSERT_TRUE(scanner.Start(ToUtf16(root + L"\\"), model, reader));
         ASSERT_TRUE(scanner.Wait(60s));
     }
     NodeIndex Find(std::u16string_view name) const {

@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Win32Owners.h"
 #include "scan/SyntheticReader.h"
+#include "scan/Utf16.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
 #include "support/DropFiles.h"
@@ -122,7 +123,7 @@ TEST_F(DroppedFiles, ANameLongerThanMaxPathArrivesWhole) {
 TEST_F(DroppedFiles, ADropDuringAScanIsRefused) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const spandle::SyntheticReader synthetic(std::u16string(temp.Path().begin(), temp.Path().end()),
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()),
                                              spandle::SyntheticShape{});
     testing_support::GatedReader reader(synthetic);
     app::FormOptions options;
