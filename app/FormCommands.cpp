@@ -6,6 +6,7 @@
 #include "commands/LargestFile.h"
 #include "platform/Services.h"
 #include "platform/SystemFolders.h"
+#include "platform/Win32Owners.h"
 
 namespace app {
 

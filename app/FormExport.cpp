@@ -3,15 +3,9 @@
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
+#include "scan/Utf16.h"
 
 namespace app {
-namespace {
-
-std::u16string U16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-}  // namespace
 
 void TFormSpandle::Html1Click() {
     SaveExport(commands::ExportKind::Html);
@@ -27,14 +21,13 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
     std::vector<commands::ExportColumn> columns;
     for (const int column : vts.VisibleColumns()) {
         const widgets::ColumnSpec& c = vts.Column(column);
-        columns.push_back({static_cast<spandle::GridColumn>(column), U16(c.caption),
+        columns.push_back({static_cast<spandle::GridColumn>(column), spandle::ToUtf16(c.caption),
                            c.alignment == widgets::Alignment::Right});
     }
     commands::TreeExportRows rows(
         model_, std::move(columns),
         [this](spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text) {
-            const std::wstring cell = vtsGetText(node, column);
-            text.assign(cell.begin(), cell.end());
+            text = spandle::ToUtf16(vtsGetText(node, column));
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

@@ -7,9 +7,12 @@
 #include "app/FormGridOwner.h"
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
+#include "platform/Win32Owners.h"
 #include "scan/NodeRecord.h"
+#include "scan/Utf16.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
+#include "widgets/Panel.h"
 
 namespace app {
 
@@ -48,9 +51,7 @@ void TFormSpandle::vtsAfterCellPaint(HDC dc, NodeIndex node, GridColumn column,
     using widgets::Scale;
     const RECT r{cell.left + Scale(3), cell.top + Scale(3),
                  cell.left + Scale(3) + Scale(bar->width), cell.bottom - Scale(3)};
-    HBRUSH brush = ::CreateSolidBrush(bar->colour);
-    ::FillRect(dc, &r, brush);
-    ::DeleteObject(brush);
+    widgets::FillSolid(dc, r, bar->colour);
 }
 
 void TFormSpandle::vtsFocusChanged(NodeIndex node, GridColumn) {
@@ -69,8 +70,7 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
     if (node == kNoNode || column != GridColumn::Name) return -1;
     if (model_.IsFolder(node))
         return vts.Expanded(node) ? FIconList.OpenFolderIndex() : FIconList.ClosedFolderIndex();
-    const std::u16string_view name = model_.Name(node);
-    return FIconList.FileIndex(std::wstring(name.begin(), name.end()));
+    return FIconList.FileIndex(spandle::ToWide(model_.Name(node)));
 }
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
@@ -99,15 +99,11 @@ void TFormSpandle::SortTree(spandle::SortOrder sort) {
 
 void TFormSpandle::FocusRow(NodeIndex row) {
     // Focus and selection follow even when making the row visible fails; the error goes on.
-    struct Finish {
-        widgets::TreeGrid& grid;
-        NodeIndex row;
-        ~Finish() {
-            grid.EndUpdate();
-            grid.SetFocusedRow(row);
-            grid.Select(row);
-        }
-    } finish{vts, row};
+    const platform::ScopeExit finish([this, row] {
+        vts.EndUpdate();
+        vts.SetFocusedRow(row);
+        vts.Select(row);
+    });
     vts.BeginUpdate();
     vts.MakeFullyVisible(row);
 }

@@ -9,6 +9,7 @@
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "platform/Services.h"
+#include "platform/Win32Owners.h"
 #include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 #include "scan/Wow64Redirection.h"
@@ -31,10 +32,7 @@ bool TFormSpandle::RefuseWhileBusy() {
 void TFormSpandle::BTNRunClick() {
     if (RefuseWhileBusy()) return;
     runInProgress_ = true;
-    struct RunFlag {
-        bool& inProgress;
-        ~RunFlag() { inProgress = false; }
-    } flag{runInProgress_};
+    const platform::ScopeExit runEnds([this] { runInProgress_ = false; });
     if (FPath.empty()) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         Label13.SetText(L"");
@@ -42,10 +40,7 @@ void TFormSpandle::BTNRunClick() {
     }
     const std::wstring path = FPath;  // what a handler does meanwhile does not change the run
     lastRunFailed_ = false;
-    struct ClosingPart {
-        TFormSpandle& form;
-        ~ClosingPart() { form.CloseRun(); }
-    } closing{*this};
+    const platform::ScopeExit closing([this] { CloseRun(); });
     Label13.SetText(FMsgScanning);
     ShowVolumeSummary(L"");
     SetBusyState();
@@ -92,10 +87,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     std::wstring folder = path;
     if (folder.back() != L'\\') folder += L'\\';
     // The grid shows nothing while the scanner owns the tree; its end sorts the new tree.
-    struct Batch {
-        widgets::TreeGrid& grid;
-        ~Batch() { grid.EndUpdate(); }
-    } batch{vts};
+    const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
     vts.BeginUpdate();
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
@@ -127,8 +119,7 @@ bool TFormSpandle::ScanTree(const std::wstring& folder) {
     const spandle::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     try {
         // All or nothing: when it fails, no worker runs and the tree is as it was.
-        if (!scanner_.Start(std::u16string(folder.begin(), folder.end()), model_, reader, options))
-            return false;
+        if (!scanner_.Start(spandle::ToUtf16(folder), model_, reader, options)) return false;
     } catch (const std::exception&) {
         return false;
     }

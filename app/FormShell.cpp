@@ -6,25 +6,17 @@
 
 #include "app/AppInfo.h"
 #include "platform/FolderCheck.h"
+#include "platform/SystemFolders.h"
 #include "app/FormSpandle.h"
 #include "scan/Win32DirectoryReader.h"
 #include "settings/CommandLine.h"
 #include "settings/ExplorerVerb.h"
 
 namespace app {
-namespace {
-
-std::wstring ExecutablePath() {
-    std::wstring path(32768, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path;
-}
-
-}  // namespace
 
 void TFormSpandle::BTNAddRegClick() {
     try {
-        settings::RegisterFolderVerb(kFormCaption, ExecutablePath());
+        settings::RegisterFolderVerb(kFormCaption, platform::ExecutablePath());
         MessageBox(L"系统右键菜单已注册！", FMsgTitle, MB_OK | MB_ICONINFORMATION);
     } catch (const std::exception&) {
         MessageBox(L"系统右键菜单注册失败！", FMsgTitle, MB_OK | MB_ICONERROR);

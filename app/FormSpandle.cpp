@@ -9,6 +9,7 @@
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
 #include "platform/Services.h"
+#include "platform/SystemFolders.h"
 #include "resources/resource.h"
 #include "settings/ExplorerDrops.h"
 #include "widgets/Accelerators.h"
@@ -169,9 +170,7 @@ void TFormSpandle::TBAboutClick() { RzPageControlMain.SetActivePage(TabAbout); }
 void TFormSpandle::TBExitClick() { ::SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 std::wstring TFormSpandle::HelpFilePath() const {
-    std::wstring path(32768, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path.substr(0, path.find_last_of(L'\\') + 1) + kHelpFileName;
+    return platform::ExecutableFolder() + kHelpFileName;
 }
 
 void TFormSpandle::BTNHelpClick() {

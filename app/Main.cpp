@@ -8,6 +8,7 @@
 #include "app/MessageLoop.h"
 #include "platform/LibrarySearch.h"
 #include "platform/VolumeQueries.h"
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 
 namespace {
@@ -29,18 +30,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // in the current directory must never be found.
     platform::RestrictLibrarySearch();
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const platform::ScopeExit leaveCom(&::CoUninitialize);  // after the form has gone
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     widgets::InitDpi();
     platform::RaiseNoDriveErrorBoxes();
-    int result = 0;
-    {
-        app::FormOptions options;
-        options.commandLine = ArgumentsOf(::GetCommandLineW());
-        app::TFormSpandle form(std::move(options));
-        form.Show(showCommand);
-        result = app::RunMessageLoop(form);
-    }
-    ::CoUninitialize();
-    return result;
+    app::FormOptions options;
+    options.commandLine = ArgumentsOf(::GetCommandLineW());
+    app::TFormSpandle form(std::move(options));
+    form.Show(showCommand);
+    return app::RunMessageLoop(form);
 }

@@ -17,6 +17,7 @@
 #include "commands/Export.h"
 #include "commands/TreeExportRows.h"
 #include "scan/SizeMath.h"
+#include "scan/Utf16.h"
 
 namespace {
 
@@ -28,15 +29,13 @@ void BuildTree(spandle::TreeModel& model, uint32_t filesPerFolder) {
     std::vector<spandle::NewNode> folders(100);
     std::vector<std::u16string> names(std::max<uint32_t>(100, filesPerFolder));
     for (uint32_t i = 0; i < names.size(); ++i) {
-        const std::string digits = std::to_string(i);
-        names[i] = u"文件夹 " + std::u16string(digits.begin(), digits.end());
+        names[i] = u"文件夹 " + spandle::FromUtf8(std::to_string(i));
     }
     for (uint32_t i = 0; i < 100; ++i) folders[i] = {names[i], 0x10, 0, 0};
     std::vector<spandle::NewNode> files(filesPerFolder);
     std::vector<std::u16string> fileNames(filesPerFolder);
     for (uint32_t i = 0; i < filesPerFolder; ++i) {
-        const std::string digits = std::to_string(i * 7919);
-        fileNames[i] = u"照片 IMG_" + std::u16string(digits.begin(), digits.end()) + u".jpg";
+        fileNames[i] = u"照片 IMG_" + spandle::FromUtf8(std::to_string(i * 7919)) + u".jpg";
     }
     const NodeIndex top = model.AppendChildren(root, folders);
     for (NodeIndex a = top; a < top + 100; ++a) {
@@ -59,7 +58,7 @@ void BuildTree(spandle::TreeModel& model, uint32_t filesPerFolder) {
 commands::TreeExportRows::CellText GridCells(const spandle::TreeModel& model) {
     return [&model](NodeIndex node, spandle::GridColumn column, std::u16string& text) {
         static const spandle::NumberSeparators separators;
-        auto put = [&text](const std::wstring& wide) { text.assign(wide.begin(), wide.end()); };
+        auto put = [&text](const std::wstring& wide) { text = spandle::ToUtf16(wide); };
         const NodeIndex parent = model.Parent(node);
         const spandle::Size size = model.SizeOf(node);
         switch (static_cast<int>(column)) {

@@ -10,6 +10,7 @@
 
 #include "bench/AsciiCodePage.h"
 #include "bench/BenchReport.h"
+#include "scan/Utf16.h"
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
 #include "views/TreemapLayout.h"
@@ -28,8 +29,7 @@ NodeIndex BuildTree(spandle::TreeModel& model) {
                                 u".docx", u".dat", u".cpp", u".h",   u".xml", u".json", u""};
     std::vector<std::u16string> names(10000);
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string digits = std::to_string(i);
-        names[i] = u"file" + std::u16string(digits.begin(), digits.end()) + kTypes[i * 7 % 14];
+        names[i] = u"file" + spandle::FromUtf8(std::to_string(i)) + kTypes[i * 7 % 14];
     }
     std::vector<spandle::NewNode> folders(100, {u"folder", 0x10, 0, 0});
     std::vector<spandle::NewNode> files(names.size());

@@ -11,6 +11,7 @@
 #include "NaiveWalk.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
+#include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 #include "scan/Wow64Redirection.h"
 
@@ -55,8 +56,7 @@ struct ScanRun {
         ScanOptions options;
         options.workers = workers;
         options.threadInit = DisableWow64RedirectionOnThisThread;
-        const std::u16string path(reinterpret_cast<const char16_t*>(root.c_str()), root.size());
-        scanner.Start(path, model, reader, options);
+        scanner.Start(ToUtf16(root), model, reader, options);
     }
     void Run(unsigned workers) {
         Start(workers);

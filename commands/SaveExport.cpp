@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/AppError.h"
+#include "platform/Win32Owners.h"
 
 namespace commands {
 namespace {
@@ -11,15 +12,12 @@ namespace {
 class FileSink final : public ByteSink {
   public:
     explicit FileSink(HANDLE file) : file_(file) {}
-    ~FileSink() override { ::CloseHandle(file_); }
-    FileSink(const FileSink&) = delete;
-    FileSink& operator=(const FileSink&) = delete;
 
     bool Write(std::string_view bytes) override {
         while (!bytes.empty()) {
             const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
             DWORD written = 0;
-            if (!::WriteFile(file_, bytes.data(), piece, &written, nullptr) || written == 0)
+            if (!::WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr) || written == 0)
                 return false;
             bytes.remove_prefix(written);
         }
@@ -27,7 +25,7 @@ class FileSink final : public ByteSink {
     }
 
   private:
-    HANDLE file_;
+    platform::KernelHandle file_;
 };
 
 std::wstring FullName(const std::wstring& name) {

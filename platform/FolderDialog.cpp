@@ -4,26 +4,17 @@
 #include <shobjidl.h>
 
 #include "platform/KeepCurrentDirectory.h"
+#include "platform/Win32Owners.h"
 
 namespace platform {
 namespace {
-
-template <typename T>
-struct ComPtr {
-    T* p = nullptr;
-    ~ComPtr() {
-        if (p) p->Release();
-    }
-    T** operator&() { return &p; }
-    T* operator->() const { return p; }
-};
 
 // Some dialog implementations give a NULL result with S_OK; treat that as a cancel.
 std::optional<std::wstring> PickWithFileDialog(HWND owner, const std::wstring& title,
                                                const std::wstring& initialFolder, bool& available) {
     ComPtr<IFileOpenDialog> dialog;
     available = SUCCEEDED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                                             IID_PPV_ARGS(&dialog.p)));
+                                             IID_PPV_ARGS(dialog.Receive())));
     if (!available) return std::nullopt;
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
@@ -33,12 +24,12 @@ std::optional<std::wstring> PickWithFileDialog(HWND owner, const std::wstring& t
     if (!initialFolder.empty()) {
         ComPtr<IShellItem> folder;
         if (SUCCEEDED(::SHCreateItemFromParsingName(initialFolder.c_str(), nullptr,
-                                                    IID_PPV_ARGS(&folder.p))))
-            dialog->SetFolder(folder.p);
+                                                    IID_PPV_ARGS(folder.Receive()))))
+            dialog->SetFolder(folder.Get());
     }
     if (FAILED(dialog->Show(owner))) return std::nullopt;
     ComPtr<IShellItem> item;
-    if (FAILED(dialog->GetResult(&item)) || !item.p) return std::nullopt;
+    if (FAILED(dialog->GetResult(item.Receive())) || !item) return std::nullopt;
     PWSTR path = nullptr;
     if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
     std::wstring result(path);

@@ -15,4 +15,15 @@ std::wstring WindowsFolder() {
     return folder;
 }
 
+std::wstring ExecutablePath() {
+    std::wstring path(32768, L'\0');
+    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path;
+}
+
+std::wstring ExecutableFolder() {
+    const std::wstring path = ExecutablePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
 }  // namespace platform

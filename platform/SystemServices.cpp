@@ -9,6 +9,7 @@
 #include "platform/FolderDialog.h"
 #include "platform/SaveDialog.h"
 #include "platform/Services.h"
+#include "platform/Win32Owners.h"
 
 namespace platform {
 namespace {
@@ -47,8 +48,9 @@ public:
         PROCESS_INFORMATION process{};
         if (::CreateProcessW(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &process)) {
-            ::CloseHandle(process.hThread);
-            ::CloseHandle(process.hProcess);
+            // Nothing waits for the program: its handles are let go at once.
+            const KernelHandle thread(process.hThread);
+            const KernelHandle started(process.hProcess);
         }
     }
 

@@ -1,4 +1,5 @@
-// UTF-8 and UTF-16 conversions for the host side (POSIX paths, test output).
+// UTF-8 and UTF-16 conversions for the host side (POSIX paths, test output), and the one
+// bridge between the model's UTF-16 and the wide strings of Windows.
 #pragma once
 
 #include <string>
@@ -16,6 +17,10 @@ std::u16string FromUtf8(std::string_view text);
 // The same code units as a wide string: exact where wchar_t is UTF-16 (Windows).
 inline std::wstring ToWide(std::u16string_view text) {
     return std::wstring(text.begin(), text.end());
+}
+// And back: the wide string's code units as UTF-16, exact where wchar_t is UTF-16.
+inline std::u16string ToUtf16(std::wstring_view text) {
+    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace spandle

@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
+#include "scan/Utf16.h"
+
 namespace spandle {
 namespace {
-
-std::wstring Wide(std::u16string_view text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
 
 bool IsDriveAbsolute(const std::wstring& p) {
     return p.size() >= 3 && p[1] == L':' && p[2] == L'\\';
@@ -29,7 +27,7 @@ std::wstring FullPathName(const std::wstring& path) {
 }
 
 std::wstring ExtendedSearchPattern(std::u16string_view path) {
-    std::wstring p = Wide(path);
+    std::wstring p = ToWide(path);
     if (p.rfind(L"\\\\?\\", 0) == 0) return p + L"*";
     const bool unc = p.rfind(L"\\\\", 0) == 0;
     // Relative paths, "." segments and "/" are resolved here: \\?\ takes a path literally.

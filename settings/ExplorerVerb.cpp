@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/AppError.h"
+#include "platform/Win32Owners.h"
 
 namespace settings {
 namespace {
@@ -16,13 +17,6 @@ struct KeyBefore {
     bool hadValue = false;  // the key had a default value, of this type and data
     DWORD type = REG_NONE;
     std::vector<BYTE> data = {};
-};
-
-struct OpenKey {
-    HKEY key = nullptr;
-    ~OpenKey() {
-        if (key) ::RegCloseKey(key);
-    }
 };
 
 KeyBefore ReadBefore(HKEY key, const std::wstring& keyPath, bool created) {
@@ -68,14 +62,14 @@ class VerbWriter {
 
 void VerbWriter::WriteDefaultValue(const std::wstring& keyPath, const std::wstring& value) {
     if (beforeWrite_) beforeWrite_(keyPath);
-    OpenKey open;
+    platform::RegistryKey key;
     DWORD disposition = 0;
     LONG status =
         ::RegCreateKeyExW(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, 0,
-                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &open.key, &disposition);
+                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Receive(), &disposition);
     if (status == ERROR_SUCCESS) {
-        written_.push_back(ReadBefore(open.key, keyPath, disposition == REG_CREATED_NEW_KEY));
-        status = ::RegSetValueExW(open.key, nullptr, 0, REG_SZ,
+        written_.push_back(ReadBefore(key.Get(), keyPath, disposition == REG_CREATED_NEW_KEY));
+        status = ::RegSetValueExW(key.Get(), nullptr, 0, REG_SZ,
                                   reinterpret_cast<const BYTE*>(value.c_str()),
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     }
@@ -88,15 +82,15 @@ void VerbWriter::Undo(const KeyBefore& before) noexcept {
         ::RegDeleteKeyW(HKEY_CLASSES_ROOT, before.path.c_str());
         return;
     }
-    OpenKey open;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, before.path.c_str(), 0, KEY_SET_VALUE, &open.key) !=
+    platform::RegistryKey key;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, before.path.c_str(), 0, KEY_SET_VALUE, key.Receive()) !=
         ERROR_SUCCESS)
         return;
     if (before.hadValue) {
-        ::RegSetValueExW(open.key, nullptr, 0, before.type, before.data.data(),
+        ::RegSetValueExW(key.Get(), nullptr, 0, before.type, before.data.data(),
                          static_cast<DWORD>(before.data.size()));
     } else {
-        ::RegDeleteValueW(open.key, nullptr);
+        ::RegDeleteValueW(key.Get(), nullptr);
     }
 }
 

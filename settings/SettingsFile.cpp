@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/AppError.h"
+#include "platform/SystemFolders.h"
 #include "settings/IniNumber.h"
 
 namespace settings {
@@ -31,9 +32,7 @@ void SettingsFile::WriteBool(const wchar_t* section, const wchar_t* key, bool va
 }
 
 std::wstring DefaultSettingsPath() {
-    std::wstring path(32768, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"Spandle.ini";
+    return platform::ExecutableFolder() + L"Spandle.ini";
 }
 
 }  // namespace settings

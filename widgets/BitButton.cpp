@@ -1,5 +1,6 @@
 #include "widgets/BitButton.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Panel.h"
 #include "widgets/Tooltip.h"
@@ -24,9 +25,7 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     FillVerticalGradient(dc, face, RGB(255, 255, 255), fill);
     InflateRect(&face, -1, -1);
     FillSolid(dc, {face.left, face.top + (face.bottom - face.top) / 2, face.right, face.bottom}, fill);
-    HBRUSH border = ::CreateSolidBrush(look.buttonBorder);
-    ::FrameRect(dc, &client, border);
-    ::DeleteObject(border);
+    FrameSolid(dc, client, look.buttonBorder);
 
     const std::wstring caption = Text();
     const SIZE text = MeasureText(font_, caption);
@@ -40,7 +39,7 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     left += glyph + gap + shift;
     RECT textRect{left, shift, left + text.cx + 1, client.bottom + shift};
     ::SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = ::SelectObject(dc, GetFont(font_));
+    const platform::SelectedObject font(dc, GetFont(font_));
     if (enabled) {
         RECT shadow = textRect;
         OffsetRect(&shadow, 1, 1);
@@ -49,7 +48,6 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     }
     ::SetTextColor(dc, enabled ? look.buttonText : look.buttonDisabledText);
     ::DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    ::SelectObject(dc, old);
     RECT focus = client;
     InflateRect(&focus, -Scale(3), -Scale(3));
     DrawFocusMark(dc, focus);

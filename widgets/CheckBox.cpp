@@ -1,5 +1,6 @@
 #include "widgets/CheckBox.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/FocusNavigation.h"
 #include "widgets/Gdiplus.h"
@@ -45,12 +46,11 @@ void CheckControl::Paint(HDC dc, const RECT& client) {
     RECT text{box + Scale(4), 0, client.right, client.bottom};
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? CurrentLook().labelText : CurrentLook().buttonDisabledText);
-    HGDIOBJ old = ::SelectObject(dc, GetFont(font_));
+    const platform::SelectedObject font(dc, GetFont(font_));
     ::DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     // As on a Windows check box, the mark goes round the caption.
     RECT measured = text;
     ::DrawTextW(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-    ::SelectObject(dc, old);
     const int height = measured.bottom - measured.top;
     const int textTop = (client.bottom - height) / 2;
     RECT focus{text.left - Scale(2), textTop - 1, measured.right + Scale(2), textTop + height + 1};
@@ -71,9 +71,7 @@ void CheckBox::PerformClick() {
 void CheckBox::DrawMark(HDC dc, const RECT& box) const {
     const Look& look = CurrentLook();
     FillSolid(dc, box, Hot() ? look.buttonHot : RGB(255, 255, 255));
-    HBRUSH frame = ::CreateSolidBrush(look.buttonBorder);
-    ::FrameRect(dc, &box, frame);
-    ::DeleteObject(frame);
+    FrameSolid(dc, box, look.buttonBorder);
     if (!Checked()) return;
     SmoothGraphics sg(dc);
     Gdiplus::Pen pen(ToGdiplus(look.buttonText), Scale(2) * 1.0f);

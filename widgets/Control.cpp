@@ -2,8 +2,10 @@
 
 #include <windowsx.h>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/FocusNavigation.h"
+#include "widgets/Panel.h"
 
 namespace widgets {
 namespace {
@@ -101,10 +103,7 @@ void Control::PaintParentBackground(HDC dc) const {
     HWND parent = ::GetParent(hwnd_);
     if (!parent || !::SendMessageW(parent, kPaintBackground, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(hwnd_))) {
-        RECT r = ClientRect();
-        HBRUSH brush = ::CreateSolidBrush(CurrentLook().pageBackground);
-        ::FillRect(dc, &r, brush);
-        ::DeleteObject(brush);
+        FillSolid(dc, ClientRect(), CurrentLook().pageBackground);
     }
 }
 
@@ -135,15 +134,12 @@ void Control::PaintBuffered() {
     RECT client = ClientRect();
     const int w = client.right, h = client.bottom;
     if (w > 0 && h > 0) {
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        PaintBackground(memory, client);
-        Paint(memory, client);
-        ::BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
+        const platform::MemoryDc memory(dc);
+        const platform::GdiObject<HBITMAP> bitmap(::CreateCompatibleBitmap(dc, w, h));
+        const platform::SelectedObject picture(memory.Get(), bitmap.Get());
+        PaintBackground(memory.Get(), client);
+        Paint(memory.Get(), client);
+        ::BitBlt(dc, 0, 0, w, h, memory.Get(), 0, 0, SRCCOPY);
     }
     ::EndPaint(hwnd_, &ps);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/Win32Owners.h"
+
 namespace widgets {
 namespace {
 
@@ -17,9 +19,7 @@ void InitDpi() {
                 reinterpret_cast<void*>(::GetProcAddress(user, "SetProcessDPIAware"))))
             aware();
     }
-    HDC screen = ::GetDC(nullptr);
-    dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
+    dpi = ::GetDeviceCaps(platform::WindowDc(nullptr).Get(), LOGPIXELSY);
     if (dpi <= 0) dpi = 96;
 }
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Tooltip.h"
 
 namespace widgets {
@@ -56,13 +57,12 @@ LRESULT ElidedLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void ElidedLabel::Paint(HDC dc, const RECT& client) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, CurrentLook().labelText);
-    HGDIOBJ old = ::SelectObject(dc, GetFont(style_.font));
+    const platform::SelectedObject font(dc, GetFont(style_.font));
     RECT r = client;
     const std::wstring text = Text();
     const UINT cut = style_.cut == Cut::PathMiddle ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | cut);
-    ::SelectObject(dc, old);
 }
 
 }  // namespace widgets

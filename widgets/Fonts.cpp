@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 
 namespace widgets {
@@ -26,12 +27,11 @@ HFONT GetFont(const FontSpec& font) {
 }
 
 SIZE MeasureText(const FontSpec& font, const std::wstring& text, UINT format) {
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, GetFont(font));
+    const platform::WindowDc screen(nullptr);
+    const platform::SelectedObject selected(screen.Get(), GetFont(font));
     RECT r{0, 0, 0, 0};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
+    ::DrawTextW(screen.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+                format | DT_CALCRECT);
     return {r.right - r.left, r.bottom - r.top};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Gdiplus.h"
 
 namespace widgets {
@@ -80,15 +81,14 @@ void Badge(Graphics& g, Color fill, bool round) {
 // Letters are drawn with GDI, whose font mapper always finds a face; GDI+ may not.
 void BadgeLetter(HDC dc, const RECT& box, const wchar_t* letter, COLORREF ink) {
     const int height = (box.bottom - box.top) * 3 / 4;
-    HFONT font = ::CreateFontW(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                               ANTIALIASED_QUALITY, 0, L"Arial");
-    HGDIOBJ old = ::SelectObject(dc, font);
+    const platform::GdiObject<HFONT> font(::CreateFontW(-height, 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                                        DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY,
+                                                        0, L"Arial"));
+    const platform::SelectedObject selected(dc, font.Get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ink);
     RECT r = box;
     ::DrawTextW(dc, letter, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-    ::DeleteObject(font);
 }
 
 void CirclingArrows(Graphics& g, bool on) {

@@ -1,5 +1,6 @@
 #include "widgets/GroupBox.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Panel.h"
@@ -21,17 +22,14 @@ void GroupBox::Paint(HDC dc, const RECT& client) {
     const SIZE text = MeasureText({}, caption);
     RECT frame = client;
     frame.top += text.cy / 2;
-    HBRUSH border = ::CreateSolidBrush(look.groupFrame);
-    ::FrameRect(dc, &frame, border);
-    ::DeleteObject(border);
+    FrameSolid(dc, frame, look.groupFrame);
     if (caption.empty()) return;
     RECT label{Scale(8), 0, Scale(8) + text.cx + Scale(4), text.cy};
     FillSolid(dc, label, look.pageBackground);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, look.groupText);
-    HGDIOBJ old = ::SelectObject(dc, GetFont({}));
+    const platform::SelectedObject font(dc, GetFont({}));
     ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, old);
 }
 
 }  // namespace widgets

@@ -1,5 +1,6 @@
 #include "widgets/Label.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 
 namespace widgets {
@@ -38,12 +39,11 @@ Colour Label::TextColour() const {
 void Label::Paint(HDC dc, const RECT& client) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, TextColour());
-    HGDIOBJ old = ::SelectObject(dc, GetFont(style_.font));
+    const platform::SelectedObject font(dc, GetFont(style_.font));
     RECT r = client;
     const std::wstring text = Text();
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_SINGLELINE | DT_NOPREFIX | (style_.alignRight ? DT_RIGHT : DT_LEFT));
-    ::SelectObject(dc, old);
 }
 
 }  // namespace widgets

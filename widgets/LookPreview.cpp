@@ -1,5 +1,6 @@
 #include "widgets/LookPreview.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Glyphs.h"
@@ -9,18 +10,11 @@
 namespace widgets {
 namespace {
 
-void Frame(HDC dc, const RECT& r, Colour colour) {
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FrameRect(dc, &r, brush);
-    ::DeleteObject(brush);
-}
-
 void Caption(HDC dc, const std::wstring& text, RECT r, Colour colour, UINT align) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, colour);
-    HGDIOBJ old = ::SelectObject(dc, GetFont({L"Arial", -11, true}));
+    const platform::SelectedObject font(dc, GetFont({L"Arial", -11, true}));
     ::DrawTextW(dc, text.c_str(), -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    ::SelectObject(dc, old);
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ void LookPreview::Paint(HDC dc, const RECT& client) {
         if (i == 0) {
             const RECT hot{x - 2 * s, 17 * s, x + 22 * s, 39 * s};
             FillVerticalGradient(dc, hot, look.toolButtonHotTop, look.toolButtonHotBottom);
-            Frame(dc, hot, look.toolButtonFrame);
+            FrameSolid(dc, hot, look.toolButtonFrame);
         }
         DrawToolGlyph(dc, glyphs[i], {x, 18 * s, x + 20 * s, 38 * s}, true);
     }
@@ -55,17 +49,17 @@ void LookPreview::Paint(HDC dc, const RECT& client) {
     FillSolid(dc, page, look.pageBackground);
     const RECT button{8 * s, 46 * s, 76 * s, 62 * s};
     FillVerticalGradient(dc, button, RGB(255, 255, 255), look.buttonFace);
-    Frame(dc, button, look.buttonBorder);
+    FrameSolid(dc, button, look.buttonBorder);
     Caption(dc, L"分析", button, look.buttonText, DT_CENTER);
     const RECT header{84 * s, 46 * s, w - 6 * s, 58 * s};
     FillSolid(dc, header, look.headerBackground);
-    Frame(dc, header, look.groupFrame);
+    FrameSolid(dc, header, look.groupFrame);
     const RECT row{84 * s, 60 * s, w - 6 * s, 70 * s};
     FillSolid(dc, row, look.selection);
     const RECT status{0, h - 12 * s, w, h};
     FillVerticalGradient(dc, status, look.statusTop, look.statusBottom);
-    Frame(dc, status, look.statusFrame);
-    Frame(dc, client, look.statusFrame);
+    FrameSolid(dc, status, look.statusFrame);
+    FrameSolid(dc, client, look.statusFrame);
 }
 
 }  // namespace widgets

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/FocusNavigation.h"
 
@@ -28,21 +29,18 @@ void TabButton::Paint(HDC dc, const RECT& client) {
     RECT r = client;
     if (!active) r.top += Scale(2);
     FillSolid(dc, r, active ? look.tabActiveFace : (Hot() ? look.buttonHot : look.tabFace));
-    HPEN pen = ::CreatePen(PS_SOLID, 1, look.tabBorder);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    const platform::SolidPen pen(look.tabBorder);
+    const platform::SelectedObject edge(dc, pen.Get());
     ::MoveToEx(dc, r.left, r.bottom, nullptr);
     ::LineTo(dc, r.left, r.top);
     ::LineTo(dc, r.right - 1, r.top);
     ::LineTo(dc, r.right - 1, r.bottom);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
     if (active) FillSolid(dc, {r.left, r.top, r.right, r.top + Scale(3)}, look.tabHighlight);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, look.tabText);
-    HGDIOBJ oldFont = ::SelectObject(dc, GetFont({}));
+    const platform::SelectedObject font(dc, GetFont({}));
     const std::wstring caption = Text();
     ::DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, oldFont);
     // Inside the tab's edges and below the active tab's highlight bar.
     DrawFocusMark(dc, {r.left + Scale(3), r.top + Scale(3), r.right - Scale(3), r.bottom - 1});
 }
@@ -120,9 +118,7 @@ void PageControl::PaintBackground(HDC dc, const RECT& client) {
     if (!showTabs_) return;
     RECT frame = client;
     frame.top += Scale(kTabHeight);
-    HBRUSH border = ::CreateSolidBrush(look.tabBorder);
-    ::FrameRect(dc, &frame, border);
-    ::DeleteObject(border);
+    FrameSolid(dc, frame, look.tabBorder);
 }
 
 }  // namespace widgets

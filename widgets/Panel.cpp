@@ -1,14 +1,18 @@
 #include "widgets/Panel.h"
 
+#include "platform/Win32Owners.h"
+
 namespace widgets {
 
 Colour PageColour(const Look& look) { return look.pageBackground; }
 Colour PanelColour(const Look& look) { return look.panelBackground; }
 
 void FillSolid(HDC dc, const RECT& rect, Colour colour) {
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &rect, brush);
-    ::DeleteObject(brush);
+    ::FillRect(dc, &rect, platform::SolidBrush(colour).Get());
+}
+
+void FrameSolid(HDC dc, const RECT& rect, Colour colour) {
+    ::FrameRect(dc, &rect, platform::SolidBrush(colour).Get());
 }
 
 void FillVerticalGradient(HDC dc, const RECT& rect, Colour top, Colour bottom) {

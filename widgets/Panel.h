@@ -22,6 +22,8 @@ Colour PageColour(const Look& look);
 Colour PanelColour(const Look& look);
 
 void FillSolid(HDC dc, const RECT& rect, Colour colour);
+// A one-pixel frame just inside the rectangle.
+void FrameSolid(HDC dc, const RECT& rect, Colour colour);
 void FillVerticalGradient(HDC dc, const RECT& rect, Colour top, Colour bottom);
 
 }  // namespace widgets

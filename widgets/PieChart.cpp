@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Gdiplus.h"
 #include "widgets/Panel.h"
@@ -93,18 +94,17 @@ void PieChart::Paint(HDC dc, const RECT& client) {
 
 int PieChart::DrawTitle(HDC dc, const RECT& client) const {
     if (model_.title.empty()) return 0;
-    HGDIOBJ old = ::SelectObject(dc, GetFont(style_.titleFont));
+    const platform::SelectedObject font(dc, GetFont(style_.titleFont));
     RECT r{client.left, client.top + Scale(4), client.right, client.bottom};
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, style_.titleColour);
     const int height = ::DrawTextW(dc, model_.title.c_str(), -1, &r,
                                    DT_CENTER | DT_TOP | DT_NOPREFIX | DT_END_ELLIPSIS);
-    ::SelectObject(dc, old);
     return height + Scale(8);
 }
 
 std::vector<PieChart::Mark> PieChart::MeasureMarks(HDC dc, int maxWidth) const {
-    HGDIOBJ old = ::SelectObject(dc, GetFont(style_.markFont));
+    const platform::SelectedObject font(dc, GetFont(style_.markFont));
     const int lineHeight = LineHeight(dc);
     const int pad = style_.transparentMarks ? 0 : Scale(3);
     std::vector<Mark> marks;
@@ -122,7 +122,6 @@ std::vector<PieChart::Mark> PieChart::MeasureMarks(HDC dc, int maxWidth) const {
             static_cast<double>(lineHeight * static_cast<int>(mark.lines.size()) + 2 * pad)};
         marks.push_back(std::move(mark));
     }
-    ::SelectObject(dc, old);
     return marks;
 }
 
@@ -169,21 +168,16 @@ void PieChart::DrawLines(Gdiplus::Graphics& g) const {
 
 void PieChart::DrawMarks(HDC dc, const std::vector<Mark>& marks) const {
     if (marks.empty()) return;
-    HGDIOBJ oldFont = ::SelectObject(dc, GetFont(style_.markFont));
-    HBRUSH back = ::CreateSolidBrush(style_.markBack);
-    HBRUSH frame = ::CreateSolidBrush(style_.markFrame);
+    const platform::SelectedObject font(dc, GetFont(style_.markFont));
     for (const MarkPlace& place : geometry_.marks) {
         const RECT box{Round(place.box.left), Round(place.box.top), Round(place.box.Right()),
                        Round(place.box.Bottom())};
         if (!style_.transparentMarks) {
-            ::FillRect(dc, &box, back);
-            ::FrameRect(dc, &box, frame);
+            FillSolid(dc, box, style_.markBack);
+            FrameSolid(dc, box, style_.markFrame);
         }
         DrawMarkText(dc, marks[place.slice], place.box);
     }
-    ::DeleteObject(back);
-    ::DeleteObject(frame);
-    ::SelectObject(dc, oldFont);
 }
 
 void PieChart::DrawMarkText(HDC dc, const Mark& mark, const RectF& box) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Panel.h"
@@ -14,18 +15,15 @@ void StatusPanel::Create(HWND parent, const Bounds& bounds) {
 
 void StatusPanel::Paint(HDC dc, const RECT& client) {
     const Look& look = CurrentLook();
-    HBRUSH frame = ::CreateSolidBrush(look.statusFrame);
-    ::FrameRect(dc, &client, frame);
-    ::DeleteObject(frame);
+    FrameSolid(dc, client, look.statusFrame);
     RECT text = client;
     InflateRect(&text, -Scale(4), 0);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, look.statusText);
-    HGDIOBJ old = ::SelectObject(dc, GetFont({}));
+    const platform::SelectedObject font(dc, GetFont({}));
     const std::wstring caption = Text();
     ::DrawTextW(dc, caption.c_str(), -1, &text,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_PATH_ELLIPSIS);
-    ::SelectObject(dc, old);
 }
 
 void StatusBar::Create(HWND parent, const Bounds& bounds) {
@@ -50,12 +48,12 @@ void StatusBar::Layout() {
         panel_.SetPixelBounds(r);
         return;
     }
-    HDC dc = ::GetDC(Handle());
-    HGDIOBJ old = ::SelectObject(dc, GetFont({}));
     SIZE size{};
-    ::GetTextExtentPoint32W(dc, note.c_str(), static_cast<int>(note.size()), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Handle(), dc);
+    {
+        const platform::WindowDc dc(Handle());
+        const platform::SelectedObject font(dc.Get(), GetFont({}));
+        ::GetTextExtentPoint32W(dc.Get(), note.c_str(), static_cast<int>(note.size()), &size);
+    }
     const LONG width = std::min<LONG>(size.cx + Scale(12), (r.right - r.left) / 2);
     panel_.SetPixelBounds({r.left, r.top, r.right - width - Scale(2), r.bottom});
     note_.SetPixelBounds({r.right - width, r.top, r.right, r.bottom});

@@ -1,5 +1,6 @@
 #include "widgets/ToolBar.h"
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Glyphs.h"
 #include "widgets/Panel.h"
@@ -23,9 +24,7 @@ void ToolButton::Paint(HDC dc, const RECT& client) {
         RECT r = client;
         InflateRect(&r, -1, -1);
         FillVerticalGradient(dc, r, look.toolButtonHotTop, look.toolButtonHotBottom);
-        HBRUSH frame = ::CreateSolidBrush(look.toolButtonFrame);
-        ::FrameRect(dc, &r, frame);
-        ::DeleteObject(frame);
+        FrameSolid(dc, r, look.toolButtonFrame);
     }
     const int glyphSize = Scale(32);
     const int left = (client.right - glyphSize) / 2;
@@ -35,11 +34,10 @@ void ToolButton::Paint(HDC dc, const RECT& client) {
     RECT text{0, Scale(40), client.right, client.bottom - Scale(2)};
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? look.toolButtonText : look.buttonDisabledText);
-    HGDIOBJ old = ::SelectObject(dc, GetFont(font_));
+    const platform::SelectedObject font(dc, GetFont(font_));
     const std::wstring caption = Text();
     ::DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
                 DT_CENTER | DT_SINGLELINE | DT_TOP);
-    ::SelectObject(dc, old);
     RECT focus = client;
     InflateRect(&focus, -Scale(3), -Scale(3));
     DrawFocusMark(dc, focus);
@@ -86,21 +84,18 @@ void ToolBar::PaintBackground(HDC dc, const RECT& client) {
 }
 
 void ToolBar::Paint(HDC dc, const RECT& client) {
-    HPEN dark = ::CreatePen(PS_SOLID, 1, RGB(160, 160, 176));
-    HPEN light = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    const platform::SolidPen dark(RGB(160, 160, 176));
+    const platform::SolidPen light(RGB(255, 255, 255));
     const int top = Scale(border_ + 4), bottom = client.bottom - Scale(border_ + 4);
     for (int centre : grooves_) {
         const int x = Scale(centre);
-        HGDIOBJ old = ::SelectObject(dc, dark);
+        const platform::SelectedObject pen(dc, dark.Get());
         ::MoveToEx(dc, x, top, nullptr);
         ::LineTo(dc, x, bottom);
-        ::SelectObject(dc, light);
+        pen.Select(light.Get());
         ::MoveToEx(dc, x + 1, top, nullptr);
         ::LineTo(dc, x + 1, bottom);
-        ::SelectObject(dc, old);
     }
-    ::DeleteObject(dark);
-    ::DeleteObject(light);
 }
 
 }  // namespace widgets

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
+#include "widgets/Panel.h"
 #include "widgets/TreeGrid.h"
 
 namespace widgets {
@@ -23,10 +25,8 @@ int TreeGrid::TextWidth(HDC dc, const std::wstring& text) const {
 void TreeGrid::PaintHeader(HDC dc, const RECT& client) {
     const Look& look = CurrentLook();
     const RECT band{0, 0, client.right, headerHeight_};
-    HBRUSH background = ::CreateSolidBrush(look.headerBackground);
-    ::FillRect(dc, &band, background);
-    ::DeleteObject(background);
-    HGDIOBJ oldFont = ::SelectObject(dc, GetFont(kHeaderFont));
+    FillSolid(dc, band, look.headerBackground);
+    const platform::SelectedObject font(dc, GetFont(kHeaderFont));
     ::SetBkMode(dc, TRANSPARENT);
     for (int column : columns_.VisibleOrder()) {
         RECT plate = HeaderRect(column);
@@ -56,11 +56,8 @@ void TreeGrid::PaintHeader(HDC dc, const RECT& client) {
             }
         }
         const RECT mark{x - scrollX_ - 1, 0, x - scrollX_ + 1, headerHeight_};
-        HBRUSH brush = ::CreateSolidBrush(look.headerHot);
-        ::FillRect(dc, &mark, brush);
-        ::DeleteObject(brush);
+        FillSolid(dc, mark, look.headerHot);
     }
-    ::SelectObject(dc, oldFont);
 }
 
 // A small triangle, pointing up for an ascending sort and down for a descending one.
@@ -69,15 +66,11 @@ void TreeGrid::PaintSortArrow(HDC dc, const RECT& plate) {
     const int h = Scale(3);
     POINT up[3] = {{cx - h, cy + h / 2 + 1}, {cx + h, cy + h / 2 + 1}, {cx, cy - h + h / 2}};
     POINT down[3] = {{cx - h, cy - h / 2}, {cx + h, cy - h / 2}, {cx, cy + h - h / 2 + 1}};
-    HBRUSH brush = ::CreateSolidBrush(Rgb(96, 96, 96));
-    HPEN pen = ::CreatePen(PS_SOLID, 1, Rgb(96, 96, 96));
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    const platform::SolidBrush brush(Rgb(96, 96, 96));
+    const platform::SolidPen pen(Rgb(96, 96, 96));
+    const platform::SelectedObject inside(dc, brush.Get());
+    const platform::SelectedObject outline(dc, pen.Get());
     ::Polygon(dc, sort_.ascending ? up : down, 3);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(brush);
-    ::DeleteObject(pen);
 }
 
 void TreeGrid::UpdateHot(int column) {
@@ -90,11 +83,11 @@ void TreeGrid::UpdateHot(int column) {
 
 // Fits the column to its caption and to the rows on screen (not every row of the tree).
 void TreeGrid::AutoFitColumn(int column) {
-    HDC dc = ::GetDC(Handle());
-    HGDIOBJ old = ::SelectObject(dc, GetFont({L"宋体", -12}));
-    int width = TextWidth(dc, columns_[column].caption) + Scale(8) +
+    const platform::WindowDc dc(Handle());
+    const platform::SelectedObject font(dc.Get(), GetFont({L"宋体", -12}));
+    int width = TextWidth(dc.Get(), columns_[column].caption) + Scale(8) +
                 (column == static_cast<int>(sort_.column) ? Scale(12) : 0);
-    ::SelectObject(dc, GetFont({L"Arial", -11}));
+    font.Select(GetFont({L"Arial", -11}));
     RowId row = Updating() ? kNoRow : visible_->At(top_);
     for (uint32_t n = 0; row != kNoRow && n <= FullRows(); ++n, row = visible_->NextVisible(row)) {
         int extra = Scale(8);
@@ -102,10 +95,8 @@ void TreeGrid::AutoFitColumn(int column) {
             extra += NameTextLeft(row, 0) + Scale(4);
             if (images_ && owner_->ImageIndex(row, 0) >= 0) extra += Scale(18);
         }
-        width = std::max(width, TextWidth(dc, owner_->CellText(row, column)) + extra);
+        width = std::max(width, TextWidth(dc.Get(), owner_->CellText(row, column)) + extra);
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Handle(), dc);
     SetColumnWidth(column, width);
 }
 

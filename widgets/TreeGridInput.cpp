@@ -1,6 +1,7 @@
 // Mouse on the rows, keyboard navigation, incremental search, context menus and tooltips.
 #include <algorithm>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/TreeGrid.h"
@@ -179,12 +180,10 @@ std::wstring TreeGrid::TruncatedTextAt(POINT p) const {
         room = cell.right - Scale(4) - NameTextLeft(row, cell.left) - Scale(4);
         if (images_ && owner_->ImageIndex(row, 0) >= 0) room -= Scale(18);
     }
-    HDC dc = ::GetDC(Handle());
-    HGDIOBJ old = ::SelectObject(dc, GetFont({L"Arial", -11}));
+    const platform::WindowDc dc(Handle());
+    const platform::SelectedObject font(dc.Get(), GetFont({L"Arial", -11}));
     SIZE size{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(Handle(), dc);
+    ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx > room ? text : std::wstring();
 }
 

@@ -1,8 +1,10 @@
 // Painting the rows of the tree grid: only the rows on screen are asked for.
 #include <algorithm>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
+#include "widgets/Panel.h"
 #include "widgets/TreeGrid.h"
 
 namespace widgets {
@@ -22,9 +24,7 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void TreeGrid::PaintBackground(HDC dc, const RECT& client) {
-    HBRUSH white = ::CreateSolidBrush(Rgb(255, 255, 255));
-    ::FillRect(dc, &client, white);
-    ::DeleteObject(white);
+    FillSolid(dc, client, Rgb(255, 255, 255));
 }
 
 void TreeGrid::Paint(HDC dc, const RECT& client) {
@@ -35,17 +35,16 @@ void TreeGrid::Paint(HDC dc, const RECT& client) {
 void TreeGrid::PaintRows(HDC dc, const RECT& client) {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, kWindowText);
-    HGDIOBJ oldFont = ::SelectObject(dc, GetFont(kRowFont));
+    const platform::SelectedObject font(dc, GetFont(kRowFont));
     RowId row = visible_->At(top_);
     for (int top = headerHeight_; row != kNoRow && top < client.bottom; top += rowHeight_) {
         PaintRow(dc, row, top, client);
         row = visible_->NextVisible(row);
     }
-    ::SelectObject(dc, oldFont);
 }
 
 void TreeGrid::PaintRow(HDC dc, RowId row, int top, const RECT& client) {
-    HPEN grid = ::CreatePen(PS_SOLID, 1, kGridLine);
+    const platform::SolidPen grid(kGridLine);
     int left = -scrollX_;
     for (int column : columns_.VisibleOrder()) {
         const RECT cell{left, top, left + columns_[column].width, top + rowHeight_};
@@ -62,14 +61,11 @@ void TreeGrid::PaintRow(HDC dc, RowId row, int top, const RECT& client) {
                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
         owner_->AfterCellPaint(dc, row, column, cell);
-        HGDIOBJ old = ::SelectObject(dc, grid);
+        const platform::SelectedObject pen(dc, grid.Get());
         Line(dc, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
-        ::SelectObject(dc, old);
     }
-    HGDIOBJ old = ::SelectObject(dc, grid);
+    const platform::SelectedObject pen(dc, grid.Get());
     Line(dc, -scrollX_, top + rowHeight_ - 1, left, top + rowHeight_ - 1);
-    ::SelectObject(dc, old);
-    ::DeleteObject(grid);
 }
 
 // Where the name's icon starts: after one indent per level and the button column.
@@ -111,24 +107,19 @@ void TreeGrid::PaintSelection(HDC dc, const RECT& area) {
     const Colour colour = ::GetFocus() == Handle() ? look.selection : look.selectionUnfocused;
     const int w = area.right - area.left, h = area.bottom - area.top;
     if (w <= 0 || h <= 0) return;
-    HDC memory = ::CreateCompatibleDC(dc);
-    HBITMAP pixel = ::CreateCompatibleBitmap(dc, 1, 1);
-    HGDIOBJ old = ::SelectObject(memory, pixel);
-    ::SetPixel(memory, 0, 0, colour);
+    const platform::MemoryDc memory(dc);
+    const platform::GdiObject<HBITMAP> pixel(::CreateCompatibleBitmap(dc, 1, 1));
+    const platform::SelectedObject selected(memory.Get(), pixel.Get());
+    ::SetPixel(memory.Get(), 0, 0, colour);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 96, 0};
-    ::AlphaBlend(dc, area.left, area.top, w, h, memory, 0, 0, 1, 1, blend);
-    ::SelectObject(memory, old);
-    ::DeleteObject(pixel);
-    ::DeleteDC(memory);
-    HBRUSH border = ::CreateSolidBrush(colour);
-    ::FrameRect(dc, &area, border);
-    ::DeleteObject(border);
+    ::AlphaBlend(dc, area.left, area.top, w, h, memory.Get(), 0, 0, 1, 1, blend);
+    FrameSolid(dc, area, colour);
 }
 
 // Solid lines from each ancestor that has a later sibling, and the row's own branch.
 void TreeGrid::PaintTreeLines(HDC dc, RowId row, const RECT& cell, uint32_t level) {
-    HPEN pen = ::CreatePen(PS_SOLID, 1, kTreeLine);
-    HGDIOBJ old = ::SelectObject(dc, pen);
+    const platform::SolidPen pen(kTreeLine);
+    const platform::SelectedObject lines(dc, pen.Get());
     const int middle = cell.top + rowHeight_ / 2;
     auto hasNext = [&](RowId r) {
         return rows_->Position(r) + 1 < rows_->ChildCount(rows_->Parent(r));
@@ -145,26 +136,18 @@ void TreeGrid::PaintTreeLines(HDC dc, RowId row, const RECT& cell, uint32_t leve
         --l;
         if (hasNext(a)) Line(dc, centre(l), cell.top, centre(l), cell.bottom);
     }
-    ::SelectObject(dc, old);
-    ::DeleteObject(pen);
     if (rows_->ChildCount(row) > 0) PaintButton(dc, row, x, middle);
 }
 
 void TreeGrid::PaintButton(HDC dc, RowId row, int x, int y) {
     const int half = Scale(4);
     const RECT box{x - half, y - half, x + half + 1, y + half + 1};
-    HBRUSH face = ::CreateSolidBrush(Rgb(255, 255, 255));
-    ::FillRect(dc, &box, face);
-    ::DeleteObject(face);
-    HBRUSH frame = ::CreateSolidBrush(Rgb(128, 128, 128));
-    ::FrameRect(dc, &box, frame);
-    ::DeleteObject(frame);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, kWindowText);
-    HGDIOBJ old = ::SelectObject(dc, pen);
+    FillSolid(dc, box, Rgb(255, 255, 255));
+    FrameSolid(dc, box, Rgb(128, 128, 128));
+    const platform::SolidPen pen(kWindowText);
+    const platform::SelectedObject sign(dc, pen.Get());
     Line(dc, x - half + 2, y, x + half - 1, y);
     if (!rows_->Expanded(row)) Line(dc, x, y - half + 2, x, y + half - 1);
-    ::SelectObject(dc, old);
-    ::DeleteObject(pen);
 }
 
 }  // namespace widgets

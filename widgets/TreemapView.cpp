@@ -26,8 +26,7 @@ void TreemapView::Create(HWND parent, const Bounds& bounds, TreemapEvents events
 }
 
 void TreemapView::FreeBitmap() {
-    if (bitmap_) ::DeleteObject(bitmap_);
-    bitmap_ = nullptr;
+    bitmap_.Reset();
     bits_ = nullptr;
     width_ = height_ = 0;
 }
@@ -43,7 +42,7 @@ void TreemapView::SetPicture(int width, int height, const uint32_t* pixels) {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (bitmap_) {
             bits_ = static_cast<uint32_t*>(bits);
             std::memcpy(bits_, pixels, static_cast<size_t>(width) * height * sizeof(uint32_t));
@@ -83,11 +82,9 @@ void TreemapView::PaintBackground(HDC dc, const RECT& client) {
 
 void TreemapView::Paint(HDC dc, const RECT&) {
     if (!bitmap_) return;
-    HDC source = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(source, bitmap_);
-    ::BitBlt(dc, 0, 0, width_, height_, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
-    ::DeleteDC(source);
+    const platform::MemoryDc source(dc);
+    const platform::SelectedObject picture(source.Get(), bitmap_.Get());
+    ::BitBlt(dc, 0, 0, width_, height_, source.Get(), 0, 0, SRCCOPY);
     if (!outlined_) return;
     // Two rings, white inside black, so the outline shows on every colour.
     RECT ring = outline_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Control.h"
 
 namespace widgets {
@@ -27,7 +28,7 @@ class TreemapView : public Control {
     // Top-down rows of 0x00RRGGBB; the view keeps its own copy.
     void SetPicture(int width, int height, const uint32_t* pixels);
     void ClearPicture();
-    bool HasPicture() const { return bitmap_ != nullptr; }
+    bool HasPicture() const { return static_cast<bool>(bitmap_); }
     // The rectangle to outline, in picture pixels; nullptr for none.
     void SetOutline(const RECT* rect);
     void SetTooltip(const std::wstring& text);
@@ -44,7 +45,7 @@ class TreemapView : public Control {
     void FreeBitmap();
 
     TreemapEvents events_;
-    HBITMAP bitmap_ = nullptr;
+    platform::GdiObject<HBITMAP> bitmap_;
     uint32_t* bits_ = nullptr;
     int width_ = 0, height_ = 0;
     bool outlined_ = false;

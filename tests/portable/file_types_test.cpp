@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
 #include "views/FileTypes.h"
 
@@ -42,7 +43,7 @@ TEST(FileTypes, TypeOfANameFollowsItsLastDot) {
                  {u"README", u""},    {u"name.", u""},          {u".gitignore", u".gitignore"},
                  {u"a.b c", u".b c"}, {u"照片.JPG", u".jpg"},   {u"x.ÄB", u".Äb"}};
     for (const auto& c : cases)
-        EXPECT_EQ(views::TypeOfName(c.name), c.type) << std::string(c.name.begin(), c.name.end());
+        EXPECT_EQ(views::TypeOfName(c.name), c.type) << spandle::ToUtf8(c.name);
 }
 
 TEST(FileTypes, OnePassCountsBytesAndFilesPerTypeAndAddsUpToTheFolder) {

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/FolderCheck.h"
+#include "scan/Utf16.h"
 #include "scan/Wow64Redirection.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
@@ -76,8 +77,7 @@ TEST_F(FolderPaths, PathsWindowsWouldTidyAreScannedAsTheFolderTheyName) {
             EXPECT_EQ(form->Label13.Text(), L"完成") << testing::PrintToString(where);
             const auto& model = form->Model();
             ASSERT_NE(model.Root(), spandle::kNoNode) << testing::PrintToString(where);
-            EXPECT_EQ(model.Name(model.Root()),
-                      std::u16string(temp.Path().begin(), temp.Path().end()))
+            EXPECT_EQ(model.Name(model.Root()), spandle::ToUtf16(temp.Path()))
                 << testing::PrintToString(where);
             EXPECT_EQ(model.SizeOf(model.Root()), 1300) << testing::PrintToString(where);
         }

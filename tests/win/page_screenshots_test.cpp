@@ -1,5 +1,6 @@
 // Draws each page of the main window on the test display and keeps a picture of it in
 // tests/screenshots beside the test executables, for people to look at.
+#include "platform/Win32Owners.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "widgets/Dpi.h"
@@ -41,11 +42,10 @@ TEST_F(PageScreenshots, OptionsAndAboutPages) {
     RECT r{};
     ::GetClientRect(name, &r);
     bool green = false;
-    HDC dc = ::GetDC(name);
+    const platform::WindowDc dc(name);
     for (int x = 0; x < r.right && !green; ++x)
         for (int y = 0; y < r.bottom && !green; ++y)
-            green = ::GetPixel(dc, x, y) == RGB(15, 113, 32);
-    ::ReleaseDC(name, dc);
+            green = ::GetPixel(dc.Get(), x, y) == RGB(15, 113, 32);
     EXPECT_TRUE(green);
 }
 

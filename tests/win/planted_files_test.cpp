@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <deque>
-#include <filesystem>
 
 #include "platform/LibrarySearch.h"
 #include "platform/SaveDialog.h"
+#include "platform/SystemFolders.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -70,9 +70,7 @@ TEST(PlantedFiles, TheSaveDialogLeavesTheCurrentDirectoryWhereItWas) {
 // directory: a copy of a harmless library of the tests is planted there under a new name.
 TEST(PlantedFiles, ALibraryInTheCurrentDirectoryIsNotLoaded) {
     TempFolder temp;
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring library = std::filesystem::path(self).parent_path() / L"planted-library.dll";
+    const std::wstring library = platform::ExecutableFolder() + L"planted-library.dll";
     const std::wstring planted = temp.Path() + L"\\spandle-planted.dll";
     ASSERT_TRUE(::CopyFileW(library.c_str(), planted.c_str(), FALSE));
     InFolder in(temp.Path());

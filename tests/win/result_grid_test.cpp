@@ -28,10 +28,6 @@ using testing_support::ScreenPixel;
 using testing_support::TempFolder;
 using testing_support::WhileGated;
 
-std::u16string U16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // <temp>              200000
 //   大文件夹\          174510
 //     全部.bin        174510  (100 % of its folder)
@@ -361,7 +357,7 @@ TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
 TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     const spandle::Win32DirectoryReader disk;
     spandle::test::HookedReader unreadable(disk);
-    unreadable.Deny(U16(temp.Path() + L"\\其他\\"));
+    unreadable.Deny(spandle::ToUtf16(temp.Path() + L"\\其他\\"));
     UseReader(unreadable);
     Analyse();
     const NodeIndex other = Find(L"其他");
@@ -383,8 +379,9 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 
     // One worker walks depth first: folder_0's branch is read when the cancel reaches
     // folder_1 as it is listed; folder_2 and folder_3 are still queued.
-    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2, .foldersPerFolder = 4});
-    GatedReader gated(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()),
+                                             {.depth = 2, .foldersPerFolder = 4});
+    GatedReader gated(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(gated, 1);
     form->FPath = temp.Path();
     RunCancelledAt(gated);
@@ -398,7 +395,7 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 
     // A chain of folders one level deeper than the guard.
     const spandle::SyntheticReader chain(
-        U16(temp.Path()), {.depth = spandle::kDepthGuard + 1, .foldersPerFolder = 1});
+        spandle::ToUtf16(temp.Path()), {.depth = spandle::kDepthGuard + 1, .foldersPerFolder = 1});
     UseReader(chain);
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
@@ -419,9 +416,9 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 // Options page. Afterwards the tree is exactly the one the scan built.
 TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
     const spandle::SyntheticReader synthetic(
-        U16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
+        spandle::ToUtf16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
     // One worker walks depth first: folder_0's branch is in the tree when folder_1 waits.
-    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    GatedReader reader(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);
     std::atomic<DWORD> now{1000};
     form->vts.SetClock([&] { return now.load(); });
@@ -473,7 +470,7 @@ TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
     spandle::Scanner scanner;
     spandle::ScanOptions oneWorker;
     oneWorker.workers = 1;
-    ASSERT_TRUE(scanner.Start(U16(temp.Path()), expected, synthetic, oneWorker));
+    ASSERT_TRUE(scanner.Start(spandle::ToUtf16(temp.Path()), expected, synthetic, oneWorker));
     ASSERT_TRUE(scanner.Wait(std::chrono::minutes(1)));
     const spandle::TreeModel& model = form->Model();
     ASSERT_EQ(model.Count(), expected.Count());

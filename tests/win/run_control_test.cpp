@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "scan/SyntheticReader.h"
+#include "scan/Utf16.h"
 #include "shared/ScanTestSupport.h"
 #include "shared/GatedReader.h"
 #include "support/DropFiles.h"
@@ -36,10 +37,6 @@ class FailingReader final : public spandle::DirectoryReader {
     mutable std::atomic<int> calls_{0};
 };
 
-std::u16string U16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 class RunControl : public FormFixture {};
 
 TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
@@ -68,7 +65,7 @@ TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     EXPECT_FALSE(form->cxImgScan.Visible());
     const auto& model = form->Model();
     ASSERT_NE(model.Root(), spandle::kNoNode);
-    EXPECT_EQ(model.Name(model.Root()), U16(temp.Path()));
+    EXPECT_EQ(model.Name(model.Root()), spandle::ToUtf16(temp.Path()));
     EXPECT_EQ(model.Attributes(model.Root()), 0x10u);
     EXPECT_EQ(model.SizeOf(model.Root()), 71000);
     EXPECT_TRUE(services.messages.empty());
@@ -105,9 +102,9 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     TempFolder temp;
     spandle::SyntheticShape shape;
     shape.depth = 3;
-    const spandle::SyntheticReader synthetic(U16(temp.Path()), shape);
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), shape);
     // One worker walks depth first: folder_0's branch is read when folder_1's waits.
-    GatedReader reader(synthetic, U16(temp.Path() + L"\\folder_1\\"));
+    GatedReader reader(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);
     form->FPath = temp.Path();
     RunCancelledAt(reader);
@@ -127,7 +124,7 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
 TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2});
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), {.depth = 2});
     GatedReader reader(synthetic);
     UseReader(reader);
     form->FPath = temp.Path();
@@ -158,7 +155,7 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     EXPECT_TRUE(services.folderRequests.empty());  // refused before the dialog
     EXPECT_EQ(form->FPath, temp.Path());
     EXPECT_EQ(form->Label13.Text(), L"取消");
-    EXPECT_EQ(form->Model().Name(form->Model().Root()), U16(temp.Path()));
+    EXPECT_EQ(form->Model().Name(form->Model().Root()), spandle::ToUtf16(temp.Path()));
     EXPECT_FALSE(form->RunInProgress());
 }
 
@@ -166,7 +163,7 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
 // with its workers, and only then does the window close: never under the run's wait loop.
 TEST_F(RunControl, ClosingDuringARunCancelsItAndClosesOnceItHasEnded) {
     TempFolder temp;
-    const spandle::SyntheticReader synthetic(U16(temp.Path()), {.depth = 2});
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), {.depth = 2});
     enum Phase { Scanning, WindingDown, BeforeTheScan, AnsweredNo };
     for (Phase phase : {Scanning, WindingDown, BeforeTheScan, AnsweredNo}) {
         GatedReader gated(synthetic);
@@ -234,7 +231,7 @@ TEST_F(RunControl, AWorkerThatCannotStartIsAScanErrorAndTheNextRunWorks) {
 
 TEST_F(RunControl, AFailingScanEmptiesTheTreeAndThePieAndReportsThePath) {
     TempFolder temp;
-    FailingReader reader(U16(temp.Path()), spandle::SyntheticShape{});
+    FailingReader reader(spandle::ToUtf16(temp.Path()), spandle::SyntheticShape{});
     reader.failing = false;
     UseReader(reader);
     form->FPath = temp.Path();

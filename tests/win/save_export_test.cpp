@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/AppError.h"
+#include "platform/Win32Owners.h"
 #include "portable/export_fixture.h"
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
@@ -99,10 +100,9 @@ TEST(SaveExport, AFileThatCannotBeCreatedNamesItselfAndTheSystemsReason) {
 
 TEST(SaveExport, AFullDiskIsAStreamWriteError) {
     // The tests' drive N: holds only a link to Linux's /dev/full, which refuses every write.
-    const HANDLE probe = ::CreateFileW(L"N:\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(probe, INVALID_HANDLE_VALUE) << "scripts/test maps N: to a folder holding /dev/full";
-    ::CloseHandle(probe);
+    const platform::KernelHandle probe(::CreateFileW(
+        L"N:\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(probe) << "scripts/test maps N: to a folder holding /dev/full";
     FakeServices services;
     services.saveAnswers = {L"N:\\full"};
     commands::test::RepeatedRows rows({{spandle::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 100000);

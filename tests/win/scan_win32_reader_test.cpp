@@ -5,18 +5,16 @@
 
 #include <string>
 
+#include "platform/Win32Owners.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
+#include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 
 namespace spandle {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::u16string U16(const std::wstring& s) {
-    return {s.begin(), s.end()};
-}
 
 class Win32Scan : public ::testing::Test {
   protected:
@@ -33,12 +31,12 @@ class Win32Scan : public ::testing::Test {
             << GetLastError();
     }
     void File(const std::wstring& relative, DWORD size) {
-        const HANDLE h = CreateFileW((L"\\\\?\\" + root + relative).c_str(), GENERIC_WRITE, 0,
-                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(h, INVALID_HANDLE_VALUE) << GetLastError();
-        SetFilePointer(h, static_cast<LONG>(size), nullptr, FILE_BEGIN);
-        SetEndOfFile(h);
-        CloseHandle(h);
+        const platform::KernelHandle file(CreateFileW((L"\\\\?\\" + root + relative).c_str(),
+                                                      GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << GetLastError();
+        SetFilePointer(file.Get(), static_cast<LONG>(size), nullptr, FILE_BEGIN);
+        SetEndOfFile(file.Get());
     }
     static void Remove(const std::wstring& path) {
         WIN32_FIND_DATAW data;
@@ -62,7 +60,7 @@ class Win32Scan : public ::testing::Test {
         RemoveDirectoryW(path.c_str());
     }
     void Scan() {
-        ASSERT_TRUE(scanner.Start(U16(root + L"\\"), model, reader));
+        ASSERT_TRUE(scanner.Start(ToUtf16(root + L"\\"), model, reader));
         ASSERT_TRUE(scanner.Wait(60s));
     }
     NodeIndex Find(std::u16string_view name) const {

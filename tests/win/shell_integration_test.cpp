@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "platform/AppError.h"
+#include "platform/Win32Owners.h"
 #include "scan/SyntheticReader.h"
+#include "scan/Utf16.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
 #include "support/DropFiles.h"
@@ -121,7 +123,7 @@ TEST_F(DroppedFiles, ANameLongerThanMaxPathArrivesWhole) {
 TEST_F(DroppedFiles, ADropDuringAScanIsRefused) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const spandle::SyntheticReader synthetic(std::u16string(temp.Path().begin(), temp.Path().end()),
+    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()),
                                              spandle::SyntheticShape{});
     testing_support::GatedReader reader(synthetic);
     app::FormOptions options;
@@ -175,21 +177,18 @@ constexpr wchar_t kVerbKey[] = L"Folder\\shell\\spandle";
 constexpr wchar_t kCommandKey[] = L"Folder\\shell\\spandle\\command";
 
 bool KeyExists(const wchar_t* path) {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    ::RegCloseKey(key);
-    return true;
+    platform::RegistryKey key;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 void WriteDefaultValue(const wchar_t* path, const wchar_t* value, DWORD options = 0) {
-    HKEY key = nullptr;
+    platform::RegistryKey key;
     ASSERT_EQ(::RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, options, KEY_SET_VALUE,
-                                nullptr, &key, nullptr),
+                                nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS);
     if (value)
-        ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+        ::RegSetValueExW(key.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                          static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
-    ::RegCloseKey(key);
 }
 
 // The two keys as Explorer sees them: whether each exists and its default value.

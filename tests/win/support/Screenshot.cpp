@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/SystemFolders.h"
+#include "platform/Win32Owners.h"
 #include "widgets/Gdiplus.h"
 
 namespace testing_support {
@@ -24,26 +26,21 @@ bool PngEncoder(CLSID& clsid) {
 }
 
 std::wstring ScreenshotFolder() {
-    wchar_t exe[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder(exe);
-    folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"screenshots";
+    const std::wstring folder = platform::ExecutableFolder() + L"screenshots";
     ::CreateDirectoryW(folder.c_str(), nullptr);
     return folder + L"\\";
 }
 
-// The client area, freshly painted, copied from the screen into a bitmap the caller deletes.
-HBITMAP CaptureClient(HWND window, RECT& client) {
+// The client area, freshly painted, copied from the screen into a bitmap.
+platform::GdiObject<HBITMAP> CaptureClient(HWND window, RECT& client) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GetClientRect(window, &client);
-    HDC screen = ::GetDC(window);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::ReleaseDC(window, screen);
+    const platform::WindowDc screen(window);
+    const platform::MemoryDc memory(screen.Get());
+    platform::GdiObject<HBITMAP> bitmap(
+        ::CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    const platform::SelectedObject selected(memory.Get(), bitmap.Get());
+    ::BitBlt(memory.Get(), 0, 0, client.right, client.bottom, screen.Get(), 0, 0, SRCCOPY);
     return bitmap;
 }
 
@@ -52,21 +49,20 @@ HBITMAP CaptureClient(HWND window, RECT& client) {
 std::wstring SaveScreenshot(HWND window, const std::wstring& name) {
     widgets::EnsureGdiplus();
     RECT client{};
-    HBITMAP bitmap = CaptureClient(window, client);
+    const platform::GdiObject<HBITMAP> bitmap = CaptureClient(window, client);
     std::wstring path;
     CLSID png{};
     if (PngEncoder(png)) {
-        Gdiplus::Bitmap image(bitmap, nullptr);
+        Gdiplus::Bitmap image(bitmap.Get(), nullptr);
         path = ScreenshotFolder() + name + L".png";
         if (image.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok) path.clear();
     }
-    ::DeleteObject(bitmap);
     return path;
 }
 
 std::vector<uint32_t> ScreenPixels(HWND window) {
     RECT client{};
-    HBITMAP bitmap = CaptureClient(window, client);
+    const platform::GdiObject<HBITMAP> bitmap = CaptureClient(window, client);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = client.right;
@@ -75,19 +71,14 @@ std::vector<uint32_t> ScreenPixels(HWND window) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     std::vector<uint32_t> pixels(static_cast<size_t>(client.right) * client.bottom);
-    HDC screen = ::GetDC(nullptr);
-    ::GetDIBits(screen, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    ::DeleteObject(bitmap);
+    ::GetDIBits(platform::WindowDc(nullptr).Get(), bitmap.Get(), 0, client.bottom, pixels.data(),
+                &info, DIB_RGB_COLORS);
     return pixels;
 }
 
 COLORREF ScreenPixel(HWND window, int x, int y) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    HDC dc = ::GetDC(window);
-    const COLORREF colour = ::GetPixel(dc, x, y);
-    ::ReleaseDC(window, dc);
-    return colour;
+    return ::GetPixel(platform::WindowDc(window).Get(), x, y);
 }
 
 }  // namespace testing_support

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/Win32Owners.h"
+
 namespace testing_support {
 
 TempFolder::TempFolder() {
@@ -58,16 +60,16 @@ std::wstring TempFolder::Folder(const std::wstring& relative) const {
 
 std::wstring TempFolder::File(const std::wstring& relative, uint64_t size) const {
     const std::wstring path = path_ + L"\\" + relative;
-    HANDLE file = ::CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const platform::KernelHandle file(::CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0,
+                                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                    nullptr));
     std::vector<char> block(65536, 'x');
     for (uint64_t left = size; left > 0;) {
         const DWORD chunk = static_cast<DWORD>(left < block.size() ? left : block.size());
         DWORD written = 0;
-        ::WriteFile(file, block.data(), chunk, &written, nullptr);
+        ::WriteFile(file.Get(), block.data(), chunk, &written, nullptr);
         left -= chunk;
     }
-    ::CloseHandle(file);
     return path;
 }
 

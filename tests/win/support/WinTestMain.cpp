@@ -5,15 +5,15 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 
 int main(int argc, char** argv) {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const platform::ScopeExit leaveCom(&::CoUninitialize);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     widgets::InitDpi();
     testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    ::CoUninitialize();
-    return result;
+    return RUN_ALL_TESTS();
 }
