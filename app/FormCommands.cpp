@@ -41,8 +41,8 @@ void TFormSpandle::PmTreeCommand(UINT command) {
 
 // Results of the shell are not checked: what the shell reports by itself is all the user sees.
 void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool)) {
-    const spandle::NodeIndex node = vts.FocusedRow();
-    if (node == spandle::kNoNode) return;
+    const scan::NodeIndex node = vts.FocusedRow();
+    if (node == scan::kNoNode) return;
     const commands::ShellRequest r = request(NodePath(node), model_.IsFolder(node));
     platform::Services& shell = platform::Current();
     switch (r.kind) {
@@ -77,9 +77,9 @@ void TFormSpandle::NFindMaxClick() {
     FocusLargestFile(vts.FocusedRow());
 }
 
-void TFormSpandle::FocusLargestFile(spandle::NodeIndex node) {
-    const spandle::NodeIndex largest = commands::FindLargestFile(model_, node);
-    if (largest == spandle::kNoNode) return;
+void TFormSpandle::FocusLargestFile(scan::NodeIndex node) {
+    const scan::NodeIndex largest = commands::FindLargestFile(model_, node);
+    if (largest == scan::kNoNode) return;
     ::SetFocus(vts.Handle());
     FocusRow(largest);
 }

@@ -21,13 +21,13 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
     std::vector<commands::ExportColumn> columns;
     for (const int column : vts.VisibleColumns()) {
         const widgets::ColumnSpec& c = vts.Column(column);
-        columns.push_back({static_cast<spandle::GridColumn>(column), spandle::ToUtf16(c.caption),
+        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
                            c.alignment == widgets::Alignment::Right});
     }
     commands::TreeExportRows rows(
         model_, std::move(columns),
-        [this](spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text) {
-            text = spandle::ToUtf16(vtsGetText(node, column));
+        [this](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
+            text = scan::ToUtf16(vtsGetText(node, column));
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

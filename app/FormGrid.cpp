@@ -16,9 +16,9 @@
 
 namespace app {
 
-using spandle::kNoNode;
-using spandle::GridColumn;
-using spandle::NodeIndex;
+using scan::kNoNode;
+using scan::GridColumn;
+using scan::NodeIndex;
 
 namespace {
 
@@ -70,7 +70,7 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
     if (node == kNoNode || column != GridColumn::Name) return -1;
     if (model_.IsFolder(node))
         return vts.Expanded(node) ? FIconList.OpenFolderIndex() : FIconList.ClosedFolderIndex();
-    return FIconList.FileIndex(spandle::ToWide(model_.Name(node)));
+    return FIconList.FileIndex(scan::ToWide(model_.Name(node)));
 }
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
@@ -78,22 +78,22 @@ HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
 }
 
 void TFormSpandle::vtsSaveNode(NodeIndex node, std::ostream& stream) const {
-    const spandle::EntryBytes bytes =
-        spandle::EncodeEntryRecord(spandle::MakeEntryRecord(model_, node, codePage_));
+    const scan::EntryBytes bytes =
+        scan::EncodeEntryRecord(scan::MakeEntryRecord(model_, node, codePage_));
     stream.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-spandle::RecordNode TFormSpandle::vtsLoadNode(std::istream& stream) const {
-    spandle::EntryBytes bytes{};
+scan::RecordNode TFormSpandle::vtsLoadNode(std::istream& stream) const {
+    scan::EntryBytes bytes{};
     stream.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-    return spandle::ReadEntryRecord(spandle::DecodeEntryRecord(bytes), codePage_);
+    return scan::ReadEntryRecord(scan::DecodeEntryRecord(bytes), codePage_);
 }
 
 std::wstring TFormSpandle::NodePath(NodeIndex node) const {
     return views::NodePath(model_, node);
 }
 
-void TFormSpandle::SortTree(spandle::SortOrder sort) {
+void TFormSpandle::SortTree(scan::SortOrder sort) {
     if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes) model_.SetSort(sort);
 }
 
@@ -133,7 +133,7 @@ void FormGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column, const
 std::wstring FormGridOwner::RowNote(widgets::RowId row) const {
     return form_.vtsGetNote(row);
 }
-void FormGridOwner::ApplySort(spandle::SortOrder sort) {
+void FormGridOwner::ApplySort(scan::SortOrder sort) {
     form_.SortTree(sort);
 }
 void FormGridOwner::HeaderClick(int column) {

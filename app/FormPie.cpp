@@ -5,7 +5,7 @@
 
 namespace app {
 
-void TFormSpandle::FillFolderPie(spandle::NodeIndex node) {
+void TFormSpandle::FillFolderPie(scan::NodeIndex node) {
     PiePage.Show(
         views::FolderSlices(model_, node, FMsgSmallSlices, platform::UserNumberSeparators()));
 }

@@ -98,8 +98,8 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
         MessageBox(FMsgScanError + folder, FMsgTitle, MB_OK | MB_ICONERROR);
         lastRunFailed_ = true;
     }
-    const spandle::NodeIndex root = model_.Root();
-    if (root == spandle::kNoNode) return;
+    const scan::NodeIndex root = model_.Root();
+    if (root == scan::kNoNode) return;
     AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
     FillFolderPie(root);
     StartPageWork();
@@ -110,16 +110,16 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
 
 // False when the scan could not start or failed; the workers have ended either way.
 bool TFormSpandle::ScanTree(const std::wstring& folder) {
-    spandle::ScanOptions options;
+    scan::ScanOptions options;
     options.workers = options_.scanWorkers;
-    options.threadInit = &spandle::DisableWow64RedirectionOnThisThread;
+    options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
     options.startThread = options_.startScanThread;
     HWND window = hwnd_;
     options.onDone = [window] { ::PostMessageW(window, WM_NULL, 0, 0); };  // wakes the wait
-    const spandle::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
+    const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     try {
         // All or nothing: when it fails, no worker runs and the tree is as it was.
-        if (!scanner_.Start(spandle::ToUtf16(folder), model_, reader, options)) return false;
+        if (!scanner_.Start(scan::ToUtf16(folder), model_, reader, options)) return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -152,11 +152,11 @@ bool TFormSpandle::DispatchFor(DWORD milliseconds) {
 }
 
 void TFormSpandle::ShowScanProgress() {
-    const spandle::ScanProgress progress = scanner_.Progress();
+    const scan::ScanProgress progress = scanner_.Progress();
     FFileCount = static_cast<int32_t>(progress.entriesAdded);
     if (FFileCount > 0) Label9.SetText(std::to_wstring(FFileCount));
     if (!progress.currentFolder.empty())
-        AppStatusBar.Panel().SetText(spandle::ToWide(progress.currentFolder));
+        AppStatusBar.Panel().SetText(scan::ToWide(progress.currentFolder));
 }
 
 void TFormSpandle::BTNCancelClick() {
@@ -181,7 +181,7 @@ void TFormSpandle::RzBtnDirectoryClick() {
         platform::Current().ChooseFolder(hwnd_, L"选择文件夹或盘符", LabCur.Text());
     if (!chosen) return;
     ProcessPendingMessages(*this);
-    const std::wstring folder = spandle::FullPathName(*chosen);
+    const std::wstring folder = scan::FullPathName(*chosen);
     if (!platform::FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;

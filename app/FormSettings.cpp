@@ -27,7 +27,7 @@ void TFormSpandle::LoadSettings() {
         FShowColumn[i] = file.ReadBool(kCol, kColumnKeys[i], true);
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     for (int column = 1; column <= 6; ++column)
-        ShowColumn(static_cast<spandle::GridColumn>(column), FShowColumn[column - 1]);
+        ShowColumn(static_cast<scan::GridColumn>(column), FShowColumn[column - 1]);
     // Putting the controls in line runs their handlers where a state changes, which writes
     // those keys again; a refused write is reported (once) and the rest still applies.
     if (widgets::IsLookNumber(FSkinIndex)) ApplySkin(FSkinIndex);
@@ -67,7 +67,7 @@ void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
     const int tag = sender.Tag();
     if (tag >= 2 && tag <= 7) {
         FShowColumn[tag - 2] = sender.Checked();
-        ShowColumn(static_cast<spandle::GridColumn>(tag - 1), sender.Checked());
+        ShowColumn(static_cast<scan::GridColumn>(tag - 1), sender.Checked());
     }
     SaveSetting(tag);
 }
@@ -84,7 +84,7 @@ void TFormSpandle::ApplySkin(int32_t number) {
 }
 
 // Showing or hiding replaces the column's whole option set.
-void TFormSpandle::ShowColumn(spandle::GridColumn column, bool shown) {
+void TFormSpandle::ShowColumn(scan::GridColumn column, bool shown) {
     vts.SetColumnOptions(static_cast<int>(column), shown ? widgets::kColumnShown : widgets::kColumnHidden);
 }
 

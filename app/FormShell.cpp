@@ -35,7 +35,7 @@ void TFormSpandle::BTNDelRegClick() {
 void TFormSpandle::ReadCommandLine() {
     const auto argument = settings::FirstArgument(options_.commandLine);
     if (!argument) return;
-    const std::wstring folder = spandle::FullPathName(*argument);
+    const std::wstring folder = scan::FullPathName(*argument);
     if (!platform::FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
@@ -60,7 +60,7 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
         name.resize(::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
     }
     ::DragFinish(drop);
-    const std::wstring folder = spandle::FullPathName(name);
+    const std::wstring folder = scan::FullPathName(name);
     if (name.empty() || !platform::FolderExists(folder)) return;
     if (RefuseWhileBusy()) return;
     FPath = folder;

@@ -55,7 +55,7 @@ struct FormOptions {
     std::wstring commandLine;                    // the arguments, without the program name
     std::function<void(int step)> onCreateStep;  // called before each step of FormCreate
     bool quitOnClose = true;                     // closing the window ends the message loop
-    const spandle::DirectoryReader* reader = nullptr;  // none: the file system's
+    const scan::DirectoryReader* reader = nullptr;  // none: the file system's
     unsigned scanWorkers = 0;                          // 0: one per core, 2 to 8
     std::wstring settingsPath;                         // none: "Spandle.ini" beside the program
     std::function<void(const wchar_t* key)> onSettingWritten;  // after each key written
@@ -104,7 +104,7 @@ public:
     // Filled by the pie and summary pages. An empty path clears the summary; any other
     // describes the volume that holds it.
     void ShowVolumeSummary(const std::wstring& path);
-    void FillFolderPie(spandle::NodeIndex node);
+    void FillFolderPie(scan::NodeIndex node);
 
     // Settings and the Options page.
     void LoadSettings();
@@ -119,31 +119,31 @@ public:
     void BTNDelRegClick();
     void WMDropFiles(HDROP drop);
     // The 矩形图 page (FormTreemap.cpp): the folder it shows, and the entry at a point of it.
-    spandle::NodeIndex TreemapRoot() const { return treemapRoot_; }
+    scan::NodeIndex TreemapRoot() const { return treemapRoot_; }
     // Whether a picture is being made for the page.
     bool TreemapPending() const { return pendingTreemap_ != nullptr; }
-    spandle::NodeIndex TreemapEntryAt(int x, int y) const;
-    void TreemapZoom(spandle::NodeIndex folder);
+    scan::NodeIndex TreemapEntryAt(int x, int y) const;
+    void TreemapZoom(scan::NodeIndex folder);
     void TreemapZoomOut();
     // Result grid (FormGrid.cpp). FocusRow expands the row's folders, focuses and selects it.
-    void FocusRow(spandle::NodeIndex row);
-    std::wstring vtsGetText(spandle::NodeIndex node, spandle::GridColumn column) const;
+    void FocusRow(scan::NodeIndex row);
+    std::wstring vtsGetText(scan::NodeIndex node, scan::GridColumn column) const;
     // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
-    std::wstring vtsGetNote(spandle::NodeIndex node) const;
-    int vtsCompareNodes(spandle::NodeIndex a, spandle::NodeIndex b, spandle::GridColumn column) const;
-    void vtsHeaderClick(spandle::GridColumn column);
-    void vtsAfterCellPaint(HDC dc, spandle::NodeIndex node, spandle::GridColumn column,
+    std::wstring vtsGetNote(scan::NodeIndex node) const;
+    int vtsCompareNodes(scan::NodeIndex a, scan::NodeIndex b, scan::GridColumn column) const;
+    void vtsHeaderClick(scan::GridColumn column);
+    void vtsAfterCellPaint(HDC dc, scan::NodeIndex node, scan::GridColumn column,
                            const RECT& cell) const;
-    void vtsFocusChanged(spandle::NodeIndex node, spandle::GridColumn column);
-    void vtsCollapsed(spandle::NodeIndex node);
-    int vtsGetImageIndex(spandle::NodeIndex node, spandle::GridColumn column);
-    HMENU vtsGetPopupMenu(spandle::NodeIndex node, spandle::GridColumn column, POINT screen);
-    void vtsSaveNode(spandle::NodeIndex node, std::ostream& stream) const;
-    spandle::RecordNode vtsLoadNode(std::istream& stream) const;
+    void vtsFocusChanged(scan::NodeIndex node, scan::GridColumn column);
+    void vtsCollapsed(scan::NodeIndex node);
+    int vtsGetImageIndex(scan::NodeIndex node, scan::GridColumn column);
+    HMENU vtsGetPopupMenu(scan::NodeIndex node, scan::GridColumn column, POINT screen);
+    void vtsSaveNode(scan::NodeIndex node, std::ostream& stream) const;
+    scan::RecordNode vtsLoadNode(std::istream& stream) const;
     // The row's full path: its name and its ancestors', each followed by "\".
-    std::wstring NodePath(spandle::NodeIndex node) const;
+    std::wstring NodePath(scan::NodeIndex node) const;
     // Orders siblings by name or by size; other columns keep the order.
-    void SortTree(spandle::SortOrder sort);
+    void SortTree(scan::SortOrder sort);
     // Context menu of the grid (commands/CommandHandlers.cpp, commands/ExportHandlers.cpp).
     void PmTreeCommand(UINT command);
     void NRMClick();
@@ -161,7 +161,7 @@ public:
     std::wstring HelpFilePath() const;
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
     bool RunInProgress() const { return runInProgress_; }
-    const spandle::TreeModel& Model() const { return model_; }
+    const scan::TreeModel& Model() const { return model_; }
 
     // Controls, public so tests and automation read what the user sees.
     widgets::ToolBar RzToolbar1;
@@ -212,7 +212,7 @@ public:
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;
     HMENU PmTree = nullptr;  // the grid's context menu, made with the commands
-    spandle::NumberSeparators FSeparators;
+    scan::NumberSeparators FSeparators;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -227,7 +227,7 @@ private:
     void LayoutOptionsPage(const RECT& page);
     void ReadCommandLine();
     void ApplySkin(int32_t number);
-    void ShowColumn(spandle::GridColumn column, bool shown);
+    void ShowColumn(scan::GridColumn column, bool shown);
     // Runs a handler the way the message loop would: an error is reported, then start-up goes on.
     template <typename F>
     void Guarded(F&& handler) {
@@ -250,10 +250,10 @@ private:
     void WaitForScan();
     bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress();
-    void FocusLargestFile(spandle::NodeIndex node);
+    void FocusLargestFile(scan::NodeIndex node);
     // The pages computed from the tree after a run (FormTreemap.cpp).
     struct TreemapResult {
-        spandle::NodeIndex root = spandle::kNoNode;
+        scan::NodeIndex root = scan::kNoNode;
         std::shared_ptr<const views::FileTypeSummary> types;
         views::Picture picture;
         std::vector<views::TreemapRect> rects;
@@ -267,18 +267,18 @@ private:
     void TreemapClick(int x, int y);
     void TreemapDoubleClick(int x, int y);
     void TreemapContextMenu(int x, int y, POINT screen);
-    void OutlineTreemapEntry(spandle::NodeIndex node);
+    void OutlineTreemapEntry(scan::NodeIndex node);
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
     void SaveExport(commands::ExportKind kind);
 
     FormOptions options_;
     HWND hwnd_ = nullptr;
-    spandle::AnsiCodePage codePage_;
-    spandle::TreeModel model_{codePage_};
+    scan::AnsiCodePage codePage_;
+    scan::TreeModel model_{codePage_};
     views::ModelRows gridRows_{model_};
     FormGridOwner gridOwner_{*this};
-    spandle::Win32DirectoryReader fileSystem_;
-    spandle::Scanner scanner_;
+    scan::Win32DirectoryReader fileSystem_;
+    scan::Scanner scanner_;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;
@@ -290,7 +290,7 @@ private:
     std::shared_ptr<TreemapResult> pendingTreemap_;
     std::shared_ptr<const views::FileTypeSummary> types_;
     std::vector<views::TreemapRect> treemapRects_;
-    spandle::NodeIndex treemapRoot_ = spandle::kNoNode;
+    scan::NodeIndex treemapRoot_ = scan::kNoNode;
 };
 
 }  // namespace app

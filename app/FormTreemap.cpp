@@ -9,8 +9,8 @@
 
 namespace app {
 
-using spandle::kNoNode;
-using spandle::NodeIndex;
+using scan::kNoNode;
+using scan::NodeIndex;
 
 namespace {
 
@@ -103,12 +103,12 @@ void TFormSpandle::ShowTreemapEntry(int x, int y) {
         Treemap.SetTooltip(L"");
         return;
     }
-    const spandle::Size whole = model_.SizeOf(treemapRoot_);
+    const scan::Size whole = model_.SizeOf(treemapRoot_);
     std::wstring text = views::StatusText(model_, node) + L"    " +
-                        spandle::FormatSize(model_.SizeOf(node), FSeparators);
+                        scan::FormatSize(model_.SizeOf(node), FSeparators);
     if (whole > 0)
         text += L"    " +
-                spandle::FormatShareNumber(spandle::ShareScaled(model_.SizeOf(node), whole),
+                scan::FormatShareNumber(scan::ShareScaled(model_.SizeOf(node), whole),
                                            FSeparators.decimal) +
                 L"%";
     AppStatusBar.Panel().SetText(text);

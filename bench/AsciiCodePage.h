@@ -3,7 +3,7 @@
 
 #include "scan/CodePage.h"
 
-namespace spandle::bench {
+namespace bench {
 
 class AsciiCodePage final : public CodePage {
   public:
@@ -15,4 +15,4 @@ class AsciiCodePage final : public CodePage {
     }
 };
 
-}  // namespace spandle::bench
+}  // namespace bench

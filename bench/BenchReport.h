@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace spandle::bench {
+namespace bench {
 
 inline void Figure(const char* name, double value, const char* unit) {
     std::printf("%s %.3f %s\n", name, value, unit);
@@ -31,4 +31,4 @@ inline double BestSeconds(int runs, const std::function<void()>& work) {
     return best;
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

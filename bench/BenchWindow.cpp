@@ -1,6 +1,6 @@
 #include "BenchWindow.h"
 
-namespace spandle::bench {
+namespace bench {
 
 BenchWindow CreateBenchWindow() {
     static const wchar_t* kClass = L"SpandleBenchWindow";
@@ -34,4 +34,4 @@ int PumpPending() {
     return handled;
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace spandle::bench {
+namespace bench {
 
 struct BenchWindow {
     HWND frame = nullptr;
@@ -15,4 +15,4 @@ void DestroyBenchWindow(BenchWindow& window);
 // Handles every pending message; returns how many.
 int PumpPending();
 
-}  // namespace spandle::bench
+}  // namespace bench

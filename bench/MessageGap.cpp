@@ -6,7 +6,7 @@
 
 #include "BenchWindow.h"
 
-namespace spandle::bench {
+namespace bench {
 
 double LongestMessageGap(const std::function<bool()>& done,
                          const std::function<void(HWND label)>& onTimer, double idleSeconds) {
@@ -43,4 +43,4 @@ double LongestMessageGap(const std::function<bool()>& done,
     return longest;
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

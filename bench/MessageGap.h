@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace spandle::bench {
+namespace bench {
 
 // Pumps until done() is true (or for idleSeconds when done is empty); returns the longest
 // gap, in seconds, between two handled messages. A helper thread posts a message every
@@ -14,4 +14,4 @@ namespace spandle::bench {
 double LongestMessageGap(const std::function<bool()>& done,
                          const std::function<void(HWND label)>& onTimer, double idleSeconds);
 
-}  // namespace spandle::bench
+}  // namespace bench

@@ -5,7 +5,7 @@
 
 #include "BenchWindow.h"
 
-namespace spandle::bench {
+namespace bench {
 namespace {
 
 struct Walk {
@@ -47,4 +47,4 @@ NaiveResult NaiveWalk(const std::wstring& root, double timeLimit) {
     return {walk.entries, seconds};
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace spandle::bench {
+namespace bench {
 
 struct NaiveResult {
     uint64_t entries = 0;
@@ -15,4 +15,4 @@ struct NaiveResult {
 // Stops after timeLimit seconds, so a slow walk still gives its rate.
 NaiveResult NaiveWalk(const std::wstring& root, double timeLimit);
 
-}  // namespace spandle::bench
+}  // namespace bench

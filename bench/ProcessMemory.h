@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-namespace spandle::bench {
+namespace bench {
 
 size_t ProcessBytes();
 
-}  // namespace spandle::bench
+}  // namespace bench

@@ -4,7 +4,7 @@
 
 #include "ProcessMemory.h"
 
-namespace spandle::bench {
+namespace bench {
 
 size_t ProcessBytes() {
     size_t pages = 0;
@@ -13,4 +13,4 @@ size_t ProcessBytes() {
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

@@ -2,7 +2,7 @@
 
 #include "ProcessMemory.h"
 
-namespace spandle::bench {
+namespace bench {
 
 // Committed private memory, region by region: the counters of GetProcessMemoryInfo are not
 // kept up to date under Wine.
@@ -16,4 +16,4 @@ size_t ProcessBytes() {
     return bytes;
 }
 
-}  // namespace spandle::bench
+}  // namespace bench

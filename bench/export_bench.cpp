@@ -21,21 +21,21 @@
 
 namespace {
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 
 // Root, 100 folders of 100 folders of 99 files: 1 000 101 rows, Chinese and Latin names.
-void BuildTree(spandle::TreeModel& model, uint32_t filesPerFolder) {
+void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
     const NodeIndex root = model.AddRoot(u"D:\\数据", 0x10);
-    std::vector<spandle::NewNode> folders(100);
+    std::vector<scan::NewNode> folders(100);
     std::vector<std::u16string> names(std::max<uint32_t>(100, filesPerFolder));
     for (uint32_t i = 0; i < names.size(); ++i) {
-        names[i] = u"文件夹 " + spandle::FromUtf8(std::to_string(i));
+        names[i] = u"文件夹 " + scan::FromUtf8(std::to_string(i));
     }
     for (uint32_t i = 0; i < 100; ++i) folders[i] = {names[i], 0x10, 0, 0};
-    std::vector<spandle::NewNode> files(filesPerFolder);
+    std::vector<scan::NewNode> files(filesPerFolder);
     std::vector<std::u16string> fileNames(filesPerFolder);
     for (uint32_t i = 0; i < filesPerFolder; ++i) {
-        fileNames[i] = u"照片 IMG_" + spandle::FromUtf8(std::to_string(i * 7919)) + u".jpg";
+        fileNames[i] = u"照片 IMG_" + scan::FromUtf8(std::to_string(i * 7919)) + u".jpg";
     }
     const NodeIndex top = model.AppendChildren(root, folders);
     for (NodeIndex a = top; a < top + 100; ++a) {
@@ -49,42 +49,42 @@ void BuildTree(spandle::TreeModel& model, uint32_t filesPerFolder) {
         }
     }
     // The grid has shown the tree: every folder's display order exists before the export.
-    for (NodeIndex n = model.Root(); n != spandle::kNoNode; n = model.Next(n)) {
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n)) {
     }
 }
 
 // What the grid shows: name, grouped size, size text, share of the parent, share of the
 // total; the bar columns are empty.
-commands::TreeExportRows::CellText GridCells(const spandle::TreeModel& model) {
-    return [&model](NodeIndex node, spandle::GridColumn column, std::u16string& text) {
-        static const spandle::NumberSeparators separators;
-        auto put = [&text](const std::wstring& wide) { text = spandle::ToUtf16(wide); };
+commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
+    return [&model](NodeIndex node, scan::GridColumn column, std::u16string& text) {
+        static const scan::NumberSeparators separators;
+        auto put = [&text](const std::wstring& wide) { text = scan::ToUtf16(wide); };
         const NodeIndex parent = model.Parent(node);
-        const spandle::Size size = model.SizeOf(node);
+        const scan::Size size = model.SizeOf(node);
         switch (static_cast<int>(column)) {
             case 0:
                 text = model.Name(node);
                 break;
             case 1:
-                if (size > 0) put(spandle::FormatGrouped(size, separators.thousands));
+                if (size > 0) put(scan::FormatGrouped(size, separators.thousands));
                 break;
             case 2:
-                put(spandle::FormatSize(size, separators));
+                put(scan::FormatSize(size, separators));
                 break;
             case 3:
-                if (parent == spandle::kNoNode) break;
+                if (parent == scan::kNoNode) break;
                 if (model.SizeOf(parent) == 0) {
                     text = u"- %";
                     break;
                 }
-                put(spandle::FormatShareNumber(spandle::ShareScaled(size, model.SizeOf(parent)),
+                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(parent)),
                                                L".") +
                     L"%");
                 break;
             case 5:
                 if (node == model.Root()) break;
-                put(spandle::FormatShareNumber(
-                        spandle::ShareScaled(size, model.SizeOf(model.Root())), L".") +
+                put(scan::FormatShareNumber(
+                        scan::ShareScaled(size, model.SizeOf(model.Root())), L".") +
                     L"%");
                 break;
             default:
@@ -94,9 +94,9 @@ commands::TreeExportRows::CellText GridCells(const spandle::TreeModel& model) {
 }
 
 std::vector<commands::ExportColumn> AllColumns() {
-    return {{spandle::GridColumn::Name, u"名称", false},     {spandle::GridColumn::Bytes, u"大小(字节)", true},      {spandle::GridColumn::SizeText, u"大小", true},
-            {spandle::GridColumn::FolderShare, u"文件夹内%", true}, {spandle::GridColumn::FolderBar, u"文件夹内比列图", false}, {spandle::GridColumn::TotalShare, u"总%", true},
-            {spandle::GridColumn::TotalBar, u"总比列图", false}};
+    return {{scan::GridColumn::Name, u"名称", false},     {scan::GridColumn::Bytes, u"大小(字节)", true},      {scan::GridColumn::SizeText, u"大小", true},
+            {scan::GridColumn::FolderShare, u"文件夹内%", true}, {scan::GridColumn::FolderBar, u"文件夹内比列图", false}, {scan::GridColumn::TotalShare, u"总%", true},
+            {scan::GridColumn::TotalBar, u"总比列图", false}};
 }
 
 class FileSink final : public commands::ByteSink {
@@ -136,11 +136,11 @@ double PeakAddedMiB(const std::function<void()>& work) {
 }
 
 void Figure(const std::string& name, double value, const char* unit) {
-    spandle::bench::Figure(("export." + name).c_str(), value, unit);
+    bench::Figure(("export." + name).c_str(), value, unit);
 }
 
 void Target(const std::string& name, bool met) {
-    spandle::bench::Target(("export." + name).c_str(), met);
+    bench::Target(("export." + name).c_str(), met);
 }
 
 struct Format {
@@ -148,15 +148,15 @@ struct Format {
     const char* name;
 };
 
-void MeasureSpeed(const spandle::TreeModel& model, const Format& format, const std::string& out) {
+void MeasureSpeed(const scan::TreeModel& model, const Format& format, const std::string& out) {
     size_t bytes = 0;
-    const double exportBest = spandle::bench::BestSeconds(3, [&] {
+    const double exportBest = bench::BestSeconds(3, [&] {
         commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
         FileSink sink(out);
         commands::RenderExport(format.kind, rows, sink);
         bytes = sink.written;
     });
-    const double plainBest = spandle::bench::BestSeconds(3, [&] {
+    const double plainBest = bench::BestSeconds(3, [&] {
         const std::string block(commands::ExportOutput::kCapacity, 'x');
         FileSink sink(out);
         for (size_t left = bytes; left > 0; left -= std::min(left, block.size()))
@@ -169,7 +169,7 @@ void MeasureSpeed(const spandle::TreeModel& model, const Format& format, const s
     Target(name + ".within_3x_of_plain_write", exportBest / plainBest <= 3.0);
 }
 
-void MeasureMemory(const spandle::TreeModel& model, const Format& format, const std::string& out,
+void MeasureMemory(const scan::TreeModel& model, const Format& format, const std::string& out,
                    const std::string& label) {
     const double added = PeakAddedMiB([&] {
         commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
@@ -187,9 +187,9 @@ int main(int argc, char** argv) {
     const Format formats[] = {{commands::ExportKind::Html, "html"},
                               {commands::ExportKind::Rtf, "rtf"},
                               {commands::ExportKind::Text, "text"}};
-    spandle::bench::AsciiCodePage codePage;
+    bench::AsciiCodePage codePage;
     {
-        spandle::TreeModel model(codePage);
+        scan::TreeModel model(codePage);
         BuildTree(model, 99);
         Figure("rows", model.Count(), "rows");
         for (const Format& format : formats) {
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
         }
     }
     // Three times the rows: the memory an export adds must not follow the tree's size.
-    spandle::TreeModel large(codePage);
+    scan::TreeModel large(codePage);
     BuildTree(large, 300);
     Figure("large.rows", large.Count(), "rows");
     MeasureMemory(large, formats[2], out, "_3x_rows");

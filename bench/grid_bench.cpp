@@ -36,53 +36,53 @@ void Report(const char* name, double value, const char* unit, double bound) {
 // A grid owner that shows the model as the program does, without a main window.
 class Owner final : public widgets::TreeGridOwner {
 public:
-    explicit Owner(spandle::TreeModel& model) : model_(model) {}
+    explicit Owner(scan::TreeModel& model) : model_(model) {}
     std::wstring CellText(widgets::RowId row, int column) const override {
-        return views::CellText(model_, row, static_cast<spandle::GridColumn>(column), separators_);
+        return views::CellText(model_, row, static_cast<scan::GridColumn>(column), separators_);
     }
-    void ApplySort(spandle::SortOrder sort) override { model_.SetSort(sort); }
+    void ApplySort(scan::SortOrder sort) override { model_.SetSort(sort); }
 
 private:
-    spandle::TreeModel& model_;
-    spandle::NumberSeparators separators_;
+    scan::TreeModel& model_;
+    scan::NumberSeparators separators_;
 };
 
 // Children named as on disk: mixed names, sizes skewed like real files.
-void AddFiles(spandle::TreeModel& model, spandle::NodeIndex folder, uint32_t n,
+void AddFiles(scan::TreeModel& model, scan::NodeIndex folder, uint32_t n,
               std::mt19937_64& random) {
     std::vector<std::u16string> names(n);
-    std::vector<spandle::NewNode> nodes(n);
+    std::vector<scan::NewNode> nodes(n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint64_t r = random();
         names[i] = u"file_" + std::u16string(1, u'a' + r % 26);
         for (uint64_t x = r >> 8, k = 0; k < 6; ++k, x /= 10) names[i] += u'0' + x % 10;
         nodes[i] = {names[i], 0, (r >> 20) % (1u << (r % 24)), 0};
     }
-    const spandle::NodeIndex first = model.AppendChildren(folder, nodes);
+    const scan::NodeIndex first = model.AppendChildren(folder, nodes);
     uint64_t total = 0;
     for (uint32_t i = 0; i < n; ++i) total += nodes[i].size;
     (void)first;
     model.AddSize(folder, total);
 }
 
-void BuildFlat(spandle::TreeModel& model, uint32_t n) {
+void BuildFlat(scan::TreeModel& model, uint32_t n) {
     std::mt19937_64 random(7);
     AddFiles(model, model.AddRoot(u"D:\\Flat", kFolder), n, random);
 }
 
 // root, 100 folders, 100 folders in each, 1000 files in each: 10 010 101 nodes.
-void BuildDeep(spandle::TreeModel& model, uint32_t fan, uint32_t files) {
+void BuildDeep(scan::TreeModel& model, uint32_t fan, uint32_t files) {
     std::mt19937_64 random(11);
-    const spandle::NodeIndex root = model.AddRoot(u"D:\\Deep", kFolder);
+    const scan::NodeIndex root = model.AddRoot(u"D:\\Deep", kFolder);
     std::vector<std::u16string> names(fan);
-    std::vector<spandle::NewNode> folders(fan);
+    std::vector<scan::NewNode> folders(fan);
     for (uint32_t i = 0; i < fan; ++i) {
         names[i] = u"folder_" + std::u16string(1, u'0' + i % 10) + std::u16string(1, u'0' + i / 10 % 10);
         folders[i] = {names[i], kFolder, 0, 0};
     }
-    const spandle::NodeIndex first = model.AppendChildren(root, folders);
+    const scan::NodeIndex first = model.AppendChildren(root, folders);
     for (uint32_t i = 0; i < fan; ++i) {
-        const spandle::NodeIndex inner = model.AppendChildren(first + i, folders);
+        const scan::NodeIndex inner = model.AppendChildren(first + i, folders);
         for (uint32_t j = 0; j < fan; ++j) AddFiles(model, inner + j, files, random);
     }
 }
@@ -106,8 +106,8 @@ struct Screen {
 };
 
 struct GridUnderTest {
-    spandle::AnsiCodePage codePage;
-    spandle::TreeModel model{codePage};
+    scan::AnsiCodePage codePage;
+    scan::TreeModel model{codePage};
     views::ModelRows rows{model};
     Owner owner{model};
     widgets::TreeGrid grid;
@@ -139,16 +139,16 @@ void SortFigures(HWND parent) {
     GridUnderTest t;
     BuildFlat(t.model, 1000000);
     t.Create(parent);
-    const spandle::NodeIndex root = t.model.Root();
+    const scan::NodeIndex root = t.model.Root();
     t.grid.SetExpanded(root, true);  // sorts once by size, descending
     auto start = Clock::now();
-    t.grid.SetSort({spandle::GridColumn::Bytes, true});
+    t.grid.SetSort({scan::GridColumn::Bytes, true});
     t.model.DisplayChild(root, 0);
     const double bySize = Ms(start);
     Report("resort_1m_by_size", bySize, "ms", 150);
     std::printf("grid.resort_1m_by_size_to_baseline %.2f x\n", bySize / baseline);
     start = Clock::now();
-    t.grid.SetSort({spandle::GridColumn::Name, true});
+    t.grid.SetSort({scan::GridColumn::Name, true});
     t.model.DisplayChild(root, 0);
     const double byName = Ms(start);
     Report("resort_1m_by_name", byName, "ms", 400);
@@ -159,7 +159,7 @@ void SortFigures(HWND parent) {
     t.PaintMs();
     Report("collapse_expand_1m", Ms(start), "ms", 200);
     t.grid.SetExpanded(root, false);
-    t.grid.SetSort({spandle::GridColumn::Bytes, false});
+    t.grid.SetSort({scan::GridColumn::Bytes, false});
     start = Clock::now();
     t.grid.SetExpanded(root, true);  // the first look after a new sort: sorts the million
     t.PaintMs();
@@ -188,7 +188,7 @@ void DeepFigures(HWND parent) {
         paintBig = std::min(paintBig, big.PaintMs());
         for (auto [t, best] : {std::pair{&small, &clickSmall}, std::pair{&big, &clickBig}}) {
             const auto start = Clock::now();
-            t->grid.SetSort({i % 2 ? spandle::GridColumn::Name : spandle::GridColumn::Bytes, i % 2 == 0});  // a header click and its repaint
+            t->grid.SetSort({i % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes, i % 2 == 0});  // a header click and its repaint
             t->PaintMs();
             *best = std::min(*best, Ms(start));
         }

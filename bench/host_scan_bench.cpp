@@ -8,7 +8,7 @@
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
 
-using namespace spandle;
+using namespace scan;
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;

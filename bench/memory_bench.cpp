@@ -10,13 +10,13 @@
 #include "scan/SyntheticReader.h"
 #ifdef _WIN32
 #include "scan/AnsiCodePage.h"
-using BenchCodePage = spandle::AnsiCodePage;
+using BenchCodePage = scan::AnsiCodePage;
 #else
 #include "AsciiCodePage.h"
-using BenchCodePage = spandle::bench::AsciiCodePage;
+using BenchCodePage = bench::AsciiCodePage;
 #endif
 
-using namespace spandle;
+using namespace scan;
 
 namespace {
 

@@ -17,22 +17,22 @@
 
 namespace {
 
-using spandle::NodeIndex;
-using namespace spandle::bench;
+using scan::NodeIndex;
+using namespace bench;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
 // Ten top folders of 100 folders of 10 000 files each: 10 001 011 nodes; sizes Zipf-like.
-NodeIndex BuildTree(spandle::TreeModel& model) {
+NodeIndex BuildTree(scan::TreeModel& model) {
     const NodeIndex root = model.AddRoot(u"D:\\data", 0x10);
     const char16_t* kTypes[] = {u".jpg",  u".txt", u".mp4", u".dll", u".log", u".png",  u".zip",
                                 u".docx", u".dat", u".cpp", u".h",   u".xml", u".json", u""};
     std::vector<std::u16string> names(10000);
     for (size_t i = 0; i < names.size(); ++i) {
-        names[i] = u"file" + spandle::FromUtf8(std::to_string(i)) + kTypes[i * 7 % 14];
+        names[i] = u"file" + scan::FromUtf8(std::to_string(i)) + kTypes[i * 7 % 14];
     }
-    std::vector<spandle::NewNode> folders(100, {u"folder", 0x10, 0, 0});
-    std::vector<spandle::NewNode> files(names.size());
+    std::vector<scan::NewNode> folders(100, {u"folder", 0x10, 0, 0});
+    std::vector<scan::NewNode> files(names.size());
     std::mt19937_64 random(1);
     const NodeIndex top = model.AppendChildren(root, std::span(folders).first(10));
     for (NodeIndex t = top; t < top + 10; ++t) {
@@ -51,7 +51,7 @@ NodeIndex BuildTree(spandle::TreeModel& model) {
 
 int main() {
     AsciiCodePage codePage;
-    spandle::TreeModel model(codePage);
+    scan::TreeModel model(codePage);
     const NodeIndex zoomed = BuildTree(model);
     const views::FileTypeSummary types = views::SummariseFileTypes(model, zoomed);
 

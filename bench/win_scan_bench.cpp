@@ -15,7 +15,7 @@
 #include "scan/Win32DirectoryReader.h"
 #include "scan/Wow64Redirection.h"
 
-using namespace spandle;
+using namespace scan;
 
 namespace {
 

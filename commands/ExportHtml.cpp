@@ -32,11 +32,11 @@ void AppendEscaped(std::u16string_view text, std::string& out) {
             default:
                 continue;
         }
-        spandle::AppendUtf8(text.substr(runStart, i - runStart), out);
+        scan::AppendUtf8(text.substr(runStart, i - runStart), out);
         out += entity;
         runStart = i + 1;
     }
-    spandle::AppendUtf8(text.substr(runStart), out);
+    scan::AppendUtf8(text.substr(runStart), out);
 }
 
 bool IsHtmlBlank(char16_t c) {

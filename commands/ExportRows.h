@@ -11,7 +11,7 @@
 namespace commands {
 
 struct ExportColumn {
-    spandle::GridColumn column = spandle::GridColumn::Name;
+    scan::GridColumn column = scan::GridColumn::Name;
     std::u16string caption;
     bool alignRight = false;
 };

@@ -13,13 +13,13 @@ constexpr char kSeparator = '\t';
 
 void AppendField(std::u16string_view text, std::string& out) {
     if (text.find_first_of(u"\t\"\r\n") == std::u16string_view::npos) {
-        spandle::AppendUtf8(text, out);
+        scan::AppendUtf8(text, out);
         return;
     }
     out += '"';
     for (size_t start = 0;;) {
         const size_t quote = text.find(u'"', start);
-        spandle::AppendUtf8(text.substr(start, quote - start), out);
+        scan::AppendUtf8(text.substr(start, quote - start), out);
         if (quote == std::u16string_view::npos) break;
         out += "\"\"";
         start = quote + 1;

@@ -9,6 +9,6 @@ namespace commands {
 // not) and returns the first file whose size is strictly greater than every earlier one and
 // than 0; folders are walked through, never chosen. kNoNode when there is no such file
 // (a file row, an empty folder, only empty files) or no folder.
-spandle::NodeIndex FindLargestFile(const spandle::TreeModel& model, spandle::NodeIndex folder);
+scan::NodeIndex FindLargestFile(const scan::TreeModel& model, scan::NodeIndex folder);
 
 }  // namespace commands

@@ -2,7 +2,7 @@
 
 namespace commands {
 
-TreeExportRows::TreeExportRows(const spandle::TreeModel& model, std::vector<ExportColumn> columns,
+TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
                                CellText cellText)
     : model_(model),
       columns_(std::move(columns)),
@@ -10,7 +10,7 @@ TreeExportRows::TreeExportRows(const spandle::TreeModel& model, std::vector<Expo
       next_(model.Root()) {}
 
 bool TreeExportRows::Next(uint32_t& depth, std::vector<std::u16string>& cells) {
-    if (next_ == spandle::kNoNode) return false;
+    if (next_ == scan::kNoNode) return false;
     depth = model_.Level(next_);
     cells.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {

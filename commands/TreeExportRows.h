@@ -13,18 +13,18 @@ class TreeExportRows final : public ExportRows {
   public:
     // Sets text to what the grid shows in the node's cell of the column.
     using CellText =
-        std::function<void(spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text)>;
+        std::function<void(scan::NodeIndex node, scan::GridColumn column, std::u16string& text)>;
 
-    TreeExportRows(const spandle::TreeModel& model, std::vector<ExportColumn> columns,
+    TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
                    CellText cellText);
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth, std::vector<std::u16string>& cells) override;
 
   private:
-    const spandle::TreeModel& model_;
+    const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
     CellText cellText_;
-    spandle::NodeIndex next_;
+    scan::NodeIndex next_;
 };
 
 }  // namespace commands

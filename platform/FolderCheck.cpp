@@ -8,7 +8,7 @@ namespace platform {
 
 bool FolderExists(const std::wstring& path) {
     if (path.empty()) return false;
-    const spandle::Wow64RedirectionOff realView;
+    const scan::Wow64RedirectionOff realView;
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool absolute = path.size() > 2 && (path[1] == L':' || path.compare(0, 2, L"\\\\") == 0);
     if (attributes == INVALID_FILE_ATTRIBUTES && absolute && path.compare(0, 4, L"\\\\?\\") != 0) {

@@ -1,5 +1,5 @@
 // The check that a path names a folder. Paths entering the program (command line, drop,
-// folder dialog) are made full first (spandle::FullPathName), once, so that the check, the
+// folder dialog) are made full first (scan::FullPathName), once, so that the check, the
 // scan and the summary all see the same folder.
 #pragma once
 

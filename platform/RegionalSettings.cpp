@@ -13,8 +13,8 @@ void Read(LCTYPE item, std::wstring& into) {
 
 }  // namespace
 
-spandle::NumberSeparators UserNumberSeparators() {
-    spandle::NumberSeparators separators;
+scan::NumberSeparators UserNumberSeparators() {
+    scan::NumberSeparators separators;
     Read(LOCALE_STHOUSAND, separators.thousands);
     Read(LOCALE_SDECIMAL, separators.decimal);
     return separators;

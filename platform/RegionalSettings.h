@@ -5,6 +5,6 @@
 
 namespace platform {
 
-spandle::NumberSeparators UserNumberSeparators();
+scan::NumberSeparators UserNumberSeparators();
 
 }  // namespace platform

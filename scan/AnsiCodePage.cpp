@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace spandle {
+namespace scan {
 
 void AnsiCodePage::Encode(std::u16string_view text, std::string& out) const {
     if (text.empty()) return;
@@ -24,4 +24,4 @@ void AnsiCodePage::Decode(std::string_view bytes, std::u16string& out) const {
                         reinterpret_cast<wchar_t*>(out.data() + start), chars);
 }
 
-}  // namespace spandle
+}  // namespace scan

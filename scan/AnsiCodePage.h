@@ -3,7 +3,7 @@
 
 #include "scan/CodePage.h"
 
-namespace spandle {
+namespace scan {
 
 class AnsiCodePage final : public CodePage {
   public:
@@ -11,4 +11,4 @@ class AnsiCodePage final : public CodePage {
     void Decode(std::string_view bytes, std::u16string& out) const override;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace spandle {
+namespace scan {
 
 class CodePage {
   public:
@@ -16,4 +16,4 @@ class CodePage {
     virtual void Decode(std::string_view bytes, std::u16string& out) const = 0;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace spandle {
+namespace scan {
 
 constexpr uint32_t kAttributeReparsePoint = 0x400;
 constexpr uint32_t kReparseTagMountPoint = 0xA0000003;
@@ -71,4 +71,4 @@ class DirectoryReader {
                             DirectoryListing& out) const = 0;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace spandle {
+namespace scan {
 namespace {
 
 void Put32(uint8_t* out, uint32_t value) {
@@ -55,4 +55,4 @@ void StoreRecordSize(EntryRecord& record, int64_t size) {
     record.nFileSizeHigh = static_cast<uint32_t>(bits >> 32);
 }
 
-}  // namespace spandle
+}  // namespace scan

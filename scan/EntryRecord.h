@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace spandle {
+namespace scan {
 
 struct RecordFileTime {
     uint32_t low;
@@ -51,4 +51,4 @@ EntryRecord DecodeEntryRecord(const EntryBytes& bytes);
 // Splits a 64-bit total into the record's two size words.
 void StoreRecordSize(EntryRecord& record, int64_t size);
 
-}  // namespace spandle
+}  // namespace scan

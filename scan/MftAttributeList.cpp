@@ -1,6 +1,6 @@
 #include "scan/MftAttributeList.h"
 
-namespace spandle {
+namespace scan {
 
 std::vector<MftListEntry> ParseAttributeList(const MftBytes& list) {
     constexpr size_t kEntryHeader = 0x1A;
@@ -18,4 +18,4 @@ std::vector<MftListEntry> ParseAttributeList(const MftBytes& list) {
     return entries;
 }
 
-}  // namespace spandle
+}  // namespace scan

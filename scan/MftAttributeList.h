@@ -7,7 +7,7 @@
 
 #include "scan/MftBytes.h"
 
-namespace spandle {
+namespace scan {
 
 struct MftListEntry {
     uint32_t type;
@@ -19,4 +19,4 @@ struct MftListEntry {
 // Faults (of the bytes' kind) when an entry leaves the list.
 std::vector<MftListEntry> ParseAttributeList(const MftBytes& list);
 
-}  // namespace spandle
+}  // namespace scan

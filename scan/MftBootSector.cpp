@@ -5,7 +5,7 @@
 
 #include "scan/MftBytes.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr uint32_t kLargestCluster = 2u << 20;  // 2 MiB, the largest NTFS allows
@@ -62,4 +62,4 @@ MftGeometry ParseBootSector(std::span<const uint8_t> sector) {
     return g;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace spandle {
+namespace scan {
 
 constexpr size_t kBootSectorBytes = 512;
 
@@ -20,4 +20,4 @@ struct MftGeometry {
 // one NTFS cannot have.
 MftGeometry ParseBootSector(std::span<const uint8_t> sector);
 
-}  // namespace spandle
+}  // namespace scan

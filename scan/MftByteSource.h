@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace spandle {
+namespace scan {
 
 class MftByteSource {
   public:
@@ -16,4 +16,4 @@ class MftByteSource {
     virtual bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) = 0;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -11,7 +11,7 @@
 
 #include "scan/MftVolume.h"
 
-namespace spandle {
+namespace scan {
 
 // Ends a read: the structure is not what NTFS writes.
 class MftFault : public std::runtime_error {
@@ -60,4 +60,4 @@ class MftBytes {
     MftError kind_;
 };
 
-}  // namespace spandle
+}  // namespace scan

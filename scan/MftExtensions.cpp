@@ -8,7 +8,7 @@
 #include "scan/MftBytes.h"
 #include "scan/MftRecord.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 uint64_t AddBytes(uint64_t a, uint64_t b) {
@@ -94,4 +94,4 @@ void MftExtensions::ReownNames(MftVolume& volume) {
     }
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -8,7 +8,7 @@
 
 #include "scan/MftVolume.h"
 
-namespace spandle {
+namespace scan {
 
 // What one record contributes to its file.
 struct MftParts {
@@ -57,4 +57,4 @@ class MftExtensions {
     std::vector<Expected> expected_;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace spandle {
+namespace scan {
 
 MftImageFile::MftImageFile(const std::filesystem::path& path)
     : file_(path, std::ios::binary | std::ios::in) {}
@@ -17,4 +17,4 @@ bool MftImageFile::ReadAt(uint64_t offset, std::span<uint8_t> bytes) {
     return file_.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -6,7 +6,7 @@
 
 #include "scan/MftByteSource.h"
 
-namespace spandle {
+namespace scan {
 
 class MftImageFile final : public MftByteSource {
   public:
@@ -18,4 +18,4 @@ class MftImageFile final : public MftByteSource {
     std::ifstream file_;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -8,7 +8,7 @@
 #include "scan/MftRecord.h"
 #include "scan/MftValue.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 // A record of the $MFT itself, fixed up and checked: record 0, or an extension of it.
@@ -121,4 +121,4 @@ MftLayout MapMft(MftByteSource& source) {
     return layout;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -10,7 +10,7 @@
 #include "scan/MftByteSource.h"
 #include "scan/MftRuns.h"
 
-namespace spandle {
+namespace scan {
 
 struct MftLayout {
     MftGeometry geometry;
@@ -21,4 +21,4 @@ struct MftLayout {
 // Raises an MftFault when the boot sector, record 0 or the runs are not sound.
 MftLayout MapMft(MftByteSource& source);
 
-}  // namespace spandle
+}  // namespace scan

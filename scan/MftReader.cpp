@@ -10,7 +10,7 @@
 #include "scan/MftRecord.h"
 #include "scan/MftValue.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr size_t kChunkBytes = size_t{4} << 20;
@@ -227,4 +227,4 @@ MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop) {
     return result;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -38,10 +38,10 @@
 #include "scan/MftByteSource.h"
 #include "scan/MftVolume.h"
 
-namespace spandle {
+namespace scan {
 
 // Reads every record of the volume in source. Checks stop between chunks (then Stopped).
 // Allocation failures are thrown as usual; every fault of the volume is a result.
 MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop);
 
-}  // namespace spandle
+}  // namespace scan

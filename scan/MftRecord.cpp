@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr size_t kStride = 512;
@@ -121,4 +121,4 @@ bool MftAttributeReader::Next(MftAttribute& out) {
     return true;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -7,7 +7,7 @@
 
 #include "scan/MftBytes.h"
 
-namespace spandle {
+namespace scan {
 
 // Attribute types the reader uses.
 constexpr uint32_t kAttrStandardInformation = 0x10;
@@ -83,4 +83,4 @@ class MftAttributeReader {
     size_t at_ = 0;
 };
 
-}  // namespace spandle
+}  // namespace scan

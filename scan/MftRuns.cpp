@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace spandle {
+namespace scan {
 namespace {
 
 int64_t SignExtend(uint64_t value, size_t width) {
@@ -79,4 +79,4 @@ void ReadThroughRuns(MftByteSource& source, uint32_t clusterSize, std::span<cons
     }
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -9,7 +9,7 @@
 #include "scan/MftByteSource.h"
 #include "scan/MftBytes.h"
 
-namespace spandle {
+namespace scan {
 
 struct MftRun {
     uint64_t vcn;     // first cluster within the attribute
@@ -30,4 +30,4 @@ void DecodeRuns(const MftBytes& pairs, int64_t lowestVcn, int64_t highestVcn, ui
 void ReadThroughRuns(MftByteSource& source, uint32_t clusterSize, std::span<const MftRun> runs,
                      uint64_t offset, std::span<uint8_t> out, MftError kind);
 
-}  // namespace spandle
+}  // namespace scan

@@ -6,7 +6,7 @@
 #include "scan/EntryRecord.h"
 #include "scan/MftBytes.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 enum class NameUse { Hidden, Orphan, Shown };
@@ -194,4 +194,4 @@ MftTreeResult BuildMftTree(const MftVolume& volume, std::u16string_view folder,
     return Builder(volume).Build(folder, rootName, model);
 }
 
-}  // namespace spandle
+}  // namespace scan

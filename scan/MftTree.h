@@ -24,7 +24,7 @@
 #include "scan/MftVolume.h"
 #include "scan/TreeModel.h"
 
-namespace spandle {
+namespace scan {
 
 struct MftTreeResult {
     MftError error = MftError::None;
@@ -39,4 +39,4 @@ struct MftTreeResult {
 MftTreeResult BuildMftTree(const MftVolume& volume, std::u16string_view folder,
                            std::u16string_view rootName, TreeModel& model);
 
-}  // namespace spandle
+}  // namespace scan

@@ -1,6 +1,6 @@
 #include "scan/MftValue.h"
 
-namespace spandle {
+namespace scan {
 
 std::vector<MftRun> SegmentRuns(const MftAttribute& a, const MftGeometry& g) {
     const uint64_t clusters = a.allocatedSize / g.clusterSize;
@@ -25,4 +25,4 @@ std::vector<uint8_t> ReadAttributeValue(MftByteSource& source, const MftGeometry
     return bytes;
 }
 
-}  // namespace spandle
+}  // namespace scan

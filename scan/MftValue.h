@@ -10,7 +10,7 @@
 #include "scan/MftRecord.h"
 #include "scan/MftRuns.h"
 
-namespace spandle {
+namespace scan {
 
 // The runs of a non-resident attribute that lies in one segment, checked to cover exactly
 // its allocated size.
@@ -21,4 +21,4 @@ std::vector<MftRun> SegmentRuns(const MftAttribute& attribute, const MftGeometry
 std::vector<uint8_t> ReadAttributeValue(MftByteSource& source, const MftGeometry& geometry,
                                         const MftAttribute& attribute, size_t count);
 
-}  // namespace spandle
+}  // namespace scan

@@ -11,7 +11,7 @@
 
 #include "scan/NameArena.h"
 
-namespace spandle {
+namespace scan {
 
 enum class MftError {
     None,
@@ -84,4 +84,4 @@ struct MftReadResult {
     MftVolume volume;    // complete only when error is None
 };
 
-}  // namespace spandle
+}  // namespace scan

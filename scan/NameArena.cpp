@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace spandle {
+namespace scan {
 
 uint32_t NameArena::Add(std::u16string_view name) {
     if (name.size() > kMaxName) throw std::length_error("name too long");
@@ -33,4 +33,4 @@ void NameArena::Clear() {
     used_ = kChunkChars;
 }
 
-}  // namespace spandle
+}  // namespace scan

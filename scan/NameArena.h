@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace spandle {
+namespace scan {
 
 class NameArena {
   public:
@@ -27,4 +27,4 @@ class NameArena {
     uint32_t used_ = kChunkChars;  // characters used in the last chunk
 };
 
-}  // namespace spandle
+}  // namespace scan

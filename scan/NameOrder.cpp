@@ -4,7 +4,7 @@
 
 #include "scan/CodePage.h"
 
-namespace spandle {
+namespace scan {
 
 int CompareNames(const CodePage& codePage, std::u16string_view a, std::u16string_view b) {
     std::string x, y;
@@ -20,4 +20,4 @@ int CompareNames(const CodePage& codePage, std::u16string_view a, std::u16string
     return 0;
 }
 
-}  // namespace spandle
+}  // namespace scan

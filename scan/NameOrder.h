@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace spandle {
+namespace scan {
 
 class CodePage;
 
@@ -17,4 +17,4 @@ constexpr unsigned char FoldForOrder(unsigned char c) {
 // The difference of the first differing folded bytes, the end of a name counting as 0.
 int CompareNames(const CodePage& codePage, std::u16string_view a, std::u16string_view b);
 
-}  // namespace spandle
+}  // namespace scan

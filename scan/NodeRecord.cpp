@@ -5,7 +5,7 @@
 
 #include "scan/CodePage.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr size_t kMaxNameBytes = sizeof(EntryRecord::cFileName) - 1;
@@ -50,4 +50,4 @@ RecordNode ReadEntryRecord(const EntryRecord& record, const CodePage& codePage) 
     return node;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -6,7 +6,7 @@
 #include "scan/EntryRecord.h"
 #include "scan/TreeModel.h"
 
-namespace spandle {
+namespace scan {
 
 class CodePage;
 
@@ -23,4 +23,4 @@ struct RecordNode {
 };
 RecordNode ReadEntryRecord(const EntryRecord& record, const CodePage& codePage);
 
-}  // namespace spandle
+}  // namespace scan

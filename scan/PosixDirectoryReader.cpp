@@ -7,7 +7,7 @@
 #include "scan/EntryRecord.h"
 #include "scan/Utf16.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr uint32_t kAttributeArchive = 0x20;
@@ -58,4 +58,4 @@ ListStatus PosixDirectoryReader::List(std::u16string_view path, const std::atomi
     return status;
 }
 
-}  // namespace spandle
+}  // namespace scan

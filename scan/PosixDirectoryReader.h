@@ -5,7 +5,7 @@
 
 #include "scan/DirectoryReader.h"
 
-namespace spandle {
+namespace scan {
 
 class PosixDirectoryReader final : public DirectoryReader {
   public:
@@ -14,4 +14,4 @@ class PosixDirectoryReader final : public DirectoryReader {
                     DirectoryListing& out) const override;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -6,7 +6,7 @@
 #include "scan/DirectoryReader.h"
 #include "scan/EntryRecord.h"
 
-namespace spandle {
+namespace scan {
 
 struct Scanner::WorkerBuffers {
     DirectoryListing listing;
@@ -211,4 +211,4 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
     workChanged_.notify_all();
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -29,7 +29,7 @@
 
 #include "scan/TreeModel.h"
 
-namespace spandle {
+namespace scan {
 
 class DirectoryListing;
 class DirectoryReader;
@@ -132,4 +132,4 @@ class Scanner {
     std::vector<std::thread> threads_;
 };
 
-}  // namespace spandle
+}  // namespace scan

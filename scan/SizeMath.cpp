@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr uint64_t kShareScale = 100000;
@@ -123,4 +123,4 @@ std::wstring FormatShareNumber(Share share, const std::wstring& decimal) {
     return text;
 }
 
-}  // namespace spandle
+}  // namespace scan

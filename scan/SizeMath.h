@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace spandle {
+namespace scan {
 
 using Size = int64_t;   // a byte count; never negative for a real entry
 using Share = int64_t;  // thousandths of a percent: 100000 is 100 %
@@ -31,4 +31,4 @@ std::wstring FormatGrouped(uint64_t value, const std::wstring& thousands);
 // A share as "12.35": two decimals rounded halves away from zero, no grouping.
 std::wstring FormatShareNumber(Share share, const std::wstring& decimal);
 
-}  // namespace spandle
+}  // namespace scan

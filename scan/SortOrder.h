@@ -2,7 +2,7 @@
 // sorts by them, and the one sort value (column and direction) they all share.
 #pragma once
 
-namespace spandle {
+namespace scan {
 
 enum class GridColumn { Name, Bytes, SizeText, FolderShare, FolderBar, TotalShare, TotalBar };
 constexpr int kGridColumnCount = 7;
@@ -13,4 +13,4 @@ struct SortOrder {
     bool operator==(const SortOrder&) const = default;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -2,7 +2,7 @@
 
 #include "scan/EntryRecord.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr std::u16string_view kFolderPrefix = u"folder_";
@@ -118,4 +118,4 @@ SyntheticReader::Totals SyntheticReader::Expected() const {
     return totals;
 }
 
-}  // namespace spandle
+}  // namespace scan

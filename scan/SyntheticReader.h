@@ -9,7 +9,7 @@
 
 #include "scan/DirectoryReader.h"
 
-namespace spandle {
+namespace scan {
 
 struct SyntheticShape {
     uint64_t seed = 1;
@@ -48,4 +48,4 @@ class SyntheticReader final : public DirectoryReader {
     SyntheticShape shape_;
 };
 
-}  // namespace spandle
+}  // namespace scan

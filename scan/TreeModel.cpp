@@ -5,7 +5,7 @@
 
 #include "scan/EntryRecord.h"
 
-namespace spandle {
+namespace scan {
 
 struct TreeModel::Chunk {
     Node nodes[kChunkNodes];
@@ -146,4 +146,4 @@ size_t TreeModel::MemoryBytes() const {
            orderedFolders_.capacity() * sizeof(NodeIndex);
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -21,7 +21,7 @@
 #include "scan/SizeMath.h"
 #include "scan/SortOrder.h"
 
-namespace spandle {
+namespace scan {
 
 class CodePage;
 
@@ -138,4 +138,4 @@ class TreeModel {
     mutable std::vector<NodeIndex> orderedFolders_;
 };
 
-}  // namespace spandle
+}  // namespace scan

@@ -7,7 +7,7 @@
 #include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 // Name keys: the names in the order of scan/NameOrder.h, converted once per sort.
@@ -157,4 +157,4 @@ NodeIndex TreeModel::Advance(NodeIndex node, bool onlyVisible) const {
     return kNoNode;
 }
 
-}  // namespace spandle
+}  // namespace scan

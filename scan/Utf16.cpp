@@ -1,6 +1,6 @@
 #include "scan/Utf16.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 void PutUtf8(char32_t c, std::string& out) {
@@ -89,4 +89,4 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace spandle {
+namespace scan {
 
 // Unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
@@ -23,4 +23,4 @@ inline std::u16string ToUtf16(std::wstring_view text) {
     return std::u16string(text.begin(), text.end());
 }
 
-}  // namespace spandle
+}  // namespace scan

@@ -4,7 +4,7 @@
 
 #include "scan/Utf16.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 bool IsDriveAbsolute(const std::wstring& p) {
@@ -61,4 +61,4 @@ ListStatus Win32DirectoryReader::List(std::u16string_view path, const std::atomi
     return status;
 }
 
-}  // namespace spandle
+}  // namespace scan

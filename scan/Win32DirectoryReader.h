@@ -6,7 +6,7 @@
 
 #include "scan/DirectoryReader.h"
 
-namespace spandle {
+namespace scan {
 
 class Win32DirectoryReader final : public DirectoryReader {
   public:
@@ -24,4 +24,4 @@ std::wstring FullPathName(const std::wstring& path);
 // "\\server\share\" gives "\\?\UNC\server\share\*"; other paths are made full first.
 std::wstring ExtendedSearchPattern(std::u16string_view path);
 
-}  // namespace spandle
+}  // namespace scan

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace spandle {
+namespace scan {
 namespace {
 
 template <typename Function>
@@ -44,4 +44,4 @@ Wow64RedirectionOff::~Wow64RedirectionOff() {
     if (disabled_ && calls_.revert) calls_.revert(previous_);
 }
 
-}  // namespace spandle
+}  // namespace scan

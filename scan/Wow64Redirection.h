@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-namespace spandle {
+namespace scan {
 
 // kernel32's two calls, looked up at run time: not every system has them.
 struct Wow64RedirectionCalls {
@@ -34,4 +34,4 @@ class Wow64RedirectionOff {
     bool disabled_ = false;
 };
 
-}  // namespace spandle
+}  // namespace scan

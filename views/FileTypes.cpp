@@ -6,8 +6,8 @@
 namespace views {
 namespace {
 
-using spandle::NodeIndex;
-using spandle::TreeModel;
+using scan::NodeIndex;
+using scan::TreeModel;
 
 // Distinct, well-separated hues for the types with the most bytes, strongest first.
 constexpr std::array<uint32_t, 12> kPalette{0x2F6FD0, 0xD04A3A, 0x3AA84A, 0xE0A020,
@@ -45,7 +45,7 @@ int FileTypeSummary::Find(std::u16string_view extension) const {
 FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_t largestCount,
                                    const std::atomic<bool>* stop) {
     FileTypeSummary summary;
-    if (root == spandle::kNoNode) return summary;
+    if (root == scan::kNoNode) return summary;
     std::unordered_map<std::u16string, uint32_t> index;
     std::vector<FileType> types;
     std::vector<Ranked> heap;  // the largest files so far, smallest on top

@@ -34,22 +34,22 @@ class FileTypeSummary {
     // Types by bytes, most first (ties by extension).
     const std::vector<FileType>& Types() const { return types_; }
     // The largest files, largest first (ties by node index, the order the scan found them).
-    const std::vector<spandle::NodeIndex>& Largest() const { return largest_; }
+    const std::vector<scan::NodeIndex>& Largest() const { return largest_; }
     uint32_t ColourOfName(std::u16string_view name) const;
     // Index into Types(), or -1.
     int Find(std::u16string_view extension) const;
 
   private:
-    friend FileTypeSummary SummariseFileTypes(const spandle::TreeModel&, spandle::NodeIndex, size_t,
+    friend FileTypeSummary SummariseFileTypes(const scan::TreeModel&, scan::NodeIndex, size_t,
                                               const std::atomic<bool>*);
     std::vector<FileType> types_;
-    std::vector<spandle::NodeIndex> largest_;
+    std::vector<scan::NodeIndex> largest_;
     std::unordered_map<std::u16string, uint32_t> index_;
 };
 
 // One pass over `root`'s subtree. The few types with the most bytes get distinct colours,
 // the rest kOtherTypesRgb. Returns an empty summary when `stop` turned true.
-FileTypeSummary SummariseFileTypes(const spandle::TreeModel& model, spandle::NodeIndex root,
+FileTypeSummary SummariseFileTypes(const scan::TreeModel& model, scan::NodeIndex root,
                                    size_t largestCount = 1000,
                                    const std::atomic<bool>* stop = nullptr);
 

@@ -11,12 +11,12 @@
 namespace views {
 
 struct FolderSlice {
-    spandle::Size size = 0;
+    scan::Size size = 0;
     std::wstring label;  // the name or the rest's text, "\r", the size text
 };
 
-std::vector<FolderSlice> FolderSlices(const spandle::TreeModel& model, spandle::NodeIndex folder,
+std::vector<FolderSlice> FolderSlices(const scan::TreeModel& model, scan::NodeIndex folder,
                                       const std::wstring& restText,
-                                      const spandle::NumberSeparators& separators);
+                                      const scan::NumberSeparators& separators);
 
 }  // namespace views

@@ -7,20 +7,20 @@
 namespace views {
 namespace {
 
-using spandle::kNoNode;
-using spandle::NodeIndex;
-using spandle::Size;
-using spandle::TreeModel;
+using scan::kNoNode;
+using scan::NodeIndex;
+using scan::Size;
+using scan::TreeModel;
 
 std::wstring ShareText(Size part, Size whole, const std::wstring& decimal) {
     if (whole == 0) return L"- %";
-    return spandle::FormatShareNumber(spandle::ShareScaled(part, whole), decimal) + L"%";
+    return scan::FormatShareNumber(scan::ShareScaled(part, whole), decimal) + L"%";
 }
 
 }  // namespace
 
 using widgets::Alignment;
-const widgets::ColumnSpec kGridColumns[spandle::kGridColumnCount] = {
+const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"名称", 200, Alignment::Left, 0, 0},
     {L"大小(字节)", 100, Alignment::Right, 0, 0},
     {L"大小", 60, Alignment::Right, 0, 0},
@@ -31,19 +31,19 @@ const widgets::ColumnSpec kGridColumns[spandle::kGridColumnCount] = {
 };
 
 std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
-                      const spandle::NumberSeparators& separators) {
+                      const scan::NumberSeparators& separators) {
     if (node == kNoNode || node >= model.Count()) return {};
     const Size size = model.SizeOf(node);
     const NodeIndex parent = model.Parent(node);
     switch (column) {
         case GridColumn::Name:
-            return spandle::ToWide(model.Name(node));
+            return scan::ToWide(model.Name(node));
         case GridColumn::Bytes:
             return size == 0
                        ? L""
-                       : spandle::FormatGrouped(static_cast<uint64_t>(size), separators.thousands);
+                       : scan::FormatGrouped(static_cast<uint64_t>(size), separators.thousands);
         case GridColumn::SizeText:
-            return spandle::FormatSize(size, separators);
+            return scan::FormatSize(size, separators);
         case GridColumn::FolderShare:
             if (parent == kNoNode) return {};
             return ShareText(size, model.SizeOf(parent), separators.decimal);
@@ -58,11 +58,11 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
 std::wstring NotFullyReadNote(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return {};
     switch (model.ReadStateOf(node)) {
-        case spandle::ReadState::Unreadable:
+        case scan::ReadState::Unreadable:
             return L"无法读取";
-        case spandle::ReadState::TooDeep:
+        case scan::ReadState::TooDeep:
             return L"层级过深，未扫描";
-        case spandle::ReadState::Cancelled:
+        case scan::ReadState::Cancelled:
             return L"已取消，未扫描完";
         default:
             return {};
@@ -78,7 +78,7 @@ std::wstring NodePath(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode) return L"\\";
     std::wstring path;
     for (NodeIndex n = node; n != kNoNode; n = model.Parent(n))
-        path.insert(0, spandle::ToWide(model.Name(n)) + L'\\');
+        path.insert(0, scan::ToWide(model.Name(n)) + L'\\');
     return path;
 }
 
@@ -88,10 +88,10 @@ std::wstring StatusText(const TreeModel& model, NodeIndex node) {
     return path;
 }
 
-int CompareNodes(const TreeModel& model, const spandle::CodePage& codePage, NodeIndex a,
+int CompareNodes(const TreeModel& model, const scan::CodePage& codePage, NodeIndex a,
                  NodeIndex b, GridColumn column) {
     if (a == kNoNode || b == kNoNode) return 0;
-    if (column == GridColumn::Name) return spandle::CompareNames(codePage, model.Name(a), model.Name(b));
+    if (column == GridColumn::Name) return scan::CompareNames(codePage, model.Name(a), model.Name(b));
     if (column != GridColumn::Bytes) return 0;
     const Size x = model.SizeOf(a), y = model.SizeOf(b);
     return x > y ? 1 : x < y ? -1 : 0;
@@ -125,14 +125,14 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
     }
     const Size whole = model.SizeOf(reference);
     const int width =
-        whole == 0 ? 0 : static_cast<int>(spandle::ShareScaled(model.SizeOf(node), whole) / 500);
+        whole == 0 ? 0 : static_cast<int>(scan::ShareScaled(model.SizeOf(node), whole) / 500);
     return ShareBar{colour, width};
 }
 
-std::optional<spandle::SortOrder> AfterHeaderClick(GridColumn clicked, spandle::SortOrder current) {
+std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
     if (clicked == GridColumn::Name || clicked == GridColumn::Bytes)
-        return spandle::SortOrder{clicked, !current.ascending};
-    if (clicked == GridColumn::SizeText) return spandle::SortOrder{GridColumn::Bytes, !current.ascending};
+        return scan::SortOrder{clicked, !current.ascending};
+    if (clicked == GridColumn::SizeText) return scan::SortOrder{GridColumn::Bytes, !current.ascending};
     return std::nullopt;
 }
 

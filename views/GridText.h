@@ -12,35 +12,35 @@
 #include "widgets/GridColumns.h"
 #include "widgets/Theme.h"
 
-namespace spandle {
+namespace scan {
 class CodePage;
 }
 
 namespace views {
 
-using spandle::GridColumn;
+using scan::GridColumn;
 
 // The grid's columns in GridColumn order; widths and limits at 96 DPI.
-extern const widgets::ColumnSpec kGridColumns[spandle::kGridColumnCount];
+extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
 
-std::wstring CellText(const spandle::TreeModel& model, spandle::NodeIndex node, GridColumn column,
-                      const spandle::NumberSeparators& separators);
+std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
+                      const scan::NumberSeparators& separators);
 
 // Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
-std::wstring NotFullyReadNote(const spandle::TreeModel& model, spandle::NodeIndex node);
+std::wstring NotFullyReadNote(const scan::TreeModel& model, scan::NodeIndex node);
 // The status bar's word after a run on the folders not fully read; "" when there are none.
 std::wstring NotFullyReadText(uint64_t folders);
 
 // The column-0 texts of the node and its ancestors, outermost first, each followed by "\";
 // "\" alone for no node.
-std::wstring NodePath(const spandle::TreeModel& model, spandle::NodeIndex node);
+std::wstring NodePath(const scan::TreeModel& model, scan::NodeIndex node);
 // The status line of a focused node: its path without the final "\".
-std::wstring StatusText(const spandle::TreeModel& model, spandle::NodeIndex node);
+std::wstring StatusText(const scan::TreeModel& model, scan::NodeIndex node);
 
-// Name by the model's name order (spandle::CompareNames), Bytes by size (-1, 0, 1); every
+// Name by the model's name order (scan::CompareNames), Bytes by size (-1, 0, 1); every
 // other column compares equal.
-int CompareNodes(const spandle::TreeModel& model, const spandle::CodePage& codePage,
-                 spandle::NodeIndex a, spandle::NodeIndex b, GridColumn column);
+int CompareNodes(const scan::TreeModel& model, const scan::CodePage& codePage,
+                 scan::NodeIndex a, scan::NodeIndex b, GridColumn column);
 
 // Column 4's colour by the node's level: entry (level - 1) mod 20 of the level table.
 widgets::Colour LevelColour(uint32_t level);
@@ -50,10 +50,10 @@ struct ShareBar {
     int width;  // pixels at 96 DPI: half a percent each
 };
 // The bar of column 4 or 6; none for other columns, the root row, or no parent.
-std::optional<ShareBar> BarOf(const spandle::TreeModel& model, spandle::NodeIndex node,
+std::optional<ShareBar> BarOf(const scan::TreeModel& model, scan::NodeIndex node,
                               GridColumn column);
 
 // The sort after a click on a header; none for headers that do not sort.
-std::optional<spandle::SortOrder> AfterHeaderClick(GridColumn clicked, spandle::SortOrder current);
+std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current);
 
 }  // namespace views

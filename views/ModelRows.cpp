@@ -2,7 +2,7 @@
 
 namespace views {
 
-static_assert(widgets::kNoRow == spandle::kNoNode, "rows are node indices");
+static_assert(widgets::kNoRow == scan::kNoNode, "rows are node indices");
 
 uint32_t ModelRows::ChildCount(widgets::RowId row) const {
     if (row == widgets::kNoRow) return model_.Count() ? 1 : 0;
@@ -18,11 +18,11 @@ uint32_t ModelRows::Position(widgets::RowId row) const {
 }
 
 bool ModelRows::Expanded(widgets::RowId row) const {
-    return row != widgets::kNoRow && model_.HasFlag(row, spandle::kNodeExpanded);
+    return row != widgets::kNoRow && model_.HasFlag(row, scan::kNodeExpanded);
 }
 
 void ModelRows::SetExpanded(widgets::RowId row, bool expanded) {
-    model_.SetFlag(row, spandle::kNodeExpanded, expanded);
+    model_.SetFlag(row, scan::kNodeExpanded, expanded);
 }
 
 }  // namespace views

@@ -9,7 +9,7 @@ namespace views {
 
 class ModelRows final : public widgets::RowSource {
   public:
-    explicit ModelRows(spandle::TreeModel& model) : model_(model) {}
+    explicit ModelRows(scan::TreeModel& model) : model_(model) {}
 
     uint32_t ChildCount(widgets::RowId row) const override;
     widgets::RowId Child(widgets::RowId row, uint32_t i) const override;
@@ -20,7 +20,7 @@ class ModelRows final : public widgets::RowSource {
     uint64_t TotalCount() const override { return model_.Count(); }
 
   private:
-    spandle::TreeModel& model_;
+    scan::TreeModel& model_;
 };
 
 }  // namespace views

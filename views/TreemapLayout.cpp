@@ -6,9 +6,9 @@
 namespace views {
 namespace {
 
-using spandle::NodeIndex;
-using spandle::Size;
-using spandle::TreeModel;
+using scan::NodeIndex;
+using scan::Size;
+using scan::TreeModel;
 
 struct Item {
     Size size;
@@ -128,7 +128,7 @@ std::vector<TreemapRect> LayoutTreemap(const TreeModel& model, NodeIndex root, i
     std::vector<TreemapRect> rects;
     width = std::clamp(width, 0, 32767);
     height = std::clamp(height, 0, 32767);
-    if (root == spandle::kNoNode || width == 0 || height == 0 || model.SizeOf(root) <= 0)
+    if (root == scan::kNoNode || width == 0 || height == 0 || model.SizeOf(root) <= 0)
         return rects;
     auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
@@ -191,7 +191,7 @@ int FindTreemapRect(const std::vector<TreemapRect>& rects, const TreeModel& mode
     if (rects.empty()) return -1;
     std::vector<NodeIndex> chain;  // from node up to the picture's root
     for (NodeIndex n = node; n != rects[0].node; n = model.Parent(n)) {
-        if (n == spandle::kNoNode) return -1;
+        if (n == scan::kNoNode) return -1;
         chain.push_back(n);
     }
     uint32_t at = 0;

@@ -18,7 +18,7 @@
 namespace views {
 
 struct TreemapRect {
-    spandle::NodeIndex node;
+    scan::NodeIndex node;
     int16_t left, top, right, bottom;  // pixels, right and bottom exclusive
     uint32_t end;                      // one past the last rectangle of this one's subtree
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
@@ -36,7 +36,7 @@ struct Cushion {
 // One area to shade: a file's rectangle (colour from its type), or the part of a folder that
 // its children do not cover (zero-byte and sub-pixel entries merged there).
 struct TreemapArea {
-    spandle::NodeIndex node;
+    scan::NodeIndex node;
     bool folderRemainder;
     int left, top, right, bottom;
     Cushion cushion;
@@ -50,7 +50,7 @@ struct TreemapLayoutOptions {
 // Lays out `root`'s subtree in a width × height picture; `shade` is called once for every
 // area to colour, in drawing order. Returns the rectangles drawn, the root's first; empty when
 // `stop` turned true or there is nothing to draw.
-std::vector<TreemapRect> LayoutTreemap(const spandle::TreeModel& model, spandle::NodeIndex root,
+std::vector<TreemapRect> LayoutTreemap(const scan::TreeModel& model, scan::NodeIndex root,
                                        int width, int height,
                                        const std::function<void(const TreemapArea&)>& shade,
                                        const std::atomic<bool>* stop = nullptr,
@@ -61,7 +61,7 @@ int HitTestTreemap(const std::vector<TreemapRect>& rects, int x, int y);
 
 // The index of the rectangle drawn for `node`, or of its nearest drawn ancestor; -1 when
 // neither is in the picture.
-int FindTreemapRect(const std::vector<TreemapRect>& rects, const spandle::TreeModel& model,
-                    spandle::NodeIndex node);
+int FindTreemapRect(const std::vector<TreemapRect>& rects, const scan::TreeModel& model,
+                    scan::NodeIndex node);
 
 }  // namespace views

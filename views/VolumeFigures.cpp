@@ -24,22 +24,22 @@ std::wstring DriveTypeText(unsigned code) {
 }
 
 VolumeFigures DescribeVolume(const VolumeFacts& facts,
-                             const spandle::NumberSeparators& separators) {
+                             const scan::NumberSeparators& separators) {
     VolumeFigures figures;
     figures.path = facts.root;
     figures.type = DriveTypeText(facts.driveType);
     if (!facts.clusters) return figures;
     const uint64_t cluster =
         uint64_t{facts.clusters->sectorsPerCluster} * facts.clusters->bytesPerSector;
-    figures.clusterSize = spandle::FormatGrouped(cluster, separators.thousands) + L" Bytes";
+    figures.clusterSize = scan::FormatGrouped(cluster, separators.thousands) + L" Bytes";
     // A volume that gives its geometry but not its space shows no sizes rather than made-up
     // ones.
     if (!facts.space) return figures;
-    const auto free = static_cast<spandle::Size>(facts.space->freeToCaller);
-    const auto total = static_cast<spandle::Size>(facts.space->totalToCaller);
-    figures.capacity = spandle::FormatSize(total, separators);
-    figures.used = spandle::FormatSize(total - free, separators);
-    figures.free = spandle::FormatSize(free, separators);
+    const auto free = static_cast<scan::Size>(facts.space->freeToCaller);
+    const auto total = static_cast<scan::Size>(facts.space->totalToCaller);
+    figures.capacity = scan::FormatSize(total, separators);
+    figures.used = scan::FormatSize(total - free, separators);
+    figures.free = scan::FormatSize(free, separators);
     figures.hasSlices = true;
     figures.usedBytes = total - free;
     figures.freeBytes = free;

@@ -20,12 +20,12 @@ struct VolumeFacts {
 struct VolumeFigures {
     std::wstring path, type, clusterSize, capacity, used, free;
     bool hasSlices = false;  // only when the volume told its space
-    spandle::Size usedBytes = 0, freeBytes = 0;
+    scan::Size usedBytes = 0, freeBytes = 0;
 };
 
 // The text of GetDriveTypeW's code; empty for a code it does not know.
 std::wstring DriveTypeText(unsigned code);
 
-VolumeFigures DescribeVolume(const VolumeFacts& facts, const spandle::NumberSeparators& separators);
+VolumeFigures DescribeVolume(const VolumeFacts& facts, const scan::NumberSeparators& separators);
 
 }  // namespace views

@@ -79,7 +79,7 @@ void VolumeSummaryPage::Clear() {
 
 void VolumeSummaryPage::Describe(const std::wstring& path,
                                  std::shared_ptr<platform::VolumeQueries> queries,
-                                 const spandle::NumberSeparators& separators) {
+                                 const scan::NumberSeparators& separators) {
     Show({});
     separators_ = separators;
     lookup_->Ask(std::move(queries), path);

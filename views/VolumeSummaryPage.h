@@ -29,7 +29,7 @@ class VolumeSummaryPage {
     // Empties the page and asks about the volume that holds the path on another thread; the
     // page is filled when the answer comes, unless it has moved on by then.
     void Describe(const std::wstring& path, std::shared_ptr<platform::VolumeQueries> queries,
-                  const spandle::NumberSeparators& separators);
+                  const scan::NumberSeparators& separators);
     // Asked, and the answer not yet shown.
     bool Waiting() const { return lookup_ && lookup_->Waiting(); }
     void Show(const VolumeFigures& figures);
@@ -57,7 +57,7 @@ class VolumeSummaryPage {
     void ShowAnswer();
 
     AnswerWindow answers_;
-    spandle::NumberSeparators separators_;
+    scan::NumberSeparators separators_;
     std::optional<VolumeLookup> lookup_;  // last, so it is gone before the window it posts to
 };
 

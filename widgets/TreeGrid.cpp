@@ -64,7 +64,7 @@ void TreeGrid::MoveColumn(int column, int place) {
     Invalidate();
 }
 
-void TreeGrid::SetSort(spandle::SortOrder sort) {
+void TreeGrid::SetSort(scan::SortOrder sort) {
     sort_ = sort;
     if (!Updating()) {
         owner_->ApplySort(sort_);

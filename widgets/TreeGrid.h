@@ -33,7 +33,7 @@ class TreeGridOwner {
     // is grey and the note is its tooltip.
     virtual std::wstring RowNote(RowId) const { return {}; }
     // Sorting is the owner's: order the siblings by this column and direction.
-    virtual void ApplySort(spandle::SortOrder sort) = 0;
+    virtual void ApplySort(scan::SortOrder sort) = 0;
     virtual void HeaderClick(int) {}
     virtual void FocusChanged(RowId, int) {}
     virtual void Collapsed(RowId) {}
@@ -62,8 +62,8 @@ class TreeGrid : public Control {
     void AutoFitColumn(int column);
 
     // The header's sort; setting it re-sorts at once, or at the end of a batch update.
-    spandle::SortOrder Sort() const { return sort_; }
-    void SetSort(spandle::SortOrder sort);
+    scan::SortOrder Sort() const { return sort_; }
+    void SetSort(scan::SortOrder sort);
 
     // While updating, the grid neither paints rows nor asks its owner for anything on its
     // own; the end of the outermost update re-sorts.
@@ -164,7 +164,7 @@ class TreeGrid : public Control {
     std::unique_ptr<VisibleRows> visible_;
     GridColumns columns_;
     HIMAGELIST images_ = nullptr;
-    spandle::SortOrder sort_;
+    scan::SortOrder sort_;
     int updateCount_ = 0;
     RowId focused_ = kNoRow, selected_ = kNoRow;
     uint32_t top_ = 0;

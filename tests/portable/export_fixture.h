@@ -77,7 +77,7 @@ class StringSink final : public ByteSink {
 // size text hidden, a bar column shown (its cells are empty).
 inline FixtureRows SmallTree() {
     return FixtureRows(
-        {{spandle::GridColumn::Bytes, u"大小(字节)", true}, {spandle::GridColumn::Name, u"名称", false}, {spandle::GridColumn::TotalShare, u"总%", true}, {spandle::GridColumn::TotalBar, u"总比列图", false}},
+        {{scan::GridColumn::Bytes, u"大小(字节)", true}, {scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::TotalShare, u"总%", true}, {scan::GridColumn::TotalBar, u"总比列图", false}},
         {{0, {u"1,234", u"D:\\数据", u"", u""}},
          {1, {u"1,000", u"音乐", u"81.03%", u""}},
          {2, {u"1,000", u"Песня.mp3", u"81.03%", u""}},
@@ -86,7 +86,7 @@ inline FixtureRows SmallTree() {
 
 // Names whose blanks a reader could fold: runs of them, and blanks at either end.
 inline FixtureRows BlankNames() {
-    return FixtureRows({{spandle::GridColumn::Name, u"名称", false}, {spandle::GridColumn::Bytes, u"大小(字节)", true}},
+    return FixtureRows({{scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::Bytes, u"大小(字节)", true}},
                        {{0, {u"D:\\两  个", u"30"}},
                         {1, {u"a  b.txt", u"10"}},
                         {1, {u" lead   three.txt", u"10"}},

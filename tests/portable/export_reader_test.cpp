@@ -69,7 +69,7 @@ TEST(RtfExportRead, LibreOfficeReadsBackEveryCellInOrder) {
     for (const char* caption : {"大小(字节)", "名称", "总%", "总比列图"})
         expected.push_back(caption);
     for (const auto& row : rows.Rows())
-        for (const std::u16string& cell : row.cells) expected.push_back(spandle::ToUtf8(cell));
+        for (const std::u16string& cell : row.cells) expected.push_back(scan::ToUtf8(cell));
     while (!expected.empty() && expected.back().empty()) expected.pop_back();
     EXPECT_EQ(read, expected);
 }
@@ -84,7 +84,7 @@ TEST(HtmlExportRead, LibreOfficeKeepsEveryBlankOfEveryName) {
     for (std::string& line : read)
         while (line.rfind("\xC2\xA0", 0) == 0) line.erase(0, 2);  // the no-break spaces of depth
     for (const auto& row : rows.Rows()) {
-        const std::string name = spandle::ToUtf8(row.cells[0]);
+        const std::string name = scan::ToUtf8(row.cells[0]);
         EXPECT_NE(std::find(read.begin(), read.end(), name), read.end())
             << testing::PrintToString(name) << " in " << testing::PrintToString(read);
     }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using spandle::NewNode;
-using spandle::NodeIndex;
+using scan::NewNode;
+using scan::NodeIndex;
 
 struct Entry {
     const char16_t* name;
@@ -31,8 +31,8 @@ class Tree {
         }
         return first;
     }
-    spandle::test::FakeGbk codePage;
-    spandle::TreeModel model{codePage};
+    scan::test::FakeGbk codePage;
+    scan::TreeModel model{codePage};
     NodeIndex root;
 };
 
@@ -43,7 +43,7 @@ TEST(FileTypes, TypeOfANameFollowsItsLastDot) {
                  {u"README", u""},    {u"name.", u""},          {u".gitignore", u".gitignore"},
                  {u"a.b c", u".b c"}, {u"照片.JPG", u".jpg"},   {u"x.ÄB", u".Äb"}};
     for (const auto& c : cases)
-        EXPECT_EQ(views::TypeOfName(c.name), c.type) << spandle::ToUtf8(c.name);
+        EXPECT_EQ(views::TypeOfName(c.name), c.type) << scan::ToUtf8(c.name);
 }
 
 TEST(FileTypes, OnePassCountsBytesAndFilesPerTypeAndAddsUpToTheFolder) {

@@ -14,7 +14,7 @@ constexpr uint32_t kFolder = 0x10, kFile = 0x20;
 const wchar_t kRest[] = L"所有<5%合集";
 
 struct Slice {
-    spandle::Size size;
+    scan::Size size;
     std::wstring label;
     bool operator==(const Slice&) const = default;
 };
@@ -26,27 +26,27 @@ void PrintTo(const Slice& s, std::ostream* os) {
 // A folder whose direct children hold the given sizes, named a, b, c ... in that order.
 class Folder : public ::testing::Test {
   protected:
-    spandle::NodeIndex Make(const std::vector<uint64_t>& sizes) {
-        const spandle::NodeIndex root = model.AddRoot(u"C:\\data", kFolder);
+    scan::NodeIndex Make(const std::vector<uint64_t>& sizes) {
+        const scan::NodeIndex root = model.AddRoot(u"C:\\data", kFolder);
         std::vector<std::u16string> names;
         for (size_t i = 0; i < sizes.size(); ++i)
             names.emplace_back(1, static_cast<char16_t>(u'a' + i));
-        std::vector<spandle::NewNode> children;
+        std::vector<scan::NewNode> children;
         for (size_t i = 0; i < sizes.size(); ++i) children.push_back({names[i], kFile, 0, 0});
         if (children.empty()) return root;
-        const spandle::NodeIndex first = model.AppendChildren(root, children);
+        const scan::NodeIndex first = model.AppendChildren(root, children);
         for (size_t i = 0; i < sizes.size(); ++i) model.AddSize(first + i, sizes[i]);
         return root;
     }
-    std::vector<Slice> SlicesOf(spandle::NodeIndex folder) {
+    std::vector<Slice> SlicesOf(scan::NodeIndex folder) {
         std::vector<Slice> out;
         for (const FolderSlice& s : FolderSlices(model, folder, kRest, {}))
             out.push_back({s.size, s.label});
         return out;
     }
 
-    spandle::test::FakeGbk gbk;
-    spandle::TreeModel model{gbk};
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
 };
 
 TEST_F(Folder, ChildrenOfExactlyFivePercentGoIntoTheRest) {
@@ -56,7 +56,7 @@ TEST_F(Folder, ChildrenOfExactlyFivePercentGoIntoTheRest) {
 }
 
 TEST_F(Folder, SlicesKeepTheScanOrderNotTheSizeOrder) {
-    model.SetSort({spandle::GridColumn::Bytes, false});
+    model.SetSort({scan::GridColumn::Bytes, false});
     const auto slices = SlicesOf(Make({100, 500, 400}));
     ASSERT_EQ(slices.size(), 3u);
     EXPECT_EQ(slices[0].size, 100);
@@ -70,7 +70,7 @@ TEST_F(Folder, AllSmallChildrenMakeOneRestSliceOfTheWhole) {
 }
 
 TEST_F(Folder, AnEmptyFolderOrNoNodeHasNoSlices) {
-    EXPECT_TRUE(SlicesOf(spandle::kNoNode).empty());
+    EXPECT_TRUE(SlicesOf(scan::kNoNode).empty());
     EXPECT_TRUE(SlicesOf(Make({0, 0})).empty());
 }
 
@@ -80,16 +80,16 @@ TEST_F(Folder, TheThresholdIsExactForHugeSizes) {
     const uint64_t fivePercent = total / 20;
     const auto slices = SlicesOf(Make({fivePercent + 1, fivePercent, total - 2 * fivePercent - 1}));
     ASSERT_EQ(slices.size(), 3u);
-    EXPECT_EQ(slices[0].size, static_cast<spandle::Size>(fivePercent + 1));
-    EXPECT_EQ(slices[2].size, static_cast<spandle::Size>(fivePercent));  // the rest
+    EXPECT_EQ(slices[0].size, static_cast<scan::Size>(fivePercent + 1));
+    EXPECT_EQ(slices[2].size, static_cast<scan::Size>(fivePercent));  // the rest
 }
 
 TEST_F(Folder, ASubfolderCountsWithItsWholeTotal) {
-    const spandle::NodeIndex root = model.AddRoot(u"C:\\data", kFolder);
-    const spandle::NewNode top[] = {{u"sub", kFolder, 0, 0}, {u"a.bin", kFile, 0, 0}};
-    const spandle::NodeIndex sub = model.AppendChildren(root, top);
-    const spandle::NewNode inner[] = {{u"x", kFile, 0, 0}, {u"y", kFile, 0, 0}};
-    const spandle::NodeIndex x = model.AppendChildren(sub, inner);
+    const scan::NodeIndex root = model.AddRoot(u"C:\\data", kFolder);
+    const scan::NewNode top[] = {{u"sub", kFolder, 0, 0}, {u"a.bin", kFile, 0, 0}};
+    const scan::NodeIndex sub = model.AppendChildren(root, top);
+    const scan::NewNode inner[] = {{u"x", kFile, 0, 0}, {u"y", kFile, 0, 0}};
+    const scan::NodeIndex x = model.AppendChildren(sub, inner);
     model.AddSize(x, 3000);
     model.AddSize(x + 1, 1000);
     model.AddSize(sub + 1, 4000);

@@ -11,7 +11,7 @@
 namespace views {
 namespace {
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 constexpr uint32_t kFolder = 0x10;
 
 // D:\Data          200000
@@ -26,16 +26,16 @@ class GridTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
         root = model.AddRoot(u"D:\\Data", kFolder);
-        const spandle::NewNode top[] = {
+        const scan::NewNode top[] = {
             {u"Sub", kFolder, 0, 0}, {u"tiny.bin", 0, 0, 0}, {u"zero.txt", 0, 0, 0}};
         sub = model.AppendChildren(root, top);
         tiny = sub + 1;
         zero = sub + 2;
-        const spandle::NewNode inSub[] = {
+        const scan::NewNode inSub[] = {
             {u"a.txt", 0, 0, 0}, {u"empty", kFolder, 0, 0}, {u"rest.bin", 0, 0, 0}};
         a = model.AppendChildren(sub, inSub);
         empty = a + 1;
-        const spandle::NewNode inEmpty[] = {{u"zero.bin", 0, 0, 0}};
+        const scan::NewNode inEmpty[] = {{u"zero.bin", 0, 0, 0}};
         zeroInEmpty = model.AppendChildren(empty, inEmpty);
         model.AddSize(a, 24690);
         model.AddSize(a + 2, 174510);
@@ -43,14 +43,14 @@ class GridTextTest : public ::testing::Test {
     }
     std::vector<std::wstring> Row(NodeIndex node) const {
         std::vector<std::wstring> texts;
-        for (int c = 0; c < spandle::kGridColumnCount; ++c)
+        for (int c = 0; c < scan::kGridColumnCount; ++c)
             texts.push_back(CellText(model, node, static_cast<GridColumn>(c), separators));
         return texts;
     }
 
-    spandle::test::FakeGbk gbk;
-    spandle::TreeModel model{gbk};
-    spandle::NumberSeparators separators{L" ", L","};  // a regional setting unlike the default
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
+    scan::NumberSeparators separators{L" ", L","};  // a regional setting unlike the default
     NodeIndex root, sub, tiny, zero, a, empty, zeroInEmpty;
 };
 
@@ -64,13 +64,13 @@ TEST_F(GridTextTest, CellTextsOfEveryKindOfRow) {
     // Below a folder of 0 bytes the folder share has no reference.
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::FolderShare)], L"- %");
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::TotalShare)], L"0,00%");
-    EXPECT_EQ(CellText(model, spandle::kNoNode, GridColumn::Name, separators), L"");
+    EXPECT_EQ(CellText(model, scan::kNoNode, GridColumn::Name, separators), L"");
 }
 
 TEST_F(GridTextTest, AnEmptyAnalysisShowsNoTotalShare) {
-    spandle::TreeModel empty{gbk};
+    scan::TreeModel empty{gbk};
     const NodeIndex r = empty.AddRoot(u"C:", kFolder);
-    const spandle::NewNode one[] = {{u"x", 0, 0, 0}};
+    const scan::NewNode one[] = {{u"x", 0, 0, 0}};
     const NodeIndex x = empty.AppendChildren(r, one);
     EXPECT_EQ(CellText(empty, x, GridColumn::FolderShare, separators), L"- %");
     EXPECT_EQ(CellText(empty, x, GridColumn::TotalShare, separators), L"- %");
@@ -100,9 +100,9 @@ TEST_F(GridTextTest, BarsHalfAPercentAPixelColouredByLevel) {
         EXPECT_EQ(bar->width, c.width) << c.node << " column " << static_cast<int>(c.column);
         EXPECT_EQ(bar->colour, c.colour) << c.node;
     }
-    spandle::TreeModel whole{gbk};
+    scan::TreeModel whole{gbk};
     const NodeIndex r = whole.AddRoot(u"R", kFolder);
-    const spandle::NewNode only[] = {{u"all", 0, 0, 0}};
+    const scan::NewNode only[] = {{u"all", 0, 0, 0}};
     const NodeIndex all = whole.AppendChildren(r, only);
     whole.AddSize(all, 5);
     EXPECT_EQ(BarOf(whole, all, GridColumn::FolderBar)->width, 200);
@@ -123,15 +123,15 @@ TEST_F(GridTextTest, NodePathsAndStatusTexts) {
     EXPECT_EQ(NodePath(model, zeroInEmpty), L"D:\\Data\\Sub\\empty\\zero.bin\\");
     EXPECT_EQ(StatusText(model, zeroInEmpty), L"D:\\Data\\Sub\\empty\\zero.bin");
     EXPECT_EQ(StatusText(model, root), L"D:\\Data");
-    EXPECT_EQ(NodePath(model, spandle::kNoNode), L"\\");
-    EXPECT_EQ(StatusText(model, spandle::kNoNode), L"");
-    spandle::TreeModel drive{gbk};
+    EXPECT_EQ(NodePath(model, scan::kNoNode), L"\\");
+    EXPECT_EQ(StatusText(model, scan::kNoNode), L"");
+    scan::TreeModel drive{gbk};
     EXPECT_EQ(StatusText(drive, drive.AddRoot(u"C:", kFolder)), L"C:");
 }
 
 TEST(NameOrder, FoldOnlyAsciiLettersAndCompareCodePageBytes) {
-    using spandle::CompareNames;
-    spandle::test::FakeGbk gbk;
+    using scan::CompareNames;
+    scan::test::FakeGbk gbk;
     EXPECT_EQ(CompareNames(gbk, u"A", u"a"), 0);
     EXPECT_EQ(CompareNames(gbk, u"_a", u"A"), 0x5F - 0x41);
     EXPECT_GT(CompareNames(gbk, u"_a", u"a"), 0);
@@ -145,7 +145,7 @@ TEST(NameOrder, FoldOnlyAsciiLettersAndCompareCodePageBytes) {
 
 // The grid's sort is the model's display order: it must agree with the comparison.
 TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
-    spandle::TreeModel names{gbk};
+    scan::TreeModel names{gbk};
     const NodeIndex r = names.AddRoot(u"R", kFolder);
     // Long names share more than the 16 bytes the sort keeps beside each place.
     const std::u16string list[] = {u"_a",
@@ -159,7 +159,7 @@ TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
                                    u"a_long_common_prefix",
                                    u"b"};
     constexpr uint32_t n = std::size(list);
-    std::vector<spandle::NewNode> children;
+    std::vector<scan::NewNode> children;
     for (const auto& n : list) children.push_back({n, 0, 0, 0});
     const NodeIndex first = names.AppendChildren(r, children);
     for (uint32_t i = 0; i < n; ++i) names.AddSize(first + i, (i * 37) % 11);
@@ -173,7 +173,7 @@ TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
             }
         }
     }
-    names.SetSort({spandle::GridColumn::Name, true});
+    names.SetSort({scan::GridColumn::Name, true});
     std::u16string order;
     for (uint32_t i = 0; i < n; ++i) (order += names.Name(names.DisplayChild(r, i))) += u" ";
     EXPECT_EQ(order,
@@ -183,7 +183,7 @@ TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
 }
 
 TEST(HeaderClicks, SortTheNameAndSizeColumnsOnly) {
-    using spandle::SortOrder;
+    using scan::SortOrder;
     SortOrder s;  // size, descending
     const std::pair<GridColumn, SortOrder> clicks[] = {
         {GridColumn::Name, {GridColumn::Name, true}},

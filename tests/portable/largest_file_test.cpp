@@ -6,8 +6,8 @@
 namespace commands {
 namespace {
 
-using spandle::kNoNode;
-using spandle::NodeIndex;
+using scan::kNoNode;
+using scan::NodeIndex;
 
 // D:
 //   a\        a1.bin 50, deep\ big1.bin 900
@@ -20,14 +20,14 @@ class LargestFile : public ::testing::Test {
   protected:
     void SetUp() override {
         const NodeIndex root = model.AddRoot(u"D:", 0x10);
-        const spandle::NewNode top[] = {
+        const scan::NewNode top[] = {
             {u"a", 0x10}, {u"b", 0x10}, {u"c.txt", 0x20}, {u"empty", 0x10}, {u"f.txt", 0x20}};
         const NodeIndex a = model.AppendChildren(root, top);
-        const spandle::NewNode inA[] = {{u"a1.bin", 0x20}, {u"deep", 0x10}};
+        const scan::NewNode inA[] = {{u"a1.bin", 0x20}, {u"deep", 0x10}};
         const NodeIndex a1 = model.AppendChildren(a, inA);
-        const spandle::NewNode inDeep[] = {{u"big1.bin", 0x20}};
-        const spandle::NewNode inB[] = {{u"big2.bin", 0x20}};
-        const spandle::NewNode inEmpty[] = {{u"z0", 0x20}, {u"sub", 0x10}};
+        const scan::NewNode inDeep[] = {{u"big1.bin", 0x20}};
+        const scan::NewNode inB[] = {{u"big2.bin", 0x20}};
+        const scan::NewNode inEmpty[] = {{u"z0", 0x20}, {u"sub", 0x10}};
         model.AppendChildren(a + 3, inEmpty);
         for (auto [node, size] : {std::pair{a1, 50},
                                   {model.AppendChildren(a1 + 1, inDeep), 900},
@@ -54,14 +54,14 @@ class LargestFile : public ::testing::Test {
         return found == kNoNode ? u"(none)" : std::u16string(model.Name(found));
     }
 
-    spandle::test::FakeGbk gbk;
-    spandle::TreeModel model{gbk};
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
 };
 
 TEST_F(LargestFile, FirstOfTheLargestInTreeOrderInsideCollapsedFolders) {
-    model.SetSort({spandle::GridColumn::Name, true});
+    model.SetSort({scan::GridColumn::Name, true});
     EXPECT_EQ(NameOfLargest(u""), u"big1.bin");
-    model.SetSort({spandle::GridColumn::Name, false});  // the order of siblings decides ties
+    model.SetSort({scan::GridColumn::Name, false});  // the order of siblings decides ties
     EXPECT_EQ(NameOfLargest(u""), u"c.txt");
     EXPECT_EQ(NameOfLargest(u"b"), u"big2.bin");  // stays inside the folder
     EXPECT_EQ(NameOfLargest(u"a"), u"big1.bin");

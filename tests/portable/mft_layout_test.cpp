@@ -9,7 +9,7 @@
 #include "scan/MftBootSector.h"
 #include "scan/MftRuns.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 struct BootCase {
@@ -125,4 +125,4 @@ TEST(MftRuns, DecodesAndRefuses) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan

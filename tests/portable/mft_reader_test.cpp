@@ -27,7 +27,7 @@
 #include "scan/Utf16.h"
 #include "shared/ScanTestSupport.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 namespace fs = std::filesystem;
@@ -714,5 +714,5 @@ TEST_F(MftImage, AStopEndsTheRead) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan
 #endif

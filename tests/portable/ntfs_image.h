@@ -18,7 +18,7 @@
 
 #include "scan/MftImageFile.h"
 
-namespace spandle::test {
+namespace scan::test {
 
 class NtfsImage {
   public:
@@ -106,5 +106,5 @@ class PatchedImage final : public MftByteSource {
     uint64_t cut_ = UINT64_MAX;
 };
 
-}  // namespace spandle::test
+}  // namespace scan::test
 #endif

@@ -14,7 +14,7 @@
 #include "scan/Utf16.h"
 #include "shared/ScanTestSupport.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,5 +172,5 @@ TEST_F(ScanDisk, AccessDeniedBesideReadableSiblings) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan
 #endif

@@ -12,7 +12,7 @@
 #include "shared/ScanTestSupport.h"
 #include "shared/GatedReader.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 using namespace std::chrono_literals;
@@ -294,4 +294,4 @@ TEST_F(ScanSynthetic, EntersOnlyFoldersThatAreNotNameSurrogates) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan

@@ -7,7 +7,7 @@
 #include "scan/NodeRecord.h"
 #include "scan/TreeModel.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 constexpr uint32_t kFolder = 0x10;
@@ -203,4 +203,4 @@ TEST(NodeRecord, LongNamesStopAtAWholeCharacterWithin259Bytes) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan

@@ -5,7 +5,7 @@
 #include "scan/EntryRecord.h"
 #include "scan/SizeMath.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 TEST(MakeSize, JoinsTheTwoWords) {
@@ -122,4 +122,4 @@ TEST(EntryRecord, EncodesLittleEndianAtTheFixedOffsets) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan

@@ -7,20 +7,20 @@ namespace commands {
 namespace {
 
 TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) {
-    spandle::test::FakeGbk gbk;
-    spandle::TreeModel model(gbk);
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model(gbk);
     const auto root = model.AddRoot(u"D:\\数据", 0x10);
-    const spandle::NewNode top[] = {{u"small", 0x20}, {u"folder", 0x10}};
+    const scan::NewNode top[] = {{u"small", 0x20}, {u"folder", 0x10}};
     const auto small = model.AppendChildren(root, top);
-    const spandle::NewNode inFolder[] = {{u"inside.bin", 0x20}};
+    const scan::NewNode inFolder[] = {{u"inside.bin", 0x20}};
     model.AddSize(model.AppendChildren(small + 1, inFolder), 500);
     model.AddSize(small, 7);  // nothing is expanded; sorted by size, largest first
 
     std::vector<int> asked;
-    TreeExportRows rows(model, {{spandle::GridColumn::TotalShare, u"总%"}, {spandle::GridColumn::Name, u"名称"}},
-                        [&](spandle::NodeIndex node, spandle::GridColumn column, std::u16string& text) {
+    TreeExportRows rows(model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
+                        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
                             asked.push_back(static_cast<int>(column));
-                            text = column == spandle::GridColumn::Name ? std::u16string(model.Name(node))
+                            text = column == scan::GridColumn::Name ? std::u16string(model.Name(node))
                                                                        : u"x";
                         });
     EXPECT_EQ(rows.Columns().size(), 2u);

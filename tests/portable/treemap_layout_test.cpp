@@ -12,9 +12,9 @@
 
 namespace {
 
-using spandle::NewNode;
-using spandle::NodeIndex;
-using spandle::TreeModel;
+using scan::NewNode;
+using scan::NodeIndex;
+using scan::TreeModel;
 using views::TreemapArea;
 using views::TreemapRect;
 
@@ -31,7 +31,7 @@ class Tree {
             if (sizes[i] > 0) model.AddSize(first + static_cast<NodeIndex>(i), sizes[i]);
         return first;
     }
-    spandle::test::FakeGbk codePage;
+    scan::test::FakeGbk codePage;
     TreeModel model{codePage};
     NodeIndex root;
 };

@@ -11,17 +11,17 @@
 
 namespace {
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 using widgets::kNoRow;
 using widgets::VisibleRows;
 
 constexpr uint32_t kFolder = 0x10;
 
 // A tree of random shape: folders of 0 to 6 entries, down to five levels.
-void Grow(spandle::TreeModel& model, NodeIndex folder, int depth, std::mt19937& random) {
+void Grow(scan::TreeModel& model, NodeIndex folder, int depth, std::mt19937& random) {
     const int n = static_cast<int>(random() % 7);
     std::vector<std::u16string> names;
-    std::vector<spandle::NewNode> children;
+    std::vector<scan::NewNode> children;
     for (int i = 0; i < n; ++i)
         names.push_back({u'n', static_cast<char16_t>(u'a' + random() % 26)});
     for (int i = 0; i < n; ++i) {
@@ -38,14 +38,14 @@ void Grow(spandle::TreeModel& model, NodeIndex folder, int depth, std::mt19937& 
 }
 
 // What the grid must show: the model's own walk over the expanded folders.
-std::vector<NodeIndex> Expected(const spandle::TreeModel& model) {
+std::vector<NodeIndex> Expected(const scan::TreeModel& model) {
     std::vector<NodeIndex> rows;
-    for (NodeIndex n = model.Root(); n != spandle::kNoNode; n = model.NextVisible(n))
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.NextVisible(n))
         rows.push_back(n);
     return rows;
 }
 
-void ExpectSame(const VisibleRows& visible, const spandle::TreeModel& model) {
+void ExpectSame(const VisibleRows& visible, const scan::TreeModel& model) {
     const std::vector<NodeIndex> rows = Expected(model);
     ASSERT_EQ(visible.Count(), rows.size());
     for (uint32_t i = 0; i < rows.size(); ++i) {
@@ -61,8 +61,8 @@ void ExpectSame(const VisibleRows& visible, const spandle::TreeModel& model) {
 
 class VisibleRowsTest : public ::testing::Test {
   protected:
-    spandle::test::FakeGbk gbk;
-    spandle::TreeModel model{gbk};
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
     views::ModelRows rows{model};
     VisibleRows visible{rows};
 };
@@ -87,12 +87,12 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
                     break;
                 case 2:
                     model.SetSort(
-                        {random() % 2 ? spandle::GridColumn::Name : spandle::GridColumn::Bytes,
+                        {random() % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes,
                          random() % 2 == 0});
                     visible.OrderChanged();
                     break;
                 default:
-                    visible.SetExpanded(n, !model.HasFlag(n, spandle::kNodeExpanded));
+                    visible.SetExpanded(n, !model.HasFlag(n, scan::kNodeExpanded));
             }
             ASSERT_NO_FATAL_FAILURE(ExpectSame(visible, model))
                 << "seed " << seed << " step " << step;
@@ -102,29 +102,29 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
 
 TEST_F(VisibleRowsTest, CollapsedFoldersKeepTheExpandedStateBelowThem) {
     const NodeIndex root = model.AddRoot(u"R", kFolder);
-    const spandle::NewNode top[] = {{u"a", kFolder, 0, 0}, {u"b", 0, 0, 0}};
+    const scan::NewNode top[] = {{u"a", kFolder, 0, 0}, {u"b", 0, 0, 0}};
     const NodeIndex a = model.AppendChildren(root, top);
-    const spandle::NewNode inA[] = {{u"x", 0, 0, 0}, {u"y", 0, 0, 0}};
+    const scan::NewNode inA[] = {{u"x", 0, 0, 0}, {u"y", 0, 0, 0}};
     model.AppendChildren(a, inA);
     visible.SetExpanded(root, true);
     visible.SetExpanded(a, true);
     EXPECT_EQ(visible.Count(), 5u);
     visible.SetExpanded(root, false);
     EXPECT_EQ(visible.Count(), 1u);
-    EXPECT_TRUE(model.HasFlag(a, spandle::kNodeExpanded));
+    EXPECT_TRUE(model.HasFlag(a, scan::kNodeExpanded));
     visible.SetExpanded(root, true);
     EXPECT_EQ(visible.Count(), 5u);
     // A file never expands.
     visible.SetExpanded(a + 1, true);
-    EXPECT_FALSE(model.HasFlag(a + 1, spandle::kNodeExpanded));
+    EXPECT_FALSE(model.HasFlag(a + 1, scan::kNodeExpanded));
 }
 
 // A million siblings with a few expanded among them: the entries stay a few links long.
 TEST_F(VisibleRowsTest, MemoryFollowsTheExpandedFoldersNotTheRows) {
     const NodeIndex root = model.AddRoot(u"R", kFolder);
-    std::vector<spandle::NewNode> many(1000000, {u"f", kFolder, 0, 0});
+    std::vector<scan::NewNode> many(1000000, {u"f", kFolder, 0, 0});
     const NodeIndex first = model.AppendChildren(root, many);
-    const spandle::NewNode one[] = {{u"x", 0, 0, 0}};
+    const scan::NewNode one[] = {{u"x", 0, 0, 0}};
     for (int i = 0; i < 3; ++i) model.AppendChildren(first + i * 1000, one);
     visible.SetExpanded(root, true);
     for (int i = 0; i < 3; ++i) visible.SetExpanded(first + i * 1000, true);

@@ -19,8 +19,8 @@ TEST(VolumeFigures, AVolumeThatAnswersEverything) {
     EXPECT_EQ(f.used, L"60.0GB");
     EXPECT_EQ(f.free, L"40.0GB");
     ASSERT_TRUE(f.hasSlices);
-    EXPECT_EQ(f.usedBytes, static_cast<spandle::Size>(60 * kGiB));
-    EXPECT_EQ(f.freeBytes, static_cast<spandle::Size>(40 * kGiB));
+    EXPECT_EQ(f.usedBytes, static_cast<scan::Size>(60 * kGiB));
+    EXPECT_EQ(f.freeBytes, static_cast<scan::Size>(40 * kGiB));
     // The user's separators, whatever they are.
     EXPECT_EQ(DescribeVolume({L"D:\\", 3, platform::ClusterGeometry{128, 512}, std::nullopt},
                              {L".", L","})

@@ -6,7 +6,7 @@
 
 #include "scan/CodePage.h"
 
-namespace spandle::test {
+namespace scan::test {
 
 class FakeGbk final : public CodePage {
   public:
@@ -55,4 +55,4 @@ class FakeGbk final : public CodePage {
     }
 };
 
-}  // namespace spandle::test
+}  // namespace scan::test

@@ -14,17 +14,17 @@
 
 namespace testing_support {
 
-class GatedReader final : public spandle::DirectoryReader {
+class GatedReader final : public scan::DirectoryReader {
   public:
     // gatedFolder: the path (with its trailing separator) whose listing waits; empty: the
     // first folder listed, which is the root.
-    explicit GatedReader(const spandle::DirectoryReader& inner, std::u16string gatedFolder = {})
+    explicit GatedReader(const scan::DirectoryReader& inner, std::u16string gatedFolder = {})
         : inner_(inner), gatedFolder_(std::move(gatedFolder)) {}
     ~GatedReader() override { Open(); }
 
     char16_t Separator() const override { return inner_.Separator(); }
-    spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             spandle::DirectoryListing& out) const override {
+    scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
+                             scan::DirectoryListing& out) const override {
         Pass(path);
         return inner_.List(path, stop, out);
     }
@@ -53,7 +53,7 @@ class GatedReader final : public spandle::DirectoryReader {
         changed_.wait(lock, [this] { return open_; });
     }
 
-    const spandle::DirectoryReader& inner_;
+    const scan::DirectoryReader& inner_;
     const std::u16string gatedFolder_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

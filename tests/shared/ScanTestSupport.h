@@ -11,7 +11,7 @@
 #include "scan/DirectoryReader.h"
 #include "scan/TreeModel.h"
 
-namespace spandle::test {
+namespace scan::test {
 
 // Wraps a reader: runs a hook before and after each listing and denies chosen paths, to
 // make folders vanish or turn unreadable while a scan runs.
@@ -77,4 +77,4 @@ inline uint64_t ExpectConsistent(const TreeModel& model) {
     return fileBytes;
 }
 
-}  // namespace spandle::test
+}  // namespace scan::test

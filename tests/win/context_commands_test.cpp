@@ -12,7 +12,7 @@
 
 namespace {
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 using testing_support::FormFixture;
 using testing_support::TempFolder;
 
@@ -38,7 +38,7 @@ class ContextCommands : public FormFixture {
         temp.Folder(L"空\\子");
         form->FPath = temp.Path();
         form->BTNRun.PerformClick();
-        form->vts.SetSort({spandle::GridColumn::Name, true});  // by name, ascending: 深 comes before 同样.bin
+        form->vts.SetSort({scan::GridColumn::Name, true});  // by name, ascending: 深 comes before 同样.bin
         Pump();
     }
     NodeIndex Row(const std::wstring& relative) const {
@@ -46,7 +46,7 @@ class ContextCommands : public FormFixture {
         for (NodeIndex n = 0; n < model.Count(); ++n)
             if (form->NodePath(n) == temp.Path() + L"\\" + relative + L"\\") return n;
         ADD_FAILURE() << "no row " << testing::PrintToString(relative);
-        return spandle::kNoNode;
+        return scan::kNoNode;
     }
     void Focus(NodeIndex row) { form->vts.SetFocusedRow(row); }
     std::string Export(UINT command) {
@@ -118,7 +118,7 @@ TEST_F(ContextCommands, ShellCommandsActOnTheFocusedRowOnly) {
     EXPECT_EQ(form->vts.FocusedRow(), clicked);
 
     services.shellCalls.clear();
-    Focus(spandle::kNoNode);
+    Focus(scan::kNoNode);
     for (UINT command : {commands::kNRM, commands::kNOpen, commands::kNSerch, commands::kNProperty})
         form->PmTreeCommand(command);
     EXPECT_TRUE(services.shellCalls.empty());
@@ -165,7 +165,7 @@ TEST_F(ContextCommands, ExpandAndCollapseTheFocusedBranchOrTheWholeTree) {
     EXPECT_FALSE(form->vts.Expanded(root));
     EXPECT_FALSE(form->vts.Expanded(deep));
     EXPECT_EQ(form->vts.FocusedRow(), root);
-    Focus(spandle::kNoNode);
+    Focus(scan::kNoNode);
     form->PmTreeCommand(commands::kNExp);
     EXPECT_TRUE(form->vts.Expanded(Row(L"空")));
     EXPECT_TRUE(form->vts.Expanded(deep));
@@ -183,7 +183,7 @@ TEST(RowCount, CountsTheAnalysedFolderAndEveryRowBelowIt) {
     app::TFormSpandle form(std::move(options));
     form.FPath = temp.Path();
     form.BTNRun.PerformClick();
-    form.vts.SetFocusedRow(spandle::kNoNode);  // the focus plays no part
+    form.vts.SetFocusedRow(scan::kNoNode);  // the focus plays no part
     form.PmTreeCommand(commands::kNCount);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"7行");
@@ -209,10 +209,10 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
         "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%\t总比列图\r\n";
     const auto& model = form->Model();
     int rows = 0;
-    for (NodeIndex n = model.Root(); n != spandle::kNoNode; n = model.Next(n), ++rows) {
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n), ++rows) {
         expected.append(model.Level(n), '\t');
-        expected += Utf8(form->vtsGetText(n, spandle::GridColumn::Name));
-        using spandle::GridColumn;
+        expected += Utf8(form->vtsGetText(n, scan::GridColumn::Name));
+        using scan::GridColumn;
         for (GridColumn column : {GridColumn::Bytes, GridColumn::FolderShare, GridColumn::FolderBar,
                                   GridColumn::TotalShare, GridColumn::TotalBar}) {
             expected += '\t';

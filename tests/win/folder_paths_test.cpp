@@ -76,8 +76,8 @@ TEST_F(FolderPaths, PathsWindowsWouldTidyAreScannedAsTheFolderTheyName) {
             EXPECT_EQ(form->LabCur.Text(), form->FPath);
             EXPECT_EQ(form->Label13.Text(), L"完成") << testing::PrintToString(where);
             const auto& model = form->Model();
-            ASSERT_NE(model.Root(), spandle::kNoNode) << testing::PrintToString(where);
-            EXPECT_EQ(model.Name(model.Root()), spandle::ToUtf16(temp.Path()))
+            ASSERT_NE(model.Root(), scan::kNoNode) << testing::PrintToString(where);
+            EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(temp.Path()))
                 << testing::PrintToString(where);
             EXPECT_EQ(model.SizeOf(model.Root()), 1300) << testing::PrintToString(where);
         }
@@ -107,9 +107,9 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     TempFolder temp;
     temp.File(L"a.bin", 5);
     RedirectionCalls::uiThread = ::GetCurrentThreadId();
-    const spandle::Wow64RedirectionCalls fake{&RedirectionCalls::Disable,
+    const scan::Wow64RedirectionCalls fake{&RedirectionCalls::Disable,
                                               &RedirectionCalls::Revert};
-    spandle::ReplaceWow64RedirectionCalls(&fake);
+    scan::ReplaceWow64RedirectionCalls(&fake);
     EXPECT_TRUE(platform::FolderExists(temp.Path()));
     EXPECT_EQ(RedirectionCalls::uiDisabled, 1);
     EXPECT_EQ(RedirectionCalls::uiReverted, 1);  // the user-interface thread gets it back
@@ -119,7 +119,7 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     CreateForm(std::move(options));
     ::SendMessageW(form->Handle(), WM_DROPFILES,
                    reinterpret_cast<WPARAM>(testing_support::MakeDrop({temp.Path()})), 0);
-    spandle::ReplaceWow64RedirectionCalls(nullptr);
+    scan::ReplaceWow64RedirectionCalls(nullptr);
     EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 5);
     EXPECT_GE(RedirectionCalls::uiDisabled, 3);  // the drop's check and the run's
     EXPECT_EQ(RedirectionCalls::uiReverted, RedirectionCalls::uiDisabled.load());

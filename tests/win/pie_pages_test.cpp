@@ -137,9 +137,9 @@ TEST_F(PiePages, TheFolderPieHoldsTheChildrenAboveFivePercentInScanOrderAndTheRe
     const auto& model = form->Model();
     std::vector<std::wstring> expected;  // the scan's order, not the grid's
     for (uint32_t i = 0; i < model.ChildCount(model.Root()); ++i) {
-        const spandle::NodeIndex child = model.Child(model.Root(), i);
+        const scan::NodeIndex child = model.Child(model.Root(), i);
         if (model.SizeOf(child) > 50)
-            expected.push_back(spandle::ToWide(model.Name(child)) + L"\r" +
+            expected.push_back(scan::ToWide(model.Name(child)) + L"\r" +
                                std::to_wstring(model.SizeOf(child)) + L"Byte");
     }
     expected.push_back(L"所有<5%合集\r100Byte");

@@ -19,9 +19,9 @@
 
 namespace {
 
-using spandle::GridColumn;
+using scan::GridColumn;
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 using testing_support::FormFixture;
 using testing_support::GatedReader;
 using testing_support::ScreenPixel;
@@ -51,9 +51,9 @@ class ResultGrid : public FormFixture {
     NodeIndex Find(const std::wstring& name) const {
         const auto& model = form->Model();
         for (NodeIndex n = 0; n < model.Count(); ++n)
-            if (spandle::ToWide(model.Name(n)) == name) return n;
+            if (scan::ToWide(model.Name(n)) == name) return n;
         ADD_FAILURE() << "no row " << testing::PrintToString(name);
-        return spandle::kNoNode;
+        return scan::kNoNode;
     }
     std::wstring Names() const {
         std::wstring names;
@@ -104,7 +104,7 @@ TEST_F(ResultGrid, AnAnalysisShowsTheRootRowFocusedExpandedAndSortedBySize) {
     EXPECT_EQ(form->vtsGetText(Find(L"报告.txt"), GridColumn::FolderShare), L"12.35%");
     EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::FolderShare), L"- %");
     EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::Bytes), L"");
-    EXPECT_EQ(form->vts.Sort(), (spandle::SortOrder{GridColumn::Bytes, false}));
+    EXPECT_EQ(form->vts.Sort(), (scan::SortOrder{GridColumn::Bytes, false}));
     EXPECT_EQ(form->vts.TotalCount(), 7u);
     EXPECT_EQ(form->vts.Text(), L"结果表格");
     form->vts.SetExpanded(Find(L"大文件夹"), true);
@@ -170,7 +170,7 @@ TEST_F(ResultGrid, HeaderClicksSortByNameAndSizeOnly) {
     for (const Step& step : steps) {
         ClickHeader(step.header);
         EXPECT_EQ(form->vts.Sort(),
-                  (spandle::SortOrder{static_cast<GridColumn>(step.sortColumn), step.ascending}))
+                  (scan::SortOrder{static_cast<GridColumn>(step.sortColumn), step.ascending}))
             << "header " << step.header;
         EXPECT_EQ(Names(), root + step.rows) << "header " << step.header;
     }
@@ -196,9 +196,9 @@ TEST_F(ResultGrid, CollapsingAnAncestorOfTheFocusedRowTakesTheFocus) {
 }
 
 TEST_F(ResultGrid, TheStatusBarOfADriveRootIsTheDriveAlone) {
-    spandle::SyntheticShape shape;
+    scan::SyntheticShape shape;
     shape.depth = 1;
-    spandle::SyntheticReader reader(u"C:", shape);
+    scan::SyntheticReader reader(u"C:", shape);
     app::FormOptions options;
     options.reader = &reader;
     CreateForm(std::move(options));
@@ -276,7 +276,7 @@ TEST_F(ResultGrid, ARightClickFocusesTheRowAndTheMenuIsOnlyForNames) {
     form->PmTree = ::CreatePopupMenu();
     EXPECT_EQ(form->vtsGetPopupMenu(tiny, GridColumn::Name, {}), form->PmTree);
     EXPECT_EQ(form->vtsGetPopupMenu(tiny, GridColumn::SizeText, {}), nullptr);
-    EXPECT_EQ(form->vtsGetPopupMenu(spandle::kNoNode, GridColumn::Name, {}), nullptr);
+    EXPECT_EQ(form->vtsGetPopupMenu(scan::kNoNode, GridColumn::Name, {}), nullptr);
     ::DestroyMenu(form->PmTree);
     form->PmTree = nullptr;
 }
@@ -346,8 +346,8 @@ TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
     form->vtsSaveNode(Find(L"报告.txt"), stream);
     EXPECT_EQ(stream.str().size(), 320u);
     EXPECT_EQ(stream.str().substr(44, 8), "\xB1\xA8\xB8\xE6.txt");  // the name in GBK
-    const spandle::RecordNode back = form->vtsLoadNode(stream);
-    EXPECT_EQ(spandle::ToWide(back.name), L"报告.txt");
+    const scan::RecordNode back = form->vtsLoadNode(stream);
+    EXPECT_EQ(scan::ToWide(back.name), L"报告.txt");
     EXPECT_EQ(back.size, 24690u);
     EXPECT_EQ(back.attributes & 0x10u, 0u);
 }
@@ -355,9 +355,9 @@ TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
 // A folder that could not be read, one beyond the depth guard and those a cancel cut off
 // look like nothing else: a grey name whose tooltip says why, and a count in the status bar.
 TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
-    const spandle::Win32DirectoryReader disk;
-    spandle::test::HookedReader unreadable(disk);
-    unreadable.Deny(spandle::ToUtf16(temp.Path() + L"\\其他\\"));
+    const scan::Win32DirectoryReader disk;
+    scan::test::HookedReader unreadable(disk);
+    unreadable.Deny(scan::ToUtf16(temp.Path() + L"\\其他\\"));
     UseReader(unreadable);
     Analyse();
     const NodeIndex other = Find(L"其他");
@@ -379,9 +379,9 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 
     // One worker walks depth first: folder_0's branch is read when the cancel reaches
     // folder_1 as it is listed; folder_2 and folder_3 are still queued.
-    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()),
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()),
                                              {.depth = 2, .foldersPerFolder = 4});
-    GatedReader gated(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
+    GatedReader gated(synthetic, scan::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(gated, 1);
     form->FPath = temp.Path();
     RunCancelledAt(gated);
@@ -394,16 +394,17 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
         testing_support::SaveScreenshot(form->Handle(), L"grid-cancelled-folders").empty());
 
     // A chain of folders one level deeper than the guard.
-    const spandle::SyntheticReader chain(
-        spandle::ToUtf16(temp.Path()), {.depth = spandle::kDepthGuard + 1, .foldersPerFolder = 1});
+    const scan::SyntheticReader chain(
+        scan::ToUtf16(temp.Path()), {.depth = scan::kDepthGuard + 1, .foldersPerFolder = 1});
     UseReader(chain);
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
     ASSERT_EQ(Noted().size(), 1u);
     const auto& model = form->Model();
     for (NodeIndex n = 0; n < model.Count(); ++n) {
-        if (model.Level(n) == spandle::kDepthGuard + 1 && model.IsFolder(n))
+        if (model.Level(n) == scan::kDepthGuard + 1 && model.IsFolder(n)) {
             EXPECT_EQ(form->vtsGetNote(n), L"层级过深，未扫描");
+        }
     }
     EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
     EXPECT_EQ(form->Label13.Text(), L"完成");
@@ -415,10 +416,10 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 // the wheel on the rows, the header, tooltips, the timer, a drop, the folder button and the
 // Options page. Afterwards the tree is exactly the one the scan built.
 TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
-    const spandle::SyntheticReader synthetic(
-        spandle::ToUtf16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
+    const scan::SyntheticReader synthetic(
+        scan::ToUtf16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
     // One worker walks depth first: folder_0's branch is in the tree when folder_1 waits.
-    GatedReader reader(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
+    GatedReader reader(synthetic, scan::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);
     std::atomic<DWORD> now{1000};
     form->vts.SetClock([&] { return now.load(); });
@@ -465,23 +466,23 @@ TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
     ASSERT_EQ(services.messages.size(), 2u);  // the drop and the folder button: busy
     EXPECT_EQ(form->Label13.Text(), L"完成");
 
-    const spandle::AnsiCodePage codePage;
-    spandle::TreeModel expected{codePage};
-    spandle::Scanner scanner;
-    spandle::ScanOptions oneWorker;
+    const scan::AnsiCodePage codePage;
+    scan::TreeModel expected{codePage};
+    scan::Scanner scanner;
+    scan::ScanOptions oneWorker;
     oneWorker.workers = 1;
-    ASSERT_TRUE(scanner.Start(spandle::ToUtf16(temp.Path()), expected, synthetic, oneWorker));
+    ASSERT_TRUE(scanner.Start(scan::ToUtf16(temp.Path()), expected, synthetic, oneWorker));
     ASSERT_TRUE(scanner.Wait(std::chrono::minutes(1)));
-    const spandle::TreeModel& model = form->Model();
+    const scan::TreeModel& model = form->Model();
     ASSERT_EQ(model.Count(), expected.Count());
     for (NodeIndex n = 0; n < model.Count(); ++n) {
         ASSERT_EQ(model.Name(n), expected.Name(n)) << n;
         EXPECT_EQ(model.SizeOf(n), expected.SizeOf(n)) << n;
         EXPECT_EQ(model.Parent(n), expected.Parent(n)) << n;
         EXPECT_EQ(model.ChildCount(n), expected.ChildCount(n)) << n;
-        EXPECT_EQ(model.ReadStateOf(n), spandle::ReadState::Complete) << n;
+        EXPECT_EQ(model.ReadStateOf(n), scan::ReadState::Complete) << n;
         // Only the root, as every run leaves it.
-        EXPECT_EQ(model.HasFlag(n, spandle::kNodeExpanded), n == model.Root()) << n;
+        EXPECT_EQ(model.HasFlag(n, scan::kNodeExpanded), n == model.Root()) << n;
     }
     EXPECT_EQ(form->vts.FocusedRow(), model.Root());
 }

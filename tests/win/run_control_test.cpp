@@ -20,20 +20,20 @@ using testing_support::TempFolder;
 using testing_support::WhileGated;
 
 // Once told to fail, runs out of memory on the second folder it lists.
-class FailingReader final : public spandle::DirectoryReader {
+class FailingReader final : public scan::DirectoryReader {
   public:
-    FailingReader(std::u16string root, spandle::SyntheticShape shape)
+    FailingReader(std::u16string root, scan::SyntheticShape shape)
         : inner_(std::move(root), shape) {}
     char16_t Separator() const override { return u'\\'; }
-    spandle::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             spandle::DirectoryListing& out) const override {
+    scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
+                             scan::DirectoryListing& out) const override {
         if (failing && calls_++ == 1) throw std::bad_alloc();
         return inner_.List(path, stop, out);
     }
     std::atomic<bool> failing{true};
 
   private:
-    spandle::SyntheticReader inner_;
+    scan::SyntheticReader inner_;
     mutable std::atomic<int> calls_{0};
 };
 
@@ -64,8 +64,8 @@ TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     EXPECT_TRUE(form->ImageScan.Visible());
     EXPECT_FALSE(form->cxImgScan.Visible());
     const auto& model = form->Model();
-    ASSERT_NE(model.Root(), spandle::kNoNode);
-    EXPECT_EQ(model.Name(model.Root()), spandle::ToUtf16(temp.Path()));
+    ASSERT_NE(model.Root(), scan::kNoNode);
+    EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(temp.Path()));
     EXPECT_EQ(model.Attributes(model.Root()), 0x10u);
     EXPECT_EQ(model.SizeOf(model.Root()), 71000);
     EXPECT_TRUE(services.messages.empty());
@@ -100,11 +100,11 @@ TEST_F(RunControl, AMissingFolderWarnsKeepsTheTreeAndEmptiesTheState) {
 
 TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     TempFolder temp;
-    spandle::SyntheticShape shape;
+    scan::SyntheticShape shape;
     shape.depth = 3;
-    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), shape);
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()), shape);
     // One worker walks depth first: folder_0's branch is read when folder_1's waits.
-    GatedReader reader(synthetic, spandle::ToUtf16(temp.Path() + L"\\folder_1\\"));
+    GatedReader reader(synthetic, scan::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);
     form->FPath = temp.Path();
     RunCancelledAt(reader);
@@ -112,11 +112,11 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
     EXPECT_TRUE(form->BTNRun.Enabled());
     EXPECT_FALSE(form->BTNCancel.Visible());
     const auto& model = form->Model();
-    ASSERT_NE(model.Root(), spandle::kNoNode);
+    ASSERT_NE(model.Root(), scan::kNoNode);
     EXPECT_GT(model.Count(), 1u);
     EXPECT_LT(model.Count() - 1, synthetic.Expected().entries);
     EXPECT_EQ(form->Label9.Text(), std::to_wstring(model.Count() - 1));
-    spandle::test::ExpectConsistent(model);
+    scan::test::ExpectConsistent(model);
 }
 
 // From the run's first step to its last, a cancelled scan winding down included, another
@@ -124,7 +124,7 @@ TEST_F(RunControl, CancelMidScanLeavesAConsistentPartialTree) {
 TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), {.depth = 2});
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()), {.depth = 2});
     GatedReader reader(synthetic);
     UseReader(reader);
     form->FPath = temp.Path();
@@ -155,7 +155,7 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     EXPECT_TRUE(services.folderRequests.empty());  // refused before the dialog
     EXPECT_EQ(form->FPath, temp.Path());
     EXPECT_EQ(form->Label13.Text(), L"取消");
-    EXPECT_EQ(form->Model().Name(form->Model().Root()), spandle::ToUtf16(temp.Path()));
+    EXPECT_EQ(form->Model().Name(form->Model().Root()), scan::ToUtf16(temp.Path()));
     EXPECT_FALSE(form->RunInProgress());
 }
 
@@ -163,12 +163,12 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
 // with its workers, and only then does the window close: never under the run's wait loop.
 TEST_F(RunControl, ClosingDuringARunCancelsItAndClosesOnceItHasEnded) {
     TempFolder temp;
-    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()), {.depth = 2});
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()), {.depth = 2});
     enum Phase { Scanning, WindingDown, BeforeTheScan, AnsweredNo };
     for (Phase phase : {Scanning, WindingDown, BeforeTheScan, AnsweredNo}) {
         GatedReader gated(synthetic);
         // Before the scan, nothing may reach the reader: an ungated one shows it.
-        UseReader(phase == BeforeTheScan ? static_cast<const spandle::DirectoryReader&>(synthetic)
+        UseReader(phase == BeforeTheScan ? static_cast<const scan::DirectoryReader&>(synthetic)
                                          : gated);
         services.messages.clear();
         services.messageAnswers = {phase == AnsweredNo ? IDNO : IDYES};
@@ -184,7 +184,7 @@ TEST_F(RunControl, ClosingDuringARunCancelsItAndClosesOnceItHasEnded) {
             ::PostMessageW(window, WM_CLOSE, 0, 0);  // handled while the busy state is painted
             form->BTNRun.PerformClick();
             windowKept = !form->Closed();
-            EXPECT_EQ(form->Model().Root(), spandle::kNoNode) << phase;
+            EXPECT_EQ(form->Model().Root(), scan::kNoNode) << phase;
         } else {
             WhileGated user(gated, close);
             form->BTNRun.PerformClick();
@@ -221,7 +221,7 @@ TEST_F(RunControl, AWorkerThatCannotStartIsAScanErrorAndTheNextRunWorks) {
     form->BTNRun.PerformClick();
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"扫描文件夹错误!\r" + temp.Path() + L"\\");
-    EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
+    EXPECT_EQ(form->Model().Root(), scan::kNoNode);
     EXPECT_EQ(form->Label13.Text(), L"");
     form->BTNRun.PerformClick();
     EXPECT_EQ(form->Label13.Text(), L"完成");
@@ -231,7 +231,7 @@ TEST_F(RunControl, AWorkerThatCannotStartIsAScanErrorAndTheNextRunWorks) {
 
 TEST_F(RunControl, AFailingScanEmptiesTheTreeAndThePieAndReportsThePath) {
     TempFolder temp;
-    FailingReader reader(spandle::ToUtf16(temp.Path()), spandle::SyntheticShape{});
+    FailingReader reader(scan::ToUtf16(temp.Path()), scan::SyntheticShape{});
     reader.failing = false;
     UseReader(reader);
     form->FPath = temp.Path();
@@ -243,7 +243,7 @@ TEST_F(RunControl, AFailingScanEmptiesTheTreeAndThePieAndReportsThePath) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, L"扫描文件夹错误!\r" + temp.Path() + L"\\");
     EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
+    EXPECT_EQ(form->Model().Root(), scan::kNoNode);
     EXPECT_EQ(form->Label13.Text(), L"");  // a failed run is not reported as done
     EXPECT_TRUE(form->BTNRun.Enabled());
 }
@@ -284,7 +284,7 @@ TEST_F(RunControl, WithAutoAnalysisOffChoosingOnlySetsThePath) {
     form->RzBtnDirectory.PerformClick();
     EXPECT_EQ(form->LabCur.Text(), temp.Path());
     EXPECT_EQ(form->Label13.Text(), L"");
-    EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
+    EXPECT_EQ(form->Model().Root(), scan::kNoNode);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(SaveExport, ACancelledDialogWritesNothingAndReadsNoRow) {
     FakeServices services;
     TempFolder temp;
     services.saveAnswers = {std::nullopt};
-    commands::test::RepeatedRows rows({{spandle::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 3);
+    commands::test::RepeatedRows rows({{scan::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 3);
     commands::SaveExport(nullptr, ExportKind::Text, rows);
     EXPECT_EQ(services.saveRequests.size(), 1u);
     EXPECT_EQ(rows.Left(), 3u);
@@ -105,7 +105,7 @@ TEST(SaveExport, AFullDiskIsAStreamWriteError) {
     ASSERT_TRUE(probe) << "scripts/test maps N: to a folder holding /dev/full";
     FakeServices services;
     services.saveAnswers = {L"N:\\full"};
-    commands::test::RepeatedRows rows({{spandle::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 100000);
+    commands::test::RepeatedRows rows({{scan::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 100000);
     EXPECT_EQ(ErrorOf(ExportKind::Text, rows), L"Stream write error");
     EXPECT_GT(rows.Left(), 0u);
 }

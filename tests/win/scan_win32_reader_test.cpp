@@ -11,7 +11,7 @@
 #include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 
-namespace spandle {
+namespace scan {
 namespace {
 
 using namespace std::chrono_literals;
@@ -161,4 +161,4 @@ TEST(AnsiCodePage, EncodesInTheSystemCodePage) {
 }
 
 }  // namespace
-}  // namespace spandle
+}  // namespace scan

@@ -91,7 +91,7 @@ TEST_F(DroppedFiles, OnlyAFirstNameThatIsAFolderIsAnalysed) {
     ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({file, a, b})),
                    0);
     EXPECT_TRUE(form->FPath.empty());
-    EXPECT_EQ(form->Model().Root(), spandle::kNoNode);
+    EXPECT_EQ(form->Model().Root(), scan::kNoNode);
     form->TBAbout.PerformClick();
     ::SendMessageW(form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({a, b, file})),
                    0);
@@ -123,8 +123,8 @@ TEST_F(DroppedFiles, ANameLongerThanMaxPathArrivesWhole) {
 TEST_F(DroppedFiles, ADropDuringAScanIsRefused) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const spandle::SyntheticReader synthetic(spandle::ToUtf16(temp.Path()),
-                                             spandle::SyntheticShape{});
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()),
+                                             scan::SyntheticShape{});
     testing_support::GatedReader reader(synthetic);
     app::FormOptions options;
     options.reader = &reader;

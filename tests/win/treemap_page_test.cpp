@@ -10,7 +10,7 @@
 
 namespace {
 
-using spandle::NodeIndex;
+using scan::NodeIndex;
 using testing_support::FormFixture;
 using testing_support::TempFolder;
 
@@ -46,9 +46,9 @@ class TreemapPage : public FormFixture {
     NodeIndex Find(const std::wstring& name) const {
         const auto& model = form->Model();
         for (NodeIndex n = 0; n < model.Count(); ++n)
-            if (spandle::ToWide(model.Name(n)) == name) return n;
+            if (scan::ToWide(model.Name(n)) == name) return n;
         ADD_FAILURE() << "no entry " << testing::PrintToString(name);
-        return spandle::kNoNode;
+        return scan::kNoNode;
     }
     // A point inside the entry's rectangle, found by scanning the map.
     POINT PointOf(NodeIndex node) const {

@@ -25,7 +25,7 @@ void FormFixture::CreateForm(app::FormOptions options) {
     Pump();
 }
 
-void FormFixture::UseReader(const spandle::DirectoryReader& reader, unsigned workers) {
+void FormFixture::UseReader(const scan::DirectoryReader& reader, unsigned workers) {
     app::FormOptions options;
     options.reader = &reader;
     options.scanWorkers = workers;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override { CreateForm({}); }
     void CreateForm(app::FormOptions options);
     // A new window that scans through this reader with this many workers (0: the default).
-    void UseReader(const spandle::DirectoryReader& reader, unsigned workers = 0);
+    void UseReader(const scan::DirectoryReader& reader, unsigned workers = 0);
     // Runs the analysis of FPath; Cancel is clicked while the scan waits at the gate.
     void RunCancelledAt(GatedReader& gate);
     // Lets the window handle what is queued, as the user's clicks would be.
