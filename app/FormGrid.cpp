@@ -16,13 +16,15 @@
 
 namespace app {
 
-using scan::kNoNode;
 using scan::GridColumn;
+using scan::kNoNode;
 using scan::NodeIndex;
 
 namespace {
 
-GridColumn ColumnAt(int column) { return static_cast<GridColumn>(column); }
+GridColumn ColumnAt(int column) {
+    return static_cast<GridColumn>(column);
+}
 
 }  // namespace
 

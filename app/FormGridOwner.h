@@ -7,7 +7,6 @@ namespace app {
 
 class TFormSpandle;
 
-
 class FormGridOwner final : public widgets::TreeGridOwner {
   public:
     explicit FormGridOwner(TFormSpandle& form) : form_(form) {}

@@ -34,9 +34,8 @@ void TFormSpandle::CreateControls() {
 void TFormSpandle::CreateToolbar() {
     RzToolbar1.Create(hwnd_, {0, 0, 848, kToolbarHeight}, 4);
     using widgets::ToolGlyph;
-    auto add = [&](widgets::ToolButton& button, const wchar_t* caption, ToolGlyph glyph, int group) {
-        RzToolbar1.AddButton(button, caption, glyph, group, kFormFont);
-    };
+    auto add = [&](widgets::ToolButton& button, const wchar_t* caption, ToolGlyph glyph,
+                   int group) { RzToolbar1.AddButton(button, caption, glyph, group, kFormFont); };
     add(TBAnalysis, L"分析(&R)", ToolGlyph::ChartMagnifier, 1);
     add(TBOptions, L"选项(&A)", ToolGlyph::Tools, 1);
     add(TBAbout, L"关于(&A)", ToolGlyph::LetterA, 1);

@@ -17,7 +17,8 @@ constexpr int kHeaderHeight = 41, kGeneralHeight = 160, kSkinHeaderHeight = 41;
 void TFormSpandle::CreateOptionsPage(HWND page) {
     Panel3.Create(page, L"", {0, 0, 848, kHeaderHeight}, &widgets::PageColour);
     Image5.Create(Panel3.Handle(), widgets::ToolGlyph::Tools, {15, 4, 32, 32});
-    Label4.Create(Panel3.Handle(), L"参数设置", 59, 15, {{L"Arial", -12, true}, std::nullopt, false});
+    Label4.Create(Panel3.Handle(), L"参数设置", 59, 15,
+                  {{L"Arial", -12, true}, std::nullopt, false});
 
     GroupBox3.Create(page, L"", {0, 0, 848, kGeneralHeight});
     HWND g3 = GroupBox3.Handle();
@@ -29,22 +30,24 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
         widgets::CheckBox& box;
         const wchar_t* caption;
         int left, top;
-    } columns[] = {{CB1, L"大小(字节)", 32, 24},     {CB2, L"大小", 288, 24},
-                   {CB3, L"文件夹内%", 560, 24},     {CB4, L"文件夹内比例图", 32, 48},
-                   {CB5, L"总%", 288, 48},           {CB6, L"总比例图", 560, 48}};
+    } columns[] = {{CB1, L"大小(字节)", 32, 24}, {CB2, L"大小", 288, 24},
+                   {CB3, L"文件夹内%", 560, 24}, {CB4, L"文件夹内比例图", 32, 48},
+                   {CB5, L"总%", 288, 48},       {CB6, L"总比例图", 560, 48}};
     int tag = 2;
     for (const auto& c : columns) {
         c.box.Create(g4, c.caption, tag++, {c.left, c.top, 217, 17}, kFont, true);
         c.box.OnClick([this, &box = c.box] { CB1Click(box); });
     }
-    BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 120, 258, 29}, kFont);
+    BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 120, 258, 29},
+                     kFont);
     BTNAddReg.OnClick([this] { BTNAddRegClick(); });
     BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 120, 258, 29}, kFont);
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
 
     Panel2.Create(page, L"", {0, 0, 848, kSkinHeaderHeight}, &widgets::PageColour);
     Image4.Create(Panel2.Handle(), widgets::ToolGlyph::LetterA, {15, 0, 32, 32});
-    Label12.Create(Panel2.Handle(), L"皮肤选择", 62, 15, {{L"Arial", -12, true}, std::nullopt, false});
+    Label12.Create(Panel2.Handle(), L"皮肤选择", 62, 15,
+                   {{L"Arial", -12, true}, std::nullopt, false});
     CreateSkinGroup(page);
     RECT client{};
     ::GetClientRect(page, &client);
@@ -75,8 +78,8 @@ void TFormSpandle::CreateSkinGroup(HWND page) {
         widgets::LookPreview& preview;
         widgets::RadioButton& radio;
         int left, top, radioLeft;
-    } skins[] = {{Image6, RadioButton1, 12, 27, 120},  {Image7, RadioButton2, 292, 27, 392},
-                 {Image8, RadioButton3, 572, 27, 695}, {Image12, RadioButton4, 13, 148, 123},
+    } skins[] = {{Image6, RadioButton1, 12, 27, 120},    {Image7, RadioButton2, 292, 27, 392},
+                 {Image8, RadioButton3, 572, 27, 695},   {Image12, RadioButton4, 13, 148, 123},
                  {Image13, RadioButton5, 292, 148, 392}, {Image14, RadioButton6, 573, 148, 698}};
     int tag = 1;
     for (const auto& s : skins) {

@@ -5,9 +5,9 @@
 // included: every request for another analysis meanwhile is refused, nothing clears the
 // tree while a worker can still write it, and a close waits for the run's end.
 #include "app/ElapsedText.h"
-#include "platform/FolderCheck.h"
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
+#include "platform/FolderCheck.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
 #include "scan/Utf16.h"
@@ -177,8 +177,7 @@ void TFormSpandle::Timer1Timer() {
 void TFormSpandle::RzBtnDirectoryClick() {
     // With auto-analysis the choice would start a run: refused before the dialog, not after.
     if (FAutoAnalyze && RefuseWhileBusy()) return;
-    const auto chosen =
-        platform::Current().ChooseFolder(hwnd_, L"选择文件夹或盘符", LabCur.Text());
+    const auto chosen = platform::Current().ChooseFolder(hwnd_, L"选择文件夹或盘符", LabCur.Text());
     if (!chosen) return;
     ProcessPendingMessages(*this);
     const std::wstring folder = scan::FullPathName(*chosen);

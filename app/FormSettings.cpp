@@ -85,7 +85,8 @@ void TFormSpandle::ApplySkin(int32_t number) {
 
 // Showing or hiding replaces the column's whole option set.
 void TFormSpandle::ShowColumn(scan::GridColumn column, bool shown) {
-    vts.SetColumnOptions(static_cast<int>(column), shown ? widgets::kColumnShown : widgets::kColumnHidden);
+    vts.SetColumnOptions(static_cast<int>(column),
+                         shown ? widgets::kColumnShown : widgets::kColumnHidden);
 }
 
 }  // namespace app

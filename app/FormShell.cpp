@@ -5,9 +5,9 @@
 #include <shellapi.h>
 
 #include "app/AppInfo.h"
+#include "app/FormSpandle.h"
 #include "platform/FolderCheck.h"
 #include "platform/SystemFolders.h"
-#include "app/FormSpandle.h"
 #include "scan/Win32DirectoryReader.h"
 #include "settings/CommandLine.h"
 #include "settings/ExplorerVerb.h"

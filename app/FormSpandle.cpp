@@ -1,5 +1,4 @@
 #include "app/FormSpandle.h"
-#include "platform/AppError.h"
 
 #include <windows.h>
 
@@ -8,6 +7,7 @@
 #include "app/AppInfo.h"
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
+#include "platform/AppError.h"
 #include "platform/Services.h"
 #include "platform/SystemFolders.h"
 #include "resources/resource.h"
@@ -38,14 +38,16 @@ std::wstring ErrorText(const std::exception& error) {
     if (auto* app = dynamic_cast<const platform::AppError*>(&error)) return app->Message();
     const char* what = error.what();
     std::wstring text;
-    for (const char* p = what; *p; ++p) text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    for (const char* p = what; *p; ++p)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return text;
 }
 
 }  // namespace
 
 void ReportException(HWND owner, const std::exception& error) {
-    platform::Current().MessageBox(owner, ErrorText(error), kApplicationTitle, MB_OK | MB_ICONERROR);
+    platform::Current().MessageBox(owner, ErrorText(error), kApplicationTitle,
+                                   MB_OK | MB_ICONERROR);
 }
 
 TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
@@ -78,8 +80,8 @@ void TFormSpandle::CreateWindowFrame() {
     const int left = work.left + ((work.right - work.left) - width) / 2;
     const int top = work.top + ((work.bottom - work.top) - height) / 2;
     hwnd_ = ::CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kFormClass, kFormCaption,
-                              style, left < 0 ? 0 : left, top < 0 ? 0 : top, width, height,
-                              nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+                              style, left < 0 ? 0 : left, top < 0 ? 0 : top, width, height, nullptr,
+                              nullptr, ::GetModuleHandleW(nullptr), this);
     settings::AllowDropsFromExplorer(hwnd_);
 }
 
@@ -139,7 +141,8 @@ void TFormSpandle::RunCreateSteps() {
     ReadCommandLine();
 }
 
-int TFormSpandle::MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const {
+int TFormSpandle::MessageBox(const std::wstring& text, const std::wstring& caption,
+                             UINT type) const {
     return platform::Current().MessageBox(hwnd_, text, caption, type);
 }
 
@@ -161,13 +164,23 @@ void TFormSpandle::FormClose() {
     ::DestroyWindow(hwnd_);
 }
 
-void TFormSpandle::FormDestroy() { ::DragAcceptFiles(hwnd_, FALSE); }
+void TFormSpandle::FormDestroy() {
+    ::DragAcceptFiles(hwnd_, FALSE);
+}
 
-void TFormSpandle::TBAnalysisClick() { RzPageControlMain.SetActivePage(TabReport); }
-void TFormSpandle::TBOptionsClick() { RzPageControlMain.SetActivePage(TabOptions); }
-void TFormSpandle::TBAboutClick() { RzPageControlMain.SetActivePage(TabAbout); }
+void TFormSpandle::TBAnalysisClick() {
+    RzPageControlMain.SetActivePage(TabReport);
+}
+void TFormSpandle::TBOptionsClick() {
+    RzPageControlMain.SetActivePage(TabOptions);
+}
+void TFormSpandle::TBAboutClick() {
+    RzPageControlMain.SetActivePage(TabAbout);
+}
 
-void TFormSpandle::TBExitClick() { ::SendMessageW(hwnd_, WM_CLOSE, 0, 0); }
+void TFormSpandle::TBExitClick() {
+    ::SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
 
 std::wstring TFormSpandle::HelpFilePath() const {
     return platform::ExecutableFolder() + kHelpFileName;
@@ -235,7 +248,8 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TFormSpandle::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<TFormSpandle*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<TFormSpandle*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->hwnd_ = hwnd;
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }

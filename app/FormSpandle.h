@@ -28,17 +28,17 @@
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
 #include "views/FolderPiePage.h"
-#include "views/TreemapLayout.h"
-#include "views/VolumeSummaryPage.h"
 #include "views/ImageListEx.h"
 #include "views/ModelRows.h"
+#include "views/TreemapLayout.h"
+#include "views/VolumeSummaryPage.h"
 #include "widgets/BitButton.h"
 #include "widgets/CheckBox.h"
 #include "widgets/FocusNavigation.h"
 #include "widgets/GroupBox.h"
-#include "widgets/LookPreview.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Label.h"
+#include "widgets/LookPreview.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/Radar.h"
@@ -52,12 +52,12 @@ namespace app {
 
 // Seams for tests: how start-up runs, without a real command line.
 struct FormOptions {
-    std::wstring commandLine;                    // the arguments, without the program name
-    std::function<void(int step)> onCreateStep;  // called before each step of FormCreate
-    bool quitOnClose = true;                     // closing the window ends the message loop
+    std::wstring commandLine;                       // the arguments, without the program name
+    std::function<void(int step)> onCreateStep;     // called before each step of FormCreate
+    bool quitOnClose = true;                        // closing the window ends the message loop
     const scan::DirectoryReader* reader = nullptr;  // none: the file system's
-    unsigned scanWorkers = 0;                          // 0: one per core, 2 to 8
-    std::wstring settingsPath;                         // none: "Spandle.ini" beside the program
+    unsigned scanWorkers = 0;                       // 0: one per core, 2 to 8
+    std::wstring settingsPath;                      // none: "Spandle.ini" beside the program
     std::function<void(const wchar_t* key)> onSettingWritten;  // after each key written
     // Makes each scan worker thread; none: std::thread. Tests make it fail.
     std::function<std::thread(std::function<void()> body)> startScanThread;
@@ -67,7 +67,7 @@ struct FormOptions {
 void ReportException(HWND owner, const std::exception& error);
 
 class TFormSpandle {
-public:
+  public:
     explicit TFormSpandle(FormOptions options = {});
     ~TFormSpandle();
     TFormSpandle(const TFormSpandle&) = delete;
@@ -214,7 +214,7 @@ public:
     HMENU PmTree = nullptr;  // the grid's context menu, made with the commands
     scan::NumberSeparators FSeparators;
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateWindowFrame();

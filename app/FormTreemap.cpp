@@ -109,7 +109,7 @@ void TFormSpandle::ShowTreemapEntry(int x, int y) {
     if (whole > 0)
         text += L"    " +
                 scan::FormatShareNumber(scan::ShareScaled(model_.SizeOf(node), whole),
-                                           FSeparators.decimal) +
+                                        FSeparators.decimal) +
                 L"%";
     AppStatusBar.Panel().SetText(text);
     Treemap.SetTooltip(text);

@@ -26,8 +26,7 @@ bool IsAltLetter(const MSG& m) {
 }
 
 bool BelongsTo(const TFormSpandle& form, HWND window) {
-    return window && form.Handle() &&
-           (window == form.Handle() || ::IsChild(form.Handle(), window));
+    return window && form.Handle() && (window == form.Handle() || ::IsChild(form.Handle(), window));
 }
 
 }  // namespace

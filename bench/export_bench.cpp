@@ -77,14 +77,13 @@ commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
                     text = u"- %";
                     break;
                 }
-                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(parent)),
-                                               L".") +
+                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(parent)), L".") +
                     L"%");
                 break;
             case 5:
                 if (node == model.Root()) break;
-                put(scan::FormatShareNumber(
-                        scan::ShareScaled(size, model.SizeOf(model.Root())), L".") +
+                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(model.Root())),
+                                            L".") +
                     L"%");
                 break;
             default:
@@ -94,8 +93,12 @@ commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
 }
 
 std::vector<commands::ExportColumn> AllColumns() {
-    return {{scan::GridColumn::Name, u"名称", false},     {scan::GridColumn::Bytes, u"大小(字节)", true},      {scan::GridColumn::SizeText, u"大小", true},
-            {scan::GridColumn::FolderShare, u"文件夹内%", true}, {scan::GridColumn::FolderBar, u"文件夹内比列图", false}, {scan::GridColumn::TotalShare, u"总%", true},
+    return {{scan::GridColumn::Name, u"名称", false},
+            {scan::GridColumn::Bytes, u"大小(字节)", true},
+            {scan::GridColumn::SizeText, u"大小", true},
+            {scan::GridColumn::FolderShare, u"文件夹内%", true},
+            {scan::GridColumn::FolderBar, u"文件夹内比列图", false},
+            {scan::GridColumn::TotalShare, u"总%", true},
             {scan::GridColumn::TotalBar, u"总比列图", false}};
 }
 

@@ -35,21 +35,20 @@ void Report(const char* name, double value, const char* unit, double bound) {
 
 // A grid owner that shows the model as the program does, without a main window.
 class Owner final : public widgets::TreeGridOwner {
-public:
+  public:
     explicit Owner(scan::TreeModel& model) : model_(model) {}
     std::wstring CellText(widgets::RowId row, int column) const override {
         return views::CellText(model_, row, static_cast<scan::GridColumn>(column), separators_);
     }
     void ApplySort(scan::SortOrder sort) override { model_.SetSort(sort); }
 
-private:
+  private:
     scan::TreeModel& model_;
     scan::NumberSeparators separators_;
 };
 
 // Children named as on disk: mixed names, sizes skewed like real files.
-void AddFiles(scan::TreeModel& model, scan::NodeIndex folder, uint32_t n,
-              std::mt19937_64& random) {
+void AddFiles(scan::TreeModel& model, scan::NodeIndex folder, uint32_t n, std::mt19937_64& random) {
     std::vector<std::u16string> names(n);
     std::vector<scan::NewNode> nodes(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -77,7 +76,8 @@ void BuildDeep(scan::TreeModel& model, uint32_t fan, uint32_t files) {
     std::vector<std::u16string> names(fan);
     std::vector<scan::NewNode> folders(fan);
     for (uint32_t i = 0; i < fan; ++i) {
-        names[i] = u"folder_" + std::u16string(1, u'0' + i % 10) + std::u16string(1, u'0' + i / 10 % 10);
+        names[i] =
+            u"folder_" + std::u16string(1, u'0' + i % 10) + std::u16string(1, u'0' + i / 10 % 10);
         folders[i] = {names[i], kFolder, 0, 0};
     }
     const scan::NodeIndex first = model.AppendChildren(root, folders);
@@ -179,7 +179,8 @@ void DeepFigures(HWND parent) {
         t->Create(parent);
         t->grid.SetExpanded(t->model.Root(), true);
         t->grid.SetExpanded(t->model.DisplayChild(t->model.Root(), 0), true);
-        t->grid.SetExpanded(t->model.DisplayChild(t->model.DisplayChild(t->model.Root(), 0), 0), true);
+        t->grid.SetExpanded(t->model.DisplayChild(t->model.DisplayChild(t->model.Root(), 0), 0),
+                            true);
         t->PaintMs();
     }
     double paintSmall = 1e9, paintBig = 1e9, clickSmall = 1e9, clickBig = 1e9;
@@ -188,7 +189,8 @@ void DeepFigures(HWND parent) {
         paintBig = std::min(paintBig, big.PaintMs());
         for (auto [t, best] : {std::pair{&small, &clickSmall}, std::pair{&big, &clickBig}}) {
             const auto start = Clock::now();
-            t->grid.SetSort({i % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes, i % 2 == 0});  // a header click and its repaint
+            t->grid.SetSort({i % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes,
+                             i % 2 == 0});  // a header click and its repaint
             t->PaintMs();
             *best = std::min(*best, Ms(start));
         }

@@ -56,7 +56,7 @@ HANDLE CreateExportFile(const std::wstring& name) {
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         throw platform::AppError(L"Cannot create file \"" + FullName(name) + L"\". " +
-                            SystemReason(error));
+                                 SystemReason(error));
     }
     return file;
 }

@@ -11,13 +11,13 @@
 namespace platform {
 
 struct SaveDialogRequest {
-    std::wstring filter;        // pairs separated by '|', as "*.html|*.html"
+    std::wstring filter;  // pairs separated by '|', as "*.html|*.html"
     std::wstring defaultExtension;
     int filterIndex = 0;
 };
 
 class Services {
-public:
+  public:
     virtual ~Services() = default;
     virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                            UINT type) = 0;

@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 class SystemServices final : public Services {
-public:
+  public:
     int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                    UINT type) override {
         return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
@@ -78,8 +78,12 @@ Services* replacement = nullptr;
 
 }  // namespace
 
-Services& Current() { return replacement ? *replacement : System(); }
+Services& Current() {
+    return replacement ? *replacement : System();
+}
 
-void Replace(Services* services) { replacement = services; }
+void Replace(Services* services) {
+    replacement = services;
+}
 
 }  // namespace platform

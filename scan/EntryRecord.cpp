@@ -19,11 +19,16 @@ uint32_t Get32(const uint8_t* in) {
 
 EntryBytes EncodeEntryRecord(const EntryRecord& r) {
     EntryBytes b{};
-    const uint32_t words[] = {r.dwFileAttributes,       r.ftCreationTime.low,
-                              r.ftCreationTime.high,    r.ftLastAccessTime.low,
-                              r.ftLastAccessTime.high,  r.ftLastWriteTime.low,
-                              r.ftLastWriteTime.high,   r.nFileSizeHigh,
-                              r.nFileSizeLow,           r.dwReserved0,
+    const uint32_t words[] = {r.dwFileAttributes,
+                              r.ftCreationTime.low,
+                              r.ftCreationTime.high,
+                              r.ftLastAccessTime.low,
+                              r.ftLastAccessTime.high,
+                              r.ftLastWriteTime.low,
+                              r.ftLastWriteTime.high,
+                              r.nFileSizeHigh,
+                              r.nFileSizeLow,
+                              r.dwReserved0,
                               r.dwReserved1};
     for (size_t i = 0; i < std::size(words); ++i) Put32(b.data() + 4 * i, words[i]);
     std::memcpy(b.data() + offsetof(EntryRecord, cFileName), r.cFileName, sizeof r.cFileName);
@@ -35,11 +40,16 @@ EntryBytes EncodeEntryRecord(const EntryRecord& r) {
 
 EntryRecord DecodeEntryRecord(const EntryBytes& b) {
     EntryRecord r{};
-    uint32_t* words[] = {&r.dwFileAttributes,       &r.ftCreationTime.low,
-                         &r.ftCreationTime.high,    &r.ftLastAccessTime.low,
-                         &r.ftLastAccessTime.high,  &r.ftLastWriteTime.low,
-                         &r.ftLastWriteTime.high,   &r.nFileSizeHigh,
-                         &r.nFileSizeLow,           &r.dwReserved0,
+    uint32_t* words[] = {&r.dwFileAttributes,
+                         &r.ftCreationTime.low,
+                         &r.ftCreationTime.high,
+                         &r.ftLastAccessTime.low,
+                         &r.ftLastAccessTime.high,
+                         &r.ftLastWriteTime.low,
+                         &r.ftLastWriteTime.high,
+                         &r.nFileSizeHigh,
+                         &r.nFileSizeLow,
+                         &r.dwReserved0,
                          &r.dwReserved1};
     for (size_t i = 0; i < std::size(words); ++i) *words[i] = Get32(b.data() + 4 * i);
     std::memcpy(r.cFileName, b.data() + offsetof(EntryRecord, cFileName), sizeof r.cFileName);

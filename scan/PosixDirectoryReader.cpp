@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+
 #include <sys/stat.h>
 
 #include "scan/EntryRecord.h"

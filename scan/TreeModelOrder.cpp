@@ -109,7 +109,7 @@ void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) co
     std::vector<Keyed> keyed(n);
     for (uint32_t i = 0; i < n; ++i) keyed[i] = {{keys.Head(i, 0), keys.Head(i, 8)}, i};
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        int c = a.head[0] != b.head[0] ? (a.head[0] < b.head[0] ? -1 : 1)
+        int c = a.head[0] != b.head[0]   ? (a.head[0] < b.head[0] ? -1 : 1)
                 : a.head[1] != b.head[1] ? (a.head[1] < b.head[1] ? -1 : 1)
                                          : keys.Compare(a.place, b.place);
         if (c != 0) return ascending ? c < 0 : c > 0;

@@ -112,7 +112,8 @@ void RegisterFolderVerb(const std::wstring& caption, const std::wstring& executa
 void RemoveFolderVerb() {
     const LONG status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kFolderVerbKey);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-        throw platform::AppError(L"Failed to delete HKEY_CLASSES_ROOT\\" + std::wstring(kFolderVerbKey));
+        throw platform::AppError(L"Failed to delete HKEY_CLASSES_ROOT\\" +
+                                 std::wstring(kFolderVerbKey));
 }
 
 }  // namespace settings

@@ -7,7 +7,7 @@
 namespace settings {
 
 class SettingsFile {
-public:
+  public:
     explicit SettingsFile(std::wstring path) : path_(std::move(path)) {}
     const std::wstring& Path() const { return path_; }
 
@@ -17,7 +17,7 @@ public:
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) const;
     void WriteBool(const wchar_t* section, const wchar_t* key, bool value) const;
 
-private:
+  private:
     std::wstring path_;
 };
 

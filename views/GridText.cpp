@@ -88,10 +88,11 @@ std::wstring StatusText(const TreeModel& model, NodeIndex node) {
     return path;
 }
 
-int CompareNodes(const TreeModel& model, const scan::CodePage& codePage, NodeIndex a,
-                 NodeIndex b, GridColumn column) {
+int CompareNodes(const TreeModel& model, const scan::CodePage& codePage, NodeIndex a, NodeIndex b,
+                 GridColumn column) {
     if (a == kNoNode || b == kNoNode) return 0;
-    if (column == GridColumn::Name) return scan::CompareNames(codePage, model.Name(a), model.Name(b));
+    if (column == GridColumn::Name)
+        return scan::CompareNames(codePage, model.Name(a), model.Name(b));
     if (column != GridColumn::Bytes) return 0;
     const Size x = model.SizeOf(a), y = model.SizeOf(b);
     return x > y ? 1 : x < y ? -1 : 0;
@@ -132,7 +133,8 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
     if (clicked == GridColumn::Name || clicked == GridColumn::Bytes)
         return scan::SortOrder{clicked, !current.ascending};
-    if (clicked == GridColumn::SizeText) return scan::SortOrder{GridColumn::Bytes, !current.ascending};
+    if (clicked == GridColumn::SizeText)
+        return scan::SortOrder{GridColumn::Bytes, !current.ascending};
     return std::nullopt;
 }
 

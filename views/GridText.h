@@ -39,8 +39,8 @@ std::wstring StatusText(const scan::TreeModel& model, scan::NodeIndex node);
 
 // Name by the model's name order (scan::CompareNames), Bytes by size (-1, 0, 1); every
 // other column compares equal.
-int CompareNodes(const scan::TreeModel& model, const scan::CodePage& codePage,
-                 scan::NodeIndex a, scan::NodeIndex b, GridColumn column);
+int CompareNodes(const scan::TreeModel& model, const scan::CodePage& codePage, scan::NodeIndex a,
+                 scan::NodeIndex b, GridColumn column);
 
 // Column 4's colour by the node's level: entry (level - 1) mod 20 of the level table.
 widgets::Colour LevelColour(uint32_t level);

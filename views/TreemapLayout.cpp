@@ -128,8 +128,7 @@ std::vector<TreemapRect> LayoutTreemap(const TreeModel& model, NodeIndex root, i
     std::vector<TreemapRect> rects;
     width = std::clamp(width, 0, 32767);
     height = std::clamp(height, 0, 32767);
-    if (root == scan::kNoNode || width == 0 || height == 0 || model.SizeOf(root) <= 0)
-        return rects;
+    if (root == scan::kNoNode || width == 0 || height == 0 || model.SizeOf(root) <= 0) return rects;
     auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
     std::vector<Frame> pending{{root, {0, 0, width, height}, {}, options.ridgeHeight}};

@@ -23,8 +23,7 @@ std::wstring DriveTypeText(unsigned code) {
     }
 }
 
-VolumeFigures DescribeVolume(const VolumeFacts& facts,
-                             const scan::NumberSeparators& separators) {
+VolumeFigures DescribeVolume(const VolumeFacts& facts, const scan::NumberSeparators& separators) {
     VolumeFigures figures;
     figures.path = facts.root;
     figures.type = DriveTypeText(facts.driveType);

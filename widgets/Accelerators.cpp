@@ -3,7 +3,9 @@
 namespace widgets {
 namespace {
 
-wchar_t Upper(wchar_t ch) { return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - 32) : ch; }
+wchar_t Upper(wchar_t ch) {
+    return ch >= L'a' && ch <= L'z' ? static_cast<wchar_t>(ch - 32) : ch;
+}
 
 }  // namespace
 

@@ -15,7 +15,9 @@ void BitButton::Create(HWND parent, const std::wstring& caption, ButtonGlyph gly
                    WS_CHILD | WS_TABSTOP | (visible ? WS_VISIBLE : 0));
 }
 
-void BitButton::SetHint(const std::wstring& hint) { tooltip_ = AttachTooltip(Handle(), hint, tooltip_); }
+void BitButton::SetHint(const std::wstring& hint) {
+    tooltip_ = AttachTooltip(Handle(), hint, tooltip_);
+}
 
 void BitButton::Paint(HDC dc, const RECT& client) {
     const Look& look = CurrentLook();
@@ -24,7 +26,8 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     const Colour fill = enabled && Hot() ? look.buttonHot : look.buttonFace;
     FillVerticalGradient(dc, face, RGB(255, 255, 255), fill);
     InflateRect(&face, -1, -1);
-    FillSolid(dc, {face.left, face.top + (face.bottom - face.top) / 2, face.right, face.bottom}, fill);
+    FillSolid(dc, {face.left, face.top + (face.bottom - face.top) / 2, face.right, face.bottom},
+              fill);
     FrameSolid(dc, client, look.buttonBorder);
 
     const std::wstring caption = Text();

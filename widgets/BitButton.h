@@ -8,15 +8,15 @@
 namespace widgets {
 
 class BitButton : public ClickableControl {
-public:
+  public:
     void Create(HWND parent, const std::wstring& caption, ButtonGlyph glyph, const Bounds& bounds,
                 const FontSpec& font, bool visible = true);
     void SetHint(const std::wstring& hint);
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     ButtonGlyph glyph_ = ButtonGlyph::Magnifier;
     FontSpec font_;
     HWND tooltip_ = nullptr;

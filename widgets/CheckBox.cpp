@@ -77,7 +77,8 @@ void CheckBox::DrawMark(HDC dc, const RECT& box) const {
     Gdiplus::Pen pen(ToGdiplus(look.buttonText), Scale(2) * 1.0f);
     const float w = static_cast<float>(box.right - box.left);
     const float x = static_cast<float>(box.left), y = static_cast<float>(box.top);
-    Gdiplus::PointF tick[] = {{x + w * 0.2f, y + w * 0.5f}, {x + w * 0.42f, y + w * 0.72f},
+    Gdiplus::PointF tick[] = {{x + w * 0.2f, y + w * 0.5f},
+                              {x + w * 0.42f, y + w * 0.72f},
                               {x + w * 0.8f, y + w * 0.25f}};
     sg.g.DrawLines(&pen, tick, 3);
 }

@@ -10,12 +10,12 @@
 namespace widgets {
 
 class CheckControl : public ClickableControl {
-public:
+  public:
     int Tag() const { return tag_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
 
-protected:
+  protected:
     void Prepare(int tag, const FontSpec& font, bool checked);
     void Paint(HDC dc, const RECT& client) override;
     virtual void DrawMark(HDC dc, const RECT& box) const = 0;
@@ -23,18 +23,18 @@ protected:
     virtual void CheckedChanged() {}
     FontSpec font_;
 
-private:
+  private:
     int tag_ = 0;
     bool checked_ = false;
 };
 
 class CheckBox : public CheckControl {
-public:
+  public:
     void Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
                 const FontSpec& font, bool checked);
     void PerformClick() override;  // the user's click toggles
 
-protected:
+  protected:
     void DrawMark(HDC dc, const RECT& box) const override;
     UINT DialogCode() const override { return DLGC_BUTTON; }
 };
@@ -42,19 +42,19 @@ protected:
 // Radio buttons with the same parent window form one group. As in a dialog, Tab reaches the
 // group at its checked button and the arrows move through the group, checking as they go.
 class RadioButton : public CheckControl {
-public:
+  public:
     void Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
                 const FontSpec& font, bool checked);
     void PerformClick() override;  // the user's click checks it
     void Check();                  // checks it and unchecks the others of its group
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawMark(HDC dc, const RECT& box) const override;
     UINT DialogCode() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS; }
     void CheckedChanged() override;
 
-private:
+  private:
     std::vector<RadioButton*> Group() const;  // in tab order, this one included
     void MoveInGroup(bool backwards);
 };

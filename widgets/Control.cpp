@@ -23,9 +23,13 @@ void ReportError(const std::exception& error) {
     if (errorReporter) errorReporter(error);
 }
 
-const Look& CurrentLook() { return currentLook ? *currentLook : DefaultLook(); }
+const Look& CurrentLook() {
+    return currentLook ? *currentLook : DefaultLook();
+}
 
-void SetCurrentLook(const Look& look) { currentLook = &look; }
+void SetCurrentLook(const Look& look) {
+    currentLook = &look;
+}
 
 Control::~Control() {
     if (hwnd_) {
@@ -49,16 +53,19 @@ void Control::RegisterClass(const wchar_t* className, LPCWSTR cursor) {
 void Control::CreateWindowOf(const wchar_t* className, HWND parent, const std::wstring& text,
                              const Bounds& b, DWORD style, DWORD exStyle) {
     RegisterClass(className);
-    hwnd_ = ::CreateWindowExW(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS,
-                              Scale(b.x), Scale(b.y), Scale(b.width), Scale(b.height), parent,
-                              nullptr, ::GetModuleHandleW(nullptr), this);
+    hwnd_ = ::CreateWindowExW(exStyle, className, text.c_str(), style | WS_CLIPSIBLINGS, Scale(b.x),
+                              Scale(b.y), Scale(b.width), Scale(b.height), parent, nullptr,
+                              ::GetModuleHandleW(nullptr), this);
 }
 
-void Control::SetText(const std::wstring& text) { ::SetWindowTextW(hwnd_, text.c_str()); }
+void Control::SetText(const std::wstring& text) {
+    ::SetWindowTextW(hwnd_, text.c_str());
+}
 
 std::wstring Control::Text() const {
     std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd_)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(::GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -67,14 +74,18 @@ void Control::SetVisible(bool visible) {
     ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-bool Control::Visible() const { return (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
+bool Control::Visible() const {
+    return (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 void Control::SetEnabled(bool enabled) {
     if (!enabled) PassFocusOn(hwnd_);
     ::EnableWindow(hwnd_, enabled);
 }
 
-bool Control::Enabled() const { return ::IsWindowEnabled(hwnd_) != 0; }
+bool Control::Enabled() const {
+    return ::IsWindowEnabled(hwnd_) != 0;
+}
 
 void Control::SetTabStop(bool stop) {
     const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
@@ -95,9 +106,13 @@ RECT Control::ClientRect() const {
     return r;
 }
 
-void Control::Invalidate() const { ::InvalidateRect(hwnd_, nullptr, FALSE); }
+void Control::Invalidate() const {
+    ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
 
-void Control::PaintBackground(HDC dc, const RECT&) { PaintParentBackground(dc); }
+void Control::PaintBackground(HDC dc, const RECT&) {
+    PaintParentBackground(dc);
+}
 
 void Control::PaintParentBackground(HDC dc) const {
     HWND parent = ::GetParent(hwnd_);

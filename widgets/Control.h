@@ -30,7 +30,7 @@ const Look& CurrentLook();
 void SetCurrentLook(const Look& look);  // the caller repaints
 
 class Control {
-public:
+  public:
     Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -45,12 +45,12 @@ public:
     void SetEnabled(bool enabled);
     bool Enabled() const;
     void SetTabStop(bool stop);
-    void SetBounds(const Bounds& bounds);    // 96-DPI units
-    void SetPixelBounds(const RECT& rect);   // device pixels, in the parent's client area
+    void SetBounds(const Bounds& bounds);   // 96-DPI units
+    void SetPixelBounds(const RECT& rect);  // device pixels, in the parent's client area
     RECT ClientRect() const;
     void Invalidate() const;
 
-protected:
+  protected:
     static void RegisterClass(const wchar_t* className, LPCWSTR cursor = IDC_ARROW);
     void CreateWindowOf(const wchar_t* className, HWND parent, const std::wstring& text,
                         const Bounds& bounds, DWORD style = WS_CHILD | WS_VISIBLE,
@@ -66,7 +66,7 @@ protected:
     bool Hot() const { return hot_; }
     virtual void HotChanged() { Invalidate(); }
 
-private:
+  private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PaintBuffered();
     void PaintChildBackground(HDC dc, HWND child);
@@ -79,11 +79,11 @@ private:
 // A control that acts on a left click, on BM_CLICK (automation), on PerformClick and, when
 // focused, on the keys of its kind: Space for every button, Enter for push buttons.
 class ClickableControl : public Control {
-public:
+  public:
     void OnClick(std::function<void()> handler) { onClick_ = std::move(handler); }
     virtual void PerformClick();
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool Pressed() const { return pressed_ || spacePressed_; }
     // Its kind, as WM_GETDLGCODE tells it; a push button unless overridden.
@@ -91,7 +91,7 @@ protected:
     // Whether a click also gives it the keyboard focus, as it does a Windows button.
     virtual bool FocusOnClick() const { return true; }
 
-private:
+  private:
     bool KeyDown(WPARAM key, LPARAM flags);
 
     std::function<void()> onClick_;

@@ -23,8 +23,12 @@ void InitDpi() {
     if (dpi <= 0) dpi = 96;
 }
 
-int Dpi() { return dpi; }
+int Dpi() {
+    return dpi;
+}
 
-int Scale(int pixelsAt96) { return ::MulDiv(pixelsAt96, dpi, 96); }
+int Scale(int pixelsAt96) {
+    return ::MulDiv(pixelsAt96, dpi, 96);
+}
 
 }  // namespace widgets

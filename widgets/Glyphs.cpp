@@ -157,14 +157,30 @@ void DrawToolShape(Graphics& g, ToolGlyph glyph, bool on) {
             BarChart(g, on);
             Magnifier(g, 13.0f, 12.0f, 7.0f, on);
             break;
-        case ToolGlyph::HardDisk: HardDisk(g, on); break;
-        case ToolGlyph::House: House(g, on); break;
-        case ToolGlyph::QuestionMark: Badge(g, Tone(40, 110, 220, on), true); break;
-        case ToolGlyph::CirclingArrows: CirclingArrows(g, on); break;
-        case ToolGlyph::Tools: Tools(g, on); break;
-        case ToolGlyph::FolderPlus: FolderPlus(g, on); break;
-        case ToolGlyph::Door: Door(g, on); break;
-        case ToolGlyph::LetterA: Badge(g, Tone(220, 235, 255, on), false); break;
+        case ToolGlyph::HardDisk:
+            HardDisk(g, on);
+            break;
+        case ToolGlyph::House:
+            House(g, on);
+            break;
+        case ToolGlyph::QuestionMark:
+            Badge(g, Tone(40, 110, 220, on), true);
+            break;
+        case ToolGlyph::CirclingArrows:
+            CirclingArrows(g, on);
+            break;
+        case ToolGlyph::Tools:
+            Tools(g, on);
+            break;
+        case ToolGlyph::FolderPlus:
+            FolderPlus(g, on);
+            break;
+        case ToolGlyph::Door:
+            Door(g, on);
+            break;
+        case ToolGlyph::LetterA:
+            Badge(g, Tone(220, 235, 255, on), false);
+            break;
     }
 }
 
@@ -178,7 +194,8 @@ void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool on) {
         DrawToolShape(g, glyph, on);
     }
     if (glyph == ToolGlyph::QuestionMark) BadgeLetter(dc, box, L"?", RGB(255, 255, 255));
-    if (glyph == ToolGlyph::LetterA) BadgeLetter(dc, box, L"A", on ? RGB(30, 80, 200) : RGB(140, 140, 140));
+    if (glyph == ToolGlyph::LetterA)
+        BadgeLetter(dc, box, L"A", on ? RGB(30, 80, 200) : RGB(140, 140, 140));
 }
 
 void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
@@ -186,8 +203,12 @@ void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
     Graphics& g = sg.g;
     FitUnits(g, box, 32.0f);
     switch (glyph) {
-        case ButtonGlyph::OpenFolder: Folder(g, on, true); break;
-        case ButtonGlyph::Magnifier: Magnifier(g, 12.0f, 12.0f, 8.5f, on); break;
+        case ButtonGlyph::OpenFolder:
+            Folder(g, on, true);
+            break;
+        case ButtonGlyph::Magnifier:
+            Magnifier(g, 12.0f, 12.0f, 8.5f, on);
+            break;
         case ButtonGlyph::Cross: {
             Pen pen(Tone(220, 30, 30, on), 6.0f);
             pen.SetStartCap(LineCapRound);

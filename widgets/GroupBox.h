@@ -6,10 +6,10 @@
 namespace widgets {
 
 class GroupBox : public Control {
-public:
+  public:
     void Create(HWND parent, const std::wstring& caption, const Bounds& bounds);
 
-protected:
+  protected:
     void PaintBackground(HDC dc, const RECT& client) override;
     void Paint(HDC dc, const RECT& client) override;
 };

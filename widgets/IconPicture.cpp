@@ -18,6 +18,8 @@ void GlyphPicture::Create(HWND parent, ToolGlyph glyph, const Bounds& bounds) {
     CreateWindowOf(L"KsGlyphPicture", parent, L"", bounds);
 }
 
-void GlyphPicture::Paint(HDC dc, const RECT& client) { DrawToolGlyph(dc, glyph_, client, true); }
+void GlyphPicture::Paint(HDC dc, const RECT& client) {
+    DrawToolGlyph(dc, glyph_, client, true);
+}
 
 }  // namespace widgets

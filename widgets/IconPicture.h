@@ -7,25 +7,25 @@
 namespace widgets {
 
 class IconPicture : public Control {
-public:
+  public:
     void Create(HWND parent, HICON icon, const Bounds& bounds);
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     HICON icon_ = nullptr;
 };
 
 // A picture showing one of the program's drawn glyphs.
 class GlyphPicture : public Control {
-public:
+  public:
     void Create(HWND parent, ToolGlyph glyph, const Bounds& bounds);
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     ToolGlyph glyph_ = ToolGlyph::ChartMagnifier;
 };
 

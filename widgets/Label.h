@@ -9,7 +9,7 @@
 namespace widgets {
 
 class Label : public Control {
-public:
+  public:
     struct Style {
         FontSpec font;
         std::optional<Colour> colour;  // none: the look's label colour
@@ -19,12 +19,12 @@ public:
     void Create(HWND parent, const std::wstring& text, int x, int y, const Style& style);
     const Style& GetStyle() const { return style_; }
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;
     virtual Colour TextColour() const;
 
-private:
+  private:
     void FitToText();
 
     Style style_;

@@ -4,8 +4,8 @@
 #include "widgets/Dpi.h"
 #include "widgets/Fonts.h"
 #include "widgets/Glyphs.h"
-#include "widgets/Panel.h"
 #include "widgets/Looks.h"
+#include "widgets/Panel.h"
 
 namespace widgets {
 namespace {

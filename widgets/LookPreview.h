@@ -7,13 +7,13 @@
 namespace widgets {
 
 class LookPreview : public Control {
-public:
+  public:
     void Create(HWND parent, int skinNumber, const std::wstring& title, const Bounds& bounds);
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     int skin_ = 1;
 };
 

@@ -15,23 +15,23 @@ namespace widgets {
 class PageControl;
 
 class TabButton : public ClickableControl {
-public:
-    void Create(HWND parent, const std::wstring& caption, const Bounds& bounds,
-                PageControl* owner, int index);
+  public:
+    void Create(HWND parent, const std::wstring& caption, const Bounds& bounds, PageControl* owner,
+                int index);
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;
     UINT DialogCode() const override { return DLGC_WANTARROWS; }
     bool FocusOnClick() const override { return false; }
 
-private:
+  private:
     PageControl* owner_ = nullptr;
     int index_ = 0;
 };
 
 class PageControl : public Control {
-public:
+  public:
     void Create(HWND parent, const Bounds& bounds, bool showTabs);
     // A new page; its window text is its caption. Returns the page's window.
     Panel& AddPage(const std::wstring& caption);
@@ -44,11 +44,11 @@ public:
     void Layout();
     bool TabsShown() const { return showTabs_; }
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintBackground(HDC dc, const RECT& client) override;
 
-private:
+  private:
     static constexpr int kTabHeight = 19;
     bool showTabs_ = false;
     int active_ = -1;

@@ -4,8 +4,12 @@
 
 namespace widgets {
 
-Colour PageColour(const Look& look) { return look.pageBackground; }
-Colour PanelColour(const Look& look) { return look.panelBackground; }
+Colour PageColour(const Look& look) {
+    return look.pageBackground;
+}
+Colour PanelColour(const Look& look) {
+    return look.panelBackground;
+}
 
 void FillSolid(HDC dc, const RECT& rect, Colour colour) {
     ::FillRect(dc, &rect, platform::SolidBrush(colour).Get());

@@ -6,15 +6,15 @@
 namespace widgets {
 
 class Panel : public Control {
-public:
+  public:
     using ColourOf = Colour (*)(const Look&);
     void Create(HWND parent, const std::wstring& name, const Bounds& bounds, ColourOf colour,
                 bool visible = true);
 
-protected:
+  protected:
     void PaintBackground(HDC dc, const RECT& client) override;
 
-private:
+  private:
     ColourOf colour_ = nullptr;
 };
 

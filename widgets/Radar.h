@@ -7,15 +7,15 @@
 namespace widgets {
 
 class RadarPicture : public Control {
-public:
+  public:
     void Create(HWND parent, const Bounds& bounds, bool animated, bool visible);
     int Frame() const { return frame_; }
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     static constexpr int kFrames = 29;
     static constexpr UINT kFrameMs = 70;
     bool animated_ = false;

@@ -7,26 +7,26 @@
 namespace widgets {
 
 class StatusPanel : public Control {
-public:
+  public:
     void Create(HWND parent, const Bounds& bounds);
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
 };
 
 class StatusBar : public Control {
-public:
+  public:
     void Create(HWND parent, const Bounds& bounds);
     StatusPanel& Panel() { return panel_; }
     const StatusPanel& NotePanel() const { return note_; }
     void SetNote(const std::wstring& text);
     void Layout();
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintBackground(HDC dc, const RECT& client) override;
 
-private:
+  private:
     StatusPanel panel_;
     StatusPanel note_;
 };

@@ -4,27 +4,27 @@
 #include <vector>
 
 #include "widgets/Control.h"
-#include "widgets/Glyphs.h"
 #include "widgets/Fonts.h"
+#include "widgets/Glyphs.h"
 
 namespace widgets {
 
 class ToolBar;
 
 class ToolButton : public ClickableControl {
-public:
+  public:
     int Group() const { return group_; }
     bool Down() const { return down_; }
     void SetDown(bool down);
     // Pressing a button of a group releases the others of that group.
     void PerformClick() override;
 
-protected:
+  protected:
     void Paint(HDC dc, const RECT& client) override;
     // Like a toolbar's buttons, a click leaves the focus where it was.
     bool FocusOnClick() const override { return false; }
 
-private:
+  private:
     friend class ToolBar;
     ToolBar* bar_ = nullptr;
     ToolGlyph glyph_ = ToolGlyph::ChartMagnifier;
@@ -34,7 +34,7 @@ private:
 };
 
 class ToolBar : public Control {
-public:
+  public:
     enum class Spacer { Grooved, Plain };
     void Create(HWND parent, const Bounds& bounds, int borderWidth);
     // Items are placed left to right in the order they are added.
@@ -47,11 +47,11 @@ public:
     void Press(ToolButton& button);
     const std::vector<ToolButton*>& Buttons() const { return buttons_; }
 
-protected:
+  protected:
     void PaintBackground(HDC dc, const RECT& client) override;
     void Paint(HDC dc, const RECT& client) override;
 
-private:
+  private:
     int border_ = 0;
     int next_ = 0;
     std::vector<int> grooves_;  // centres of grooved spacers, 96 DPI

@@ -19,7 +19,9 @@ void UrlLabel::MakeRoomForFocusMark() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void UrlLabel::SetHint(const std::wstring& hint) { tooltip_ = AttachTooltip(Handle(), hint, tooltip_); }
+void UrlLabel::SetHint(const std::wstring& hint) {
+    tooltip_ = AttachTooltip(Handle(), hint, tooltip_);
+}
 
 void UrlLabel::Open() {
     visited_ = true;

@@ -7,19 +7,19 @@
 namespace widgets {
 
 class UrlLabel : public Label {
-public:
+  public:
     void Create(HWND parent, const std::wstring& caption, int x, int y, const Style& style);
     void SetAddress(const std::wstring& address) { address_ = address; }
     const std::wstring& Address() const { return address_; }
     void SetHint(const std::wstring& hint);
     void Open();
 
-protected:
+  protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;
     Colour TextColour() const override;
 
-private:
+  private:
     void MakeRoomForFocusMark();
 
     std::wstring address_;

@@ -1,8 +1,7 @@
 // Work off the user-interface thread: finished once, never after a stop, and a new start
 // stops the work under way.
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 
 #include "views/BackgroundJob.h"
 

@@ -76,21 +76,24 @@ class StringSink final : public ByteSink {
 // an emoji and the characters HTML and RTF must escape. Columns in a dragged order, the
 // size text hidden, a bar column shown (its cells are empty).
 inline FixtureRows SmallTree() {
-    return FixtureRows(
-        {{scan::GridColumn::Bytes, u"大小(字节)", true}, {scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::TotalShare, u"总%", true}, {scan::GridColumn::TotalBar, u"总比列图", false}},
-        {{0, {u"1,234", u"D:\\数据", u"", u""}},
-         {1, {u"1,000", u"音乐", u"81.03%", u""}},
-         {2, {u"1,000", u"Песня.mp3", u"81.03%", u""}},
-         {1, {u"234", u"\U0001F600 a&b<c>{d}.txt", u"18.96%", u""}}});
+    return FixtureRows({{scan::GridColumn::Bytes, u"大小(字节)", true},
+                        {scan::GridColumn::Name, u"名称", false},
+                        {scan::GridColumn::TotalShare, u"总%", true},
+                        {scan::GridColumn::TotalBar, u"总比列图", false}},
+                       {{0, {u"1,234", u"D:\\数据", u"", u""}},
+                        {1, {u"1,000", u"音乐", u"81.03%", u""}},
+                        {2, {u"1,000", u"Песня.mp3", u"81.03%", u""}},
+                        {1, {u"234", u"\U0001F600 a&b<c>{d}.txt", u"18.96%", u""}}});
 }
 
 // Names whose blanks a reader could fold: runs of them, and blanks at either end.
 inline FixtureRows BlankNames() {
-    return FixtureRows({{scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::Bytes, u"大小(字节)", true}},
-                       {{0, {u"D:\\两  个", u"30"}},
-                        {1, {u"a  b.txt", u"10"}},
-                        {1, {u" lead   three.txt", u"10"}},
-                        {2, {u"trail ", u"10"}}});
+    return FixtureRows(
+        {{scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::Bytes, u"大小(字节)", true}},
+        {{0, {u"D:\\两  个", u"30"}},
+         {1, {u"a  b.txt", u"10"}},
+         {1, {u" lead   three.txt", u"10"}},
+         {2, {u"trail ", u"10"}}});
 }
 
 }  // namespace commands::test

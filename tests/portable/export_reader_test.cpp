@@ -2,12 +2,12 @@
 // text, which must give back every caption and cell, every name whole. Host only; skipped
 // without LibreOffice.
 #if !defined(_WIN32)
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "commands/Export.h"

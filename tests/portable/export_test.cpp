@@ -1,10 +1,9 @@
 #include "commands/Export.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 
@@ -59,7 +58,8 @@ TEST(TextExport, QuotesOnlyCellsThatWouldSplitTheRow) {
     };
     for (const auto& c : cases) {
         const std::string text =
-            Render(ExportKind::Text, FixtureRows({{scan::GridColumn::Name, u"名称", false}}, {{0, {c.cell}}}));
+            Render(ExportKind::Text,
+                   FixtureRows({{scan::GridColumn::Name, u"名称", false}}, {{0, {c.cell}}}));
         EXPECT_EQ(text, "\xEF\xBB\xBF名称\r\n" + c.written + "\r\n");
     }
 }
@@ -118,9 +118,10 @@ TEST(HtmlExport, KeepsTheBlanksThatHtmlWouldFoldInsidePre) {
         {u"a.txt ", true},   {u"a\tb", true}, {u" ", true},
     };
     for (const auto& c : cases) {
-        const std::string html = Render(
-            ExportKind::Html,
-            FixtureRows({{scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::Bytes, u"大小(字节)", true}}, {{1, {c.name, u"1"}}}));
+        const std::string html =
+            Render(ExportKind::Html, FixtureRows({{scan::GridColumn::Name, u"名称", false},
+                                                  {scan::GridColumn::Bytes, u"大小(字节)", true}},
+                                                 {{1, {c.name, u"1"}}}));
         const std::string name = scan::ToUtf8(c.name);
         const std::string cell = c.kept ? "<td><pre>&nbsp;&nbsp;&nbsp;&nbsp;" + name + "</pre></td>"
                                         : "<td>&nbsp;&nbsp;&nbsp;&nbsp;" + name + "</td>";
@@ -162,7 +163,8 @@ TEST(RtfExport, IsAsciiWithUnicodeEscapesAChineseFontAndBalancedGroups) {
 
 TEST(Export, StopsAtTheFirstFailedWriteAndSaysSo) {
     for (const ExportKind kind : {ExportKind::Html, ExportKind::Rtf, ExportKind::Text}) {
-        test::RepeatedRows rows({{scan::GridColumn::Name, u"名称", false}, {scan::GridColumn::Bytes, u"大小(字节)", true}},
+        test::RepeatedRows rows({{scan::GridColumn::Name, u"名称", false},
+                                 {scan::GridColumn::Bytes, u"大小(字节)", true}},
                                 {1, {u"a rather long file name.dat", u"1,234"}}, 40000);
         StringSink sink(500000);
         EXPECT_FALSE(RenderExport(kind, rows, sink));
@@ -172,7 +174,9 @@ TEST(Export, StopsAtTheFirstFailedWriteAndSaysSo) {
 
 TEST(Export, WritesInBoundedPiecesHoweverLargeTheTree) {
     for (const ExportKind kind : {ExportKind::Html, ExportKind::Rtf, ExportKind::Text}) {
-        test::RepeatedRows rows({{scan::GridColumn::Name, u"名称"}, {scan::GridColumn::Bytes, u"大小(字节)", true}, {scan::GridColumn::FolderShare, u"文件夹内%", true}},
+        test::RepeatedRows rows({{scan::GridColumn::Name, u"名称"},
+                                 {scan::GridColumn::Bytes, u"大小(字节)", true},
+                                 {scan::GridColumn::FolderShare, u"文件夹内%", true}},
                                 {3, {u"文件名称.dat", u"1,234", u"12.50%"}}, 40000);
         StringSink sink;
         ASSERT_TRUE(RenderExport(kind, rows, sink));

@@ -1,6 +1,5 @@
 // The one pass over a subtree: bytes and files per type, the largest files, type colours.
 #include <gtest/gtest.h>
-
 #include <set>
 
 #include "scan/Utf16.h"

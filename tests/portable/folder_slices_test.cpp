@@ -1,10 +1,9 @@
 // Which of a folder's children get a slice of their own, and what the rest slice holds.
 #include <gtest/gtest.h>
-
 #include <vector>
 
-#include "shared/FakeCodePage.h"
 #include "scan/TreeModel.h"
+#include "shared/FakeCodePage.h"
 #include "views/FolderSlices.h"
 
 namespace views {

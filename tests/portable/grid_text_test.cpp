@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "shared/FakeCodePage.h"
 #include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
+#include "shared/FakeCodePage.h"
 #include "views/GridText.h"
 
 namespace views {

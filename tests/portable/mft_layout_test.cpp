@@ -1,9 +1,8 @@
 // The two encodings the MFT reader decodes before it reads any record: the boot sector's
 // geometry (sizes in both of their codings) and the data runs of an attribute.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "scan/MftBootSector.h"

@@ -3,20 +3,18 @@
 // image, sizes on disk must be what stat says, and damaged copies of the image must end in an
 // error, never in a wrong tree or a crash (the host build runs this under sanitizers).
 #if !defined(_WIN32)
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
-#include "shared/FakeCodePage.h"
 #include "ntfs_image.h"
 #include "scan/MftLayout.h"
 #include "scan/MftReader.h"
@@ -25,6 +23,7 @@
 #include "scan/PosixDirectoryReader.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
+#include "shared/FakeCodePage.h"
 #include "shared/ScanTestSupport.h"
 
 namespace scan {

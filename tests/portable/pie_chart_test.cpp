@@ -1,7 +1,6 @@
 // The pie's model (colours, mark texts) and its layout (slice angles, mark placement).
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,17 +1,17 @@
 // The scanner with the POSIX reader on a real folder tree (host only): totals against an
 // independent walk, links, names outside the code page, folders that vanish or are denied.
 #if !defined(_WIN32)
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 
-#include "shared/FakeCodePage.h"
 #include "scan/PosixDirectoryReader.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
+#include "shared/FakeCodePage.h"
 #include "shared/ScanTestSupport.h"
 
 namespace scan {

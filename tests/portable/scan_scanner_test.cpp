@@ -1,16 +1,15 @@
 // The scanner on generated trees: totals against a direct count, cancel, depth guard, the
 // marks of folders not fully read, start-up, progress and the root rule.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
+#include <gtest/gtest.h>
 #include <system_error>
 
-#include "shared/FakeCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
-#include "shared/ScanTestSupport.h"
+#include "shared/FakeCodePage.h"
 #include "shared/GatedReader.h"
+#include "shared/ScanTestSupport.h"
 
 namespace scan {
 namespace {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "shared/FakeCodePage.h"
 #include "scan/NodeRecord.h"
 #include "scan/TreeModel.h"
+#include "shared/FakeCodePage.h"
 
 namespace scan {
 namespace {

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 #include "scan/EntryRecord.h"
 #include "scan/SizeMath.h"
@@ -15,7 +14,8 @@ TEST(MakeSize, JoinsTheTwoWords) {
 }
 
 TEST(MakeSize, InvertsTheSplitOfATotal) {
-    for (int64_t total : {0LL, 4294967295LL, 4294967296LL, 5497558138880LL, 9223372036854775807LL}) {
+    for (int64_t total :
+         {0LL, 4294967295LL, 4294967296LL, 5497558138880LL, 9223372036854775807LL}) {
         EntryRecord record{};
         StoreRecordSize(record, total);
         EXPECT_EQ(MakeSize(record.nFileSizeHigh, record.nFileSizeLow), total);
@@ -111,8 +111,8 @@ TEST(EntryRecord, EncodesLittleEndianAtTheFixedOffsets) {
     EXPECT_EQ(bytes[0], 0x10);
     EXPECT_EQ(bytes[20], 0x44);
     EXPECT_EQ(bytes[27], 0x55);
-    EXPECT_EQ(bytes[28], 5);   // nFileSizeHigh
-    EXPECT_EQ(bytes[32], 7);   // nFileSizeLow
+    EXPECT_EQ(bytes[28], 5);  // nFileSizeHigh
+    EXPECT_EQ(bytes[32], 7);  // nFileSizeLow
     EXPECT_EQ(bytes[44], 'C');
     EXPECT_EQ(bytes[45], ':');
     EXPECT_EQ(bytes[46], 0);

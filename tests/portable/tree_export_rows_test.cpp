@@ -17,12 +17,12 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     model.AddSize(small, 7);  // nothing is expanded; sorted by size, largest first
 
     std::vector<int> asked;
-    TreeExportRows rows(model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
-                        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
-                            asked.push_back(static_cast<int>(column));
-                            text = column == scan::GridColumn::Name ? std::u16string(model.Name(node))
-                                                                       : u"x";
-                        });
+    TreeExportRows rows(
+        model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
+        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
+            asked.push_back(static_cast<int>(column));
+            text = column == scan::GridColumn::Name ? std::u16string(model.Name(node)) : u"x";
+        });
     EXPECT_EQ(rows.Columns().size(), 2u);
     std::vector<std::pair<uint32_t, std::vector<std::u16string>>> read;
     uint32_t depth;

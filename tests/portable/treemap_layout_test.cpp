@@ -1,9 +1,8 @@
 // The squarified treemap: every pixel shaded once, areas proportional to sizes within the
 // rounding to pixels, children inside their folders, rows squarer than slices, and
 // hit-testing that agrees with a plain search.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 
 #include "shared/FakeCodePage.h"

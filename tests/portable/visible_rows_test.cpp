@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
 
-#include "shared/FakeCodePage.h"
 #include "scan/TreeModel.h"
+#include "shared/FakeCodePage.h"
 #include "views/ModelRows.h"
 #include "widgets/VisibleRows.h"
 
@@ -86,9 +85,8 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
                     visible.CollapseAll(random() % 4 == 0 ? kNoRow : n);
                     break;
                 case 2:
-                    model.SetSort(
-                        {random() % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes,
-                         random() % 2 == 0});
+                    model.SetSort({random() % 2 ? scan::GridColumn::Name : scan::GridColumn::Bytes,
+                                   random() % 2 == 0});
                     visible.OrderChanged();
                     break;
                 default:

@@ -1,7 +1,6 @@
 // The summary's volume questions asked off the window's thread: only the latest answer counts.
-#include <gtest/gtest.h>
-
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <system_error>
 #include <vector>

@@ -24,7 +24,7 @@ class GatedReader final : public scan::DirectoryReader {
 
     char16_t Separator() const override { return inner_.Separator(); }
     scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             scan::DirectoryListing& out) const override {
+                          scan::DirectoryListing& out) const override {
         Pass(path);
         return inner_.List(path, stop, out);
     }

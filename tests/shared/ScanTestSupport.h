@@ -1,9 +1,8 @@
 // Helpers shared by the scanner tests: a reader wrapper with hooks, tree checks, paths.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <string>

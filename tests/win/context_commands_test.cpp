@@ -38,7 +38,8 @@ class ContextCommands : public FormFixture {
         temp.Folder(L"空\\子");
         form->FPath = temp.Path();
         form->BTNRun.PerformClick();
-        form->vts.SetSort({scan::GridColumn::Name, true});  // by name, ascending: 深 comes before 同样.bin
+        form->vts.SetSort(
+            {scan::GridColumn::Name, true});  // by name, ascending: 深 comes before 同样.bin
         Pump();
     }
     NodeIndex Row(const std::wstring& relative) const {

@@ -1,6 +1,5 @@
 // The grid's context menu as the user sees it: items, captions, separators and submenu.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

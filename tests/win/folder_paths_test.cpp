@@ -107,8 +107,7 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     TempFolder temp;
     temp.File(L"a.bin", 5);
     RedirectionCalls::uiThread = ::GetCurrentThreadId();
-    const scan::Wow64RedirectionCalls fake{&RedirectionCalls::Disable,
-                                              &RedirectionCalls::Revert};
+    const scan::Wow64RedirectionCalls fake{&RedirectionCalls::Disable, &RedirectionCalls::Revert};
     scan::ReplaceWow64RedirectionCalls(&fake);
     EXPECT_TRUE(platform::FolderExists(temp.Path()));
     EXPECT_EQ(RedirectionCalls::uiDisabled, 1);

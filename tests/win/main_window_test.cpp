@@ -1,8 +1,8 @@
 // The main window as the user first meets it: layout, start state, pages, help, closing.
 #include <stdexcept>
 
-#include "platform/AppError.h"
 #include "app/AppInfo.h"
+#include "platform/AppError.h"
 #include "support/FormFixture.h"
 #include "widgets/Dpi.h"
 
@@ -64,8 +64,8 @@ TEST_F(MainWindow, HasTheSizeAndPlacesOfItsLayout) {
     const struct {
         HWND window;
         int left, top;
-    } labels[] = {{form->Label3.Handle(), 120, 11}, {form->LabCur.Handle(), 165, 10},
-                  {form->Label9.Handle(), 199, 36}, {form->Label10.Handle(), 497, 36},
+    } labels[] = {{form->Label3.Handle(), 120, 11},  {form->LabCur.Handle(), 165, 10},
+                  {form->Label9.Handle(), 199, 36},  {form->Label10.Handle(), 497, 36},
                   {form->Label13.Handle(), 697, 35}, {form->Label15.Handle(), 120, 88},
                   {form->Label1.Handle(), 60, 12},   {form->RzURLLabel4.Handle(), 72, 71}};
     for (const auto& l : labels) {
@@ -81,18 +81,28 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
         HWND window;
         const wchar_t* text;
     } captions[] = {
-        {form->TBAnalysis.Handle(), L"分析(&R)"},  {form->TBOptions.Handle(), L"选项(&A)"},
-        {form->TBAbout.Handle(), L"关于(&A)"},     {form->BTNHelp.Handle(), L"帮助(&H)"},
-        {form->BTNUpdate.Handle(), L"升级(&U)"},   {form->BTNHomePage.Handle(), L"主页(&H)"},
-        {form->TBExit.Handle(), L"退出(&E)"},      {form->LabVer.Handle(), L"版本 3.0.1"},
-        {form->Label3.Handle(), L"路径："},        {form->Label7.Handle(), L"已扫描文件："},
-        {form->Label8.Handle(), L"扫描时间："},    {form->Label14.Handle(), L"扫描状态："},
-        {form->RzBtnDirectory.Handle(), L"选择目录"}, {form->BTNRun.Handle(), L"分析"},
+        {form->TBAnalysis.Handle(), L"分析(&R)"},
+        {form->TBOptions.Handle(), L"选项(&A)"},
+        {form->TBAbout.Handle(), L"关于(&A)"},
+        {form->BTNHelp.Handle(), L"帮助(&H)"},
+        {form->BTNUpdate.Handle(), L"升级(&U)"},
+        {form->BTNHomePage.Handle(), L"主页(&H)"},
+        {form->TBExit.Handle(), L"退出(&E)"},
+        {form->LabVer.Handle(), L"版本 3.0.1"},
+        {form->Label3.Handle(), L"路径："},
+        {form->Label7.Handle(), L"已扫描文件："},
+        {form->Label8.Handle(), L"扫描时间："},
+        {form->Label14.Handle(), L"扫描状态："},
+        {form->RzBtnDirectory.Handle(), L"选择目录"},
+        {form->BTNRun.Handle(), L"分析"},
         {form->BTNCancel.Handle(), L"取消"},
         {form->Label15.Handle(), L"支持文件夹拖放，您可以把文件夹或磁盘拖入本程序进行分析！"},
-        {form->Label1.Handle(), L"KestrumSpandle"}, {form->Label2.Handle(), L"Velmora"},
-        {form->Label5.Handle(), L"主页:"},          {form->Label6.Handle(), L"邮件:"},
-        {form->RzURLLabel4.Handle(), app::kHomeUrl}, {form->RzURLLabel1.Handle(), app::kAuthorEmail},
+        {form->Label1.Handle(), L"KestrumSpandle"},
+        {form->Label2.Handle(), L"Velmora"},
+        {form->Label5.Handle(), L"主页:"},
+        {form->Label6.Handle(), L"邮件:"},
+        {form->RzURLLabel4.Handle(), app::kHomeUrl},
+        {form->RzURLLabel1.Handle(), app::kAuthorEmail},
         {form->RzPageControlMain.Page(0).Handle(), L"分析结果"},
         {form->RzPageControlMain.Page(1).Handle(), L"选项"},
         {form->RzPageControlMain.Page(2).Handle(), L"关于"},

@@ -1,10 +1,10 @@
 // A file planted in the folder the user exports to must never run with the program's rights:
 // the real save dialog leaves the current directory where it was, and libraries are not
 // looked for there.
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <deque>
+#include <gtest/gtest.h>
 
 #include "platform/LibrarySearch.h"
 #include "platform/SaveDialog.h"

@@ -4,13 +4,13 @@
 #include <atomic>
 #include <sstream>
 
-#include "shared/ScanTestSupport.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/Scanner.h"
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
 #include "shared/GatedReader.h"
+#include "shared/ScanTestSupport.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
@@ -303,7 +303,8 @@ TEST_F(ResultGrid, IconsFollowTheFolderStateAndTheFileType) {
     EXPECT_EQ(closed, icons.ClosedFolderIndex());
     form->vts.SetExpanded(big, true);
     EXPECT_EQ(form->vtsGetImageIndex(big, GridColumn::Name), icons.OpenFolderIndex());
-    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), GridColumn::Name), icons.FileIndex(L"另一个.TXT"));
+    EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), GridColumn::Name),
+              icons.FileIndex(L"另一个.TXT"));
     EXPECT_EQ(form->vtsGetImageIndex(Find(L"报告.txt"), GridColumn::Bytes), -1);
     const int count = icons.Count();
     for (int i = 0; i < 5; ++i) {
@@ -380,7 +381,7 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     // One worker walks depth first: folder_0's branch is read when the cancel reaches
     // folder_1 as it is listed; folder_2 and folder_3 are still queued.
     const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()),
-                                             {.depth = 2, .foldersPerFolder = 4});
+                                          {.depth = 2, .foldersPerFolder = 4});
     GatedReader gated(synthetic, scan::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(gated, 1);
     form->FPath = temp.Path();
@@ -394,8 +395,8 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
         testing_support::SaveScreenshot(form->Handle(), L"grid-cancelled-folders").empty());
 
     // A chain of folders one level deeper than the guard.
-    const scan::SyntheticReader chain(
-        scan::ToUtf16(temp.Path()), {.depth = scan::kDepthGuard + 1, .foldersPerFolder = 1});
+    const scan::SyntheticReader chain(scan::ToUtf16(temp.Path()),
+                                      {.depth = scan::kDepthGuard + 1, .foldersPerFolder = 1});
     UseReader(chain);
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
@@ -416,8 +417,8 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
 // the wheel on the rows, the header, tooltips, the timer, a drop, the folder button and the
 // Options page. Afterwards the tree is exactly the one the scan built.
 TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
-    const scan::SyntheticReader synthetic(
-        scan::ToUtf16(temp.Path()), {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()),
+                                          {.depth = 3, .foldersPerFolder = 2, .filesPerFolder = 2});
     // One worker walks depth first: folder_0's branch is in the tree when folder_1 waits.
     GatedReader reader(synthetic, scan::ToUtf16(temp.Path() + L"\\folder_1\\"));
     UseReader(reader, 1);

@@ -5,8 +5,8 @@
 
 #include "scan/SyntheticReader.h"
 #include "scan/Utf16.h"
-#include "shared/ScanTestSupport.h"
 #include "shared/GatedReader.h"
+#include "shared/ScanTestSupport.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
@@ -26,7 +26,7 @@ class FailingReader final : public scan::DirectoryReader {
         : inner_(std::move(root), shape) {}
     char16_t Separator() const override { return u'\\'; }
     scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
-                             scan::DirectoryListing& out) const override {
+                          scan::DirectoryListing& out) const override {
         if (failing && calls_++ == 1) throw std::bad_alloc();
         return inner_.List(path, stop, out);
     }

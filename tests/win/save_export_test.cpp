@@ -1,16 +1,15 @@
 // The save step of the exports through the real file system: dialog settings, the file as
 // rendered, a cancelled dialog, a file that cannot be created and a disk that fills up.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
+#include "app/FormSpandle.h"
+#include "commands/SaveExport.h"
 #include "platform/AppError.h"
 #include "platform/Win32Owners.h"
 #include "portable/export_fixture.h"
-#include "app/FormSpandle.h"
-#include "commands/SaveExport.h"
 #include "support/FakeServices.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 // The scanner with the Win32 reader on real files: long paths, names outside the code
 // page, links, and the real ANSI code page.
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/Win32Owners.h"

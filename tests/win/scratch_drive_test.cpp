@@ -1,9 +1,9 @@
 // The tests' Wine prefix keeps every test inside its own drives: no drive maps the machine's
 // root, climbing above a drive's root stays there, and the rest of the machine (reachable
 // through Wine's \\?\unix\ paths whatever the drives are) cannot be written.
-#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -29,7 +29,8 @@ std::wstring UnixPathOf(const std::wstring& path) {
     char* unix = fn(path.c_str());
     if (!unix) return L"";
     std::wstring wide;
-    for (const char* p = unix; *p; ++p) wide += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    for (const char* p = unix; *p; ++p)
+        wide += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     ::HeapFree(::GetProcessHeap(), 0, unix);
     return wide;
 }
@@ -60,7 +61,8 @@ TEST(ScratchDrive, NothingOutsideTheScratchFolderCanBeWritten) {
     if (UnixPathOf(L"T:\\").empty()) GTEST_SKIP() << "not under Wine";
     // The scratch folder itself is writable ...
     const std::wstring inside = L"T:\\probe-inside.txt";
-    HANDLE file = ::CreateFileW(inside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file =
+        ::CreateFileW(inside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ::CloseHandle(file);
     EXPECT_TRUE(::DeleteFileW(inside.c_str()));
@@ -70,7 +72,8 @@ TEST(ScratchDrive, NothingOutsideTheScratchFolderCanBeWritten) {
         std::wstring path = L"\\\\?\\unix";
         for (const char* p = folder; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
         path += L"\\spandle-escape-probe.txt";
-        HANDLE escape = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        HANDLE escape =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         EXPECT_EQ(escape, INVALID_HANDLE_VALUE) << path;
         if (escape != INVALID_HANDLE_VALUE) {
             ::CloseHandle(escape);

@@ -18,7 +18,7 @@ using testing_support::ReadWholeFile;
 using testing_support::FormFixture;
 
 class Settings : public FormFixture {
-protected:
+  protected:
     void SetUp() override {}
     // Starts the window on a settings file with this content (none: no file).
     void Start(const char* content) {
@@ -38,7 +38,7 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
     const struct {
         const char* content;
         bool autoAnalyze;
-        int skin;       // the look in use
+        int skin;  // the look in use
         int checkedRadio;
         bool column3;
         std::vector<std::wstring> written;
@@ -52,7 +52,11 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         {"[Skin]\r\nSk=$5\r\n", true, 5, 5, true, {L"Sk"}},
         {"[Auto]\r\nAct=2\r\n", true, 1, 1, true, {}},
         {"[Col]\r\nC3=0\r\n", true, 1, 1, false, {L"C3"}},
-        {"[Col]\r\nC6=0\r\nC1=0\r\n[Auto]\r\nAct=0\r\n[Skin]\r\nSk=2\r\n", false, 2, 2, true,
+        {"[Col]\r\nC6=0\r\nC1=0\r\n[Auto]\r\nAct=0\r\n[Skin]\r\nSk=2\r\n",
+         false,
+         2,
+         2,
+         true,
          {L"Sk", L"Act", L"C1", L"C6"}},
     };
     for (const auto& c : cases) {

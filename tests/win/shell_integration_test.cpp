@@ -123,8 +123,7 @@ TEST_F(DroppedFiles, ANameLongerThanMaxPathArrivesWhole) {
 TEST_F(DroppedFiles, ADropDuringAScanIsRefused) {
     TempFolder temp;
     const std::wstring other = temp.Folder(L"other");
-    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()),
-                                             scan::SyntheticShape{});
+    const scan::SyntheticReader synthetic(scan::ToUtf16(temp.Path()), scan::SyntheticShape{});
     testing_support::GatedReader reader(synthetic);
     app::FormOptions options;
     options.reader = &reader;

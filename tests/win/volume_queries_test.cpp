@@ -1,6 +1,7 @@
 // The system's side of the volume queries.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/VolumeQueries.h"
 

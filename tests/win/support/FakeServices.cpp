@@ -38,8 +38,8 @@ std::optional<std::wstring> FakeServices::ChooseFolder(HWND, const std::wstring&
     return answer;
 }
 
-std::optional<std::wstring> FakeServices::ChooseSaveFile(HWND,
-                                                         const platform::SaveDialogRequest& request) {
+std::optional<std::wstring> FakeServices::ChooseSaveFile(
+    HWND, const platform::SaveDialogRequest& request) {
     saveRequests.push_back(request);
     if (saveAnswers.empty()) return std::nullopt;
     auto answer = saveAnswers.front();

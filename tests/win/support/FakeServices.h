@@ -31,7 +31,7 @@ struct AllowedMessage {
 };
 
 class FakeServices : public platform::Services {
-public:
+  public:
     FakeServices() { platform::Replace(this); }
     ~FakeServices() override { platform::Replace(nullptr); }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "app/FormSpandle.h"
@@ -12,7 +11,7 @@
 namespace testing_support {
 
 class FormFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { CreateForm({}); }
     void CreateForm(app::FormOptions options);
     // A new window that scans through this reader with this many workers (0: the default).

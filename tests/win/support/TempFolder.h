@@ -7,14 +7,14 @@
 namespace testing_support {
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     const std::wstring& Path() const { return path_; }  // without a trailing backslash
     std::wstring Folder(const std::wstring& relative) const;
     std::wstring File(const std::wstring& relative, uint64_t size) const;
 
-private:
+  private:
     std::wstring path_;
 };
 

@@ -1,9 +1,10 @@
 // Entry of every Windows test executable: the same start-up as the program's own.
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 #include <objbase.h>
+
+#include <gtest/gtest.h>
 
 #include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
