@@ -89,10 +89,14 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzPageControl1.AddPage(L"饼图");
     RzPageControl1.AddPage(L"摘要");
     RzPageControl1.AddPage(L"矩形图");
+    RzPageControl1.AddPage(L"类型");
+    RzPageControl1.AddPage(L"最大文件");
     CreateGrid(RzPageControl1.Page(TabGrid).Handle());
     PiePage.Create(RzPageControl1.Page(TabPie).Handle());
     SummaryPage.Create(RzPageControl1.Page(TabSummary).Handle());
     CreateTreemapPage(RzPageControl1.Page(TabTreemap).Handle());
+    CreateTypePages(RzPageControl1.Page(TabTypes).Handle(),
+                    RzPageControl1.Page(TabLargest).Handle());
 }
 
 void TFormSpandle::CreateAboutPage(HWND page) {
@@ -121,6 +125,8 @@ void TFormSpandle::LayoutControls() {
     RzPageControl1.SetPixelBounds({0, Scale(kPanel1Height), page.right, page.bottom});
     vts.SetPixelBounds(RzPageControl1.Page(TabGrid).ClientRect());
     Treemap.SetPixelBounds(RzPageControl1.Page(TabTreemap).ClientRect());
+    TypesGrid.SetPixelBounds(RzPageControl1.Page(TabTypes).ClientRect());
+    LargestGrid.SetPixelBounds(RzPageControl1.Page(TabLargest).ClientRect());
     PiePage.Layout();
     SummaryPage.Layout();
     LayoutOptionsPage(page);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/FormGridOwner.h"
+#include "app/FormListOwners.h"
 #include "commands/CommandPaths.h"
 #include "commands/Export.h"
 #include "scan/AnsiCodePage.h"
@@ -29,8 +30,10 @@
 #include "views/FileTypes.h"
 #include "views/FolderPiePage.h"
 #include "views/ImageListEx.h"
+#include "views/ListRows.h"
 #include "views/ModelRows.h"
 #include "views/TreemapLayout.h"
+#include "views/TypeNames.h"
 #include "views/VolumeSummaryPage.h"
 #include "widgets/BitButton.h"
 #include "widgets/CheckBox.h"
@@ -125,6 +128,18 @@ class TFormSpandle {
     scan::NodeIndex TreemapEntryAt(int x, int y) const;
     void TreemapZoom(scan::NodeIndex folder);
     void TreemapZoomOut();
+    // The 类型 and 最大文件 pages (FormTypes.cpp): their lists' handlers.
+    std::wstring TypesCellText(widgets::RowId row, int column) const;
+    void TypesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
+    void SortTypes(scan::SortOrder sort);
+    void TypesHeaderClick(int column);
+    void TypeSelected(widgets::RowId row);
+    std::wstring LargestCellText(widgets::RowId row, int column) const;
+    int LargestImageIndex(widgets::RowId row, int column);
+    void SortLargest(scan::SortOrder sort);
+    void LargestHeaderClick(int column);
+    void LargestActivated(widgets::RowId row);
+    HMENU LargestPopupMenu(widgets::RowId row);
     // Result grid (FormGrid.cpp). FocusRow expands the row's folders, focuses and selects it.
     void FocusRow(scan::NodeIndex row);
     std::wstring vtsGetText(scan::NodeIndex node, scan::GridColumn column) const;
@@ -190,9 +205,11 @@ class TFormSpandle {
     widgets::StatusBar AppStatusBar;
     widgets::TreeGrid vts;
     widgets::TreemapView Treemap;
+    widgets::TreeGrid TypesGrid, LargestGrid;
 
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
-    static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3;
+    static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
+                         TabLargest = 5;
     // Posted by the pages' background work when it has finished.
     static constexpr UINT kPageWorkDone = WM_APP + 0x40;
 
@@ -259,6 +276,10 @@ class TFormSpandle {
         std::vector<views::TreemapRect> rects;
     };
     void CreateTreemapPage(HWND page);
+    void CreateTypePages(HWND typesPage, HWND largestPage);
+    void FillTypePages();
+    const std::vector<views::FileType>& TypeRows() const;
+    const std::vector<scan::NodeIndex>& LargestFiles() const;
     void StartPageWork();
     void StopPageWork();
     void StartTreemap();
@@ -291,6 +312,12 @@ class TFormSpandle {
     std::shared_ptr<const views::FileTypeSummary> types_;
     std::vector<views::TreemapRect> treemapRects_;
     scan::NodeIndex treemapRoot_ = scan::kNoNode;
+    int highlightedType_ = -1;  // the type chosen on the 类型 page; the treemap dims the rest
+    views::ListRows typeRows_, largestRows_;
+    TypesGridOwner typesOwner_{*this};
+    LargestGridOwner largestOwner_{*this};
+    views::TypeNames typeNames_;
+    std::vector<std::wstring> typeDescriptions_;
 };
 
 }  // namespace app

@@ -35,7 +35,9 @@ void TFormSpandle::StopPageWork() {
     types_.reset();
     treemapRects_.clear();
     treemapRoot_ = kNoNode;
+    highlightedType_ = -1;
     Treemap.ClearPicture();
+    FillTypePages();
 }
 
 void TFormSpandle::StartPageWork() {
@@ -54,8 +56,8 @@ void TFormSpandle::StartTreemap() {
     const NodeIndex analysed = model_.Root();
     HWND window = hwnd_;
     pageJob_.Start(
-        [this, result, analysed, width = client.right,
-         height = client.bottom](const std::atomic<bool>& stop) {
+        [this, result, analysed, width = client.right, height = client.bottom,
+         highlighted = highlightedType_](const std::atomic<bool>& stop) {
             if (!result->types)
                 result->types = std::make_shared<const views::FileTypeSummary>(
                     views::SummariseFileTypes(model_, analysed, 1000, &stop));
@@ -64,9 +66,11 @@ void TFormSpandle::StartTreemap() {
             result->rects = views::LayoutTreemap(
                 model_, result->root, width, height,
                 [&](const views::TreemapArea& area) {
-                    const uint32_t rgb = area.folderRemainder
-                                             ? views::kOtherTypesRgb
-                                             : types.ColourOfName(model_.Name(area.node));
+                    const int type =
+                        area.folderRemainder ? -1 : types.IndexOfName(model_.Name(area.node));
+                    uint32_t rgb = type < 0 ? views::kOtherTypesRgb
+                                            : types.Types()[static_cast<size_t>(type)].rgb;
+                    if (highlighted >= 0 && type != highlighted) rgb = views::Dimmed(rgb);
                     views::ShadeCushion(result->picture, area, rgb);
                 },
                 &stop);
@@ -79,7 +83,9 @@ void TFormSpandle::PageWorkDone() {
     pageJob_.Join();
     if (!pendingTreemap_) return;
     const std::shared_ptr<TreemapResult> result = std::move(pendingTreemap_);
+    const bool newTypes = types_ != result->types;
     types_ = result->types;
+    if (newTypes) FillTypePages();
     treemapRects_ = std::move(result->rects);
     if (treemapRects_.empty()) {
         Treemap.ClearPicture();

@@ -20,4 +20,10 @@ struct Picture {
 
 void ShadeCushion(Picture& picture, const TreemapArea& area, uint32_t rgb);
 
+// A colour faded most of the way to a light grey: the areas not chosen when one type is.
+constexpr uint32_t Dimmed(uint32_t rgb) {
+    auto fade = [](uint32_t c) { return (c + 3 * 0xE0) / 4; };
+    return fade(rgb >> 16) << 16 | fade((rgb >> 8) & 0xFF) << 8 | fade(rgb & 0xFF);
+}
+
 }  // namespace views

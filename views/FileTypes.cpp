@@ -33,7 +33,7 @@ std::u16string TypeOfName(std::u16string_view name) {
 }
 
 uint32_t FileTypeSummary::ColourOfName(std::u16string_view name) const {
-    const int at = Find(TypeOfName(name));
+    const int at = IndexOfName(name);
     return at < 0 ? kOtherTypesRgb : types_[static_cast<size_t>(at)].rgb;
 }
 

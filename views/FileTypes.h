@@ -36,6 +36,8 @@ class FileTypeSummary {
     // The largest files, largest first (ties by node index, the order the scan found them).
     const std::vector<scan::NodeIndex>& Largest() const { return largest_; }
     uint32_t ColourOfName(std::u16string_view name) const;
+    // Index into Types() of the file name's type, or -1.
+    int IndexOfName(std::u16string_view name) const { return Find(TypeOfName(name)); }
     // Index into Types(), or -1.
     int Find(std::u16string_view extension) const;
 

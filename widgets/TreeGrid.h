@@ -36,6 +36,8 @@ class TreeGridOwner {
     virtual void ApplySort(scan::SortOrder sort) = 0;
     virtual void HeaderClick(int) {}
     virtual void FocusChanged(RowId, int) {}
+    // A double-click or Enter on a row (after a double-click's expand or collapse).
+    virtual void RowActivated(RowId) {}
     virtual void Collapsed(RowId) {}
     // The menu for a row (kNoRow below the rows) and column, or nullptr. The grid shows it
     // and hands back the command chosen.

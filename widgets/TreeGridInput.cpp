@@ -39,6 +39,7 @@ bool TreeGrid::RowMouseMessage(UINT message, POINT p) {
             if (onButton || message == WM_LBUTTONDBLCLK) {
                 if (!onButton) FocusAndSelect(row);
                 SetExpanded(row, !rows_->Expanded(row));
+                if (!onButton) owner_->RowActivated(row);
             } else {
                 FocusAndSelect(row);
             }
@@ -136,6 +137,9 @@ bool TreeGrid::KeyDown(WPARAM key) {
                 FullExpand(row);
             else
                 SetExpanded(row, key == VK_ADD);
+            return true;
+        case VK_RETURN:
+            if (row != kNoRow) owner_->RowActivated(row);
             return true;
         case VK_APPS:
             return true;  // the menu opens when the key is released
