@@ -2,8 +2,12 @@
 // cushion drawing of a 1280 x 800 picture on one core, against a std::sort of the same sizes
 // and a plain fill of the same pixels in the same run, and hit-testing a point.
 //
-// Prints "treemap.NAME VALUE UNIT" lines and "target NAME met|missed" lines.
+// Then the one pass that makes the 类型 and 最大文件 pages' lists over the whole tree, against a
+// plain walk of the same nodes.
+//
+// Prints "treemap.NAME" and "types.NAME VALUE UNIT" lines and "target NAME met|missed" lines.
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,14 +26,18 @@ using namespace bench;
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-// Ten top folders of 100 folders of 10 000 files each: 10 001 011 nodes; sizes Zipf-like.
+// Ten top folders of 100 folders of 10 000 files each: 10 001 011 nodes; sizes Zipf-like,
+// and 300 types of which the first few hold most files (k = 300^u - 1, u uniform), some in
+// capitals and some without an extension.
 NodeIndex BuildTree(scan::TreeModel& model) {
     const NodeIndex root = model.AddRoot(u"D:\\data", 0x10);
-    const char16_t* kTypes[] = {u".jpg",  u".txt", u".mp4", u".dll", u".log", u".png",  u".zip",
-                                u".docx", u".dat", u".cpp", u".h",   u".xml", u".json", u""};
     std::vector<std::u16string> names(10000);
+    std::mt19937 mix(5);
     for (size_t i = 0; i < names.size(); ++i) {
-        names[i] = u"file" + scan::FromUtf8(std::to_string(i)) + kTypes[i * 7 % 14];
+        const double u = std::uniform_real_distribution<double>(0, 1)(mix);
+        const int k = static_cast<int>(std::pow(300.0, u)) - 1;
+        const std::string type = k == 0 ? "" : (k % 5 ? ".t" : ".T") + std::to_string(k);
+        names[i] = scan::FromUtf8("file" + std::to_string(i) + type);
     }
     std::vector<scan::NewNode> folders(100, {u"folder", 0x10, 0, 0});
     std::vector<scan::NewNode> files(names.size());
@@ -90,6 +98,29 @@ int main() {
                               Seconds([&] { found += views::HitTestTreemap(rects, x, y) >= 0; }));
     }
 
+    // The types pass over the whole tree, against a walk that visits the same nodes.
+    uint64_t files = 0;
+    scan::Size walked = 0;
+    const double walk = BestSeconds(3, [&] {
+        files = 0;
+        walked = 0;
+        std::vector<NodeIndex> pending{model.Root()};
+        while (!pending.empty()) {
+            const NodeIndex n = pending.back();
+            pending.pop_back();
+            if (!model.IsFolder(n)) {
+                ++files;
+                walked += model.SizeOf(n);
+                continue;
+            }
+            for (uint32_t i = model.ChildCount(n); i-- > 0;) pending.push_back(model.Child(n, i));
+        }
+    });
+    size_t typeCount = 0;
+    const double pass = BestSeconds(
+        3, [&] { typeCount = views::SummariseFileTypes(model, model.Root()).Types().size(); });
+    const double perMillion = pass / (static_cast<double>(files) / 1e6);
+
     Figure("treemap.nodes", model.Count(), "nodes");
     Figure("treemap.files_under_zoomed_folder", static_cast<double>(sizes.size()), "files");
     Figure("treemap.rectangles_drawn", static_cast<double>(rects.size()), "rectangles");
@@ -101,8 +132,14 @@ int main() {
     Figure("treemap.hit_test_mean", hits / kPoints * 1e6, "us");
     Figure("treemap.hit_test_slowest", slowestHit * 1e6, "us");
     Figure("treemap.bytes_per_rectangle", sizeof(views::TreemapRect), "bytes");
+    Figure("types.files", static_cast<double>(files), "files");
+    Figure("types.types_found", static_cast<double>(typeCount), "types");
+    Figure("types.pass_per_million_files", perMillion * 1000, "ms");
+    Figure("types.baseline_plain_walk", walk * 1000, "ms");
+    Figure("types.pass_vs_plain_walk", pass / walk, "x");
     Target("treemap.layout_and_drawing_within_200ms", drawn <= 0.200);
+    Target("types.pass_within_150ms_per_million_files", perMillion <= 0.150);
     Target("treemap.hit_test_within_1ms", slowestHit <= 0.001);
     Target("treemap.layout_within_24_bytes_per_rectangle", sizeof(views::TreemapRect) <= 24);
-    return found == 0;
+    return found == 0 || walked == 0;
 }

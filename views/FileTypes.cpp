@@ -14,6 +14,25 @@ constexpr std::array<uint32_t, 12> kPalette{0x2F6FD0, 0xD04A3A, 0x3AA84A, 0xE0A0
                                             0x8A4FC8, 0x20A8B8, 0xD0609A, 0x90B830,
                                             0x6A7FA0, 0xC07840, 0x4F58B8, 0x5FB898};
 
+// The type of a name as TypeOfName gives it, written into a buffer of the caller's; names
+// whose extension does not fit are converted the slow way into `spill`.
+constexpr size_t kShortType = 32;
+std::u16string_view TypeView(std::u16string_view name, char16_t (&buffer)[kShortType],
+                             std::u16string& spill) {
+    const size_t dot = name.find_last_of(u'.');
+    if (dot == std::u16string_view::npos || dot + 1 == name.size()) return {};
+    const std::u16string_view type = name.substr(dot);
+    if (type.size() > kShortType) {
+        spill = TypeOfName(name);
+        return spill;
+    }
+    for (size_t i = 0; i < type.size(); ++i) {
+        const char16_t c = type[i];
+        buffer[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    return {buffer, type.size()};
+}
+
 struct Ranked {
     int64_t size;
     NodeIndex node;
@@ -37,8 +56,14 @@ uint32_t FileTypeSummary::ColourOfName(std::u16string_view name) const {
     return at < 0 ? kOtherTypesRgb : types_[static_cast<size_t>(at)].rgb;
 }
 
+int FileTypeSummary::IndexOfName(std::u16string_view name) const {
+    char16_t buffer[kShortType];
+    std::u16string spill;
+    return Find(TypeView(name, buffer, spill));
+}
+
 int FileTypeSummary::Find(std::u16string_view extension) const {
-    const auto it = index_.find(std::u16string(extension));
+    const auto it = index_.find(extension);
     return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
@@ -46,7 +71,9 @@ FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_
                                    const std::atomic<bool>* stop) {
     FileTypeSummary summary;
     if (root == scan::kNoNode) return summary;
-    std::unordered_map<std::u16string, uint32_t> index;
+    TypeIndex index;
+    char16_t buffer[kShortType];
+    std::u16string spill;
     std::vector<FileType> types;
     std::vector<Ranked> heap;  // the largest files so far, smallest on top
     std::vector<NodeIndex> pending{root};
@@ -61,9 +88,12 @@ FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_
             continue;
         }
         const int64_t size = model.SizeOf(node);
-        auto [it, added] =
-            index.try_emplace(TypeOfName(model.Name(node)), static_cast<uint32_t>(types.size()));
-        if (added) types.push_back({it->first});
+        const std::u16string_view type = TypeView(model.Name(node), buffer, spill);
+        auto it = index.find(type);
+        if (it == index.end()) {
+            it = index.emplace(std::u16string(type), static_cast<uint32_t>(types.size())).first;
+            types.push_back({it->first});
+        }
         types[it->second].bytes += size;
         ++types[it->second].files;
         if (largestCount == 0) continue;

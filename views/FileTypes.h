@@ -29,6 +29,15 @@ struct FileType {
 // Colour of the types beyond the palette's, and of a folder's own area in the treemap.
 constexpr uint32_t kOtherTypesRgb = 0xA0A0A0;
 
+// Looks strings up by a view, so the pass over millions of names makes no string per name.
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const {
+        return std::hash<std::u16string_view>{}(text);
+    }
+};
+using TypeIndex = std::unordered_map<std::u16string, uint32_t, ViewHash, std::equal_to<>>;
+
 class FileTypeSummary {
   public:
     // Types by bytes, most first (ties by extension).
@@ -37,7 +46,7 @@ class FileTypeSummary {
     const std::vector<scan::NodeIndex>& Largest() const { return largest_; }
     uint32_t ColourOfName(std::u16string_view name) const;
     // Index into Types() of the file name's type, or -1.
-    int IndexOfName(std::u16string_view name) const { return Find(TypeOfName(name)); }
+    int IndexOfName(std::u16string_view name) const;
     // Index into Types(), or -1.
     int Find(std::u16string_view extension) const;
 
@@ -46,7 +55,7 @@ class FileTypeSummary {
                                               const std::atomic<bool>*);
     std::vector<FileType> types_;
     std::vector<scan::NodeIndex> largest_;
-    std::unordered_map<std::u16string, uint32_t> index_;
+    TypeIndex index_;
 };
 
 // One pass over `root`'s subtree. The few types with the most bytes get distinct colours,
