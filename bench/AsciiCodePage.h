@@ -5,7 +5,7 @@
 
 namespace bench {
 
-class AsciiCodePage final : public CodePage {
+class AsciiCodePage final : public scan::CodePage {
   public:
     void Encode(std::u16string_view text, std::string& out) const override {
         for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';

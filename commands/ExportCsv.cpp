@@ -14,6 +14,7 @@ using scan::NodeIndex;
 // What the columns of one row read.
 struct CsvRow {
     const CsvSource& source;
+    const Utf8Separators& separators;
     NodeIndex node;
     uint32_t depth;
     std::string_view path;  // UTF-8, the name at its end
@@ -173,13 +174,14 @@ class PathTrail {
 
 bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     ExportOutput out(sink);
+    const Utf8Separators separators(source.separators);
     WriteHeader(out.Text());
     PathTrail trail;
     const scan::TreeModel& model = source.model;
     for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
          node = model.Next(node)) {
         const uint32_t depth = trail.StepTo(model, node);
-        WriteRow({source, node, depth, trail.Path(), trail.Name()}, out.Text());
+        WriteRow({source, separators, node, depth, trail.Path(), trail.Name()}, out.Text());
         out.Commit();
     }
     return out.Finish();

@@ -117,3 +117,42 @@ TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
 
 }  // namespace
 }  // namespace commands
+
+namespace commands {
+namespace {
+
+TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
+    const scan::NumberSeparators kinds[] = {{L",", L"."}, {L"\u00A0", L","}, {L"", L"."}};
+    const scan::Size sizes[] = {0,
+                                1,
+                                1023,
+                                1024,
+                                1535,
+                                1536,
+                                1048575,
+                                1048576,
+                                1572864,
+                                1073741823,
+                                1073741824,
+                                5497558138880,
+                                123456789012345678,
+                                INT64_MAX,
+                                -1};
+    for (const auto& separators : kinds) {
+        const Utf8Separators utf8(separators);
+        for (const scan::Size size : sizes) {
+            std::string out;
+            AppendSizeText(size, utf8, out);
+            EXPECT_EQ(out, scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators)))) << size;
+        }
+        for (const uint64_t value : {uint64_t{0}, uint64_t{999}, uint64_t{1000}, UINT64_MAX}) {
+            std::string out;
+            AppendGrouped(value, utf8.thousands, out);
+            EXPECT_EQ(
+                out, scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace commands
