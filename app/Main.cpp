@@ -31,6 +31,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Before anything can load a library: the program runs elevated, so a library planted
     // in the current directory must never be found.
     platform::RestrictLibrarySearch();
+    // No system box either way: the report mode has no one to answer it.
+    platform::RaiseNoDriveErrorBoxes();
     const std::wstring arguments = ArgumentsOf(::GetCommandLineW());
     const settings::CommandLineRequest request = settings::ParseCommandLine(arguments);
     // Switches ask for the report without the window: nothing below runs, no setting is written.
@@ -41,7 +43,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     widgets::InitDpi();
-    platform::RaiseNoDriveErrorBoxes();
     app::FormOptions options;
     options.commandLine = arguments;
     app::TFormSpandle form(std::move(options));
