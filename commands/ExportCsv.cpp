@@ -113,7 +113,10 @@ constexpr CsvColumn kCsvColumns[] = {
 // break, doubling its quotes; most fields hold none and stay as written.
 void QuoteFieldFrom(size_t start, std::string& out) {
     const std::string_view field = std::string_view(out).substr(start);
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return;
+    // A plain loop: find_first_of searches the set once per character.
+    bool special = false;
+    for (const char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!special) return;
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';
