@@ -33,6 +33,7 @@ void TreeModel::Clear() {
 }
 
 NodeIndex TreeModel::Allocate(uint32_t n) {
+    static_assert(sizeof(Chunk) < 0x7F000, "a chunk stays in the heap's segments");
     if (n >= kNoNode - count_) throw std::length_error("too many nodes");
     while (chunks_.size() * kChunkNodes < size_t{count_} + n) {
         // Not value-initialised: a node is written whole before it is read.

@@ -112,7 +112,9 @@ class TreeModel {
     static constexpr uint32_t kCountBits = 28;
     static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
     static constexpr unsigned kReadStateShift = kCountBits + 2;  // above the two flag bits
-    static constexpr unsigned kChunkShift = 14;
+    // A chunk stays below the 32-bit heap's large-block threshold (508 KiB): a block above
+    // it gets its own mapping, rounded up to 64 KiB, which cost 4 bytes per node.
+    static constexpr unsigned kChunkShift = 13;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
     struct Chunk;
 
