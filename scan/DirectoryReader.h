@@ -32,14 +32,16 @@ class DirectoryListing {
         uint32_t attributes;
         uint32_t reparseTag;
         uint64_t size;
+        uint64_t onDisk;  // the allocation size the same read gives
     };
 
     void Clear() {
         entries_.clear();
         names_.clear();
     }
-    void Add(std::u16string_view name, uint32_t attributes, uint64_t size, uint32_t reparseTag) {
-        entries_.push_back({names_.size(), name.size(), attributes, reparseTag, size});
+    void Add(std::u16string_view name, uint32_t attributes, uint64_t size, uint32_t reparseTag,
+             uint64_t onDisk) {
+        entries_.push_back({names_.size(), name.size(), attributes, reparseTag, size, onDisk});
         names_.append(name);
     }
     size_t Count() const { return entries_.size(); }

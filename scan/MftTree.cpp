@@ -163,23 +163,25 @@ void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& mod
         stack.pop_back();
         block.clear();
         subfolders.clear();
-        uint64_t fileBytes = 0;
+        uint64_t fileBytes = 0, fileBytesOnDisk = 0;
         for (auto [k, end] = Children(at.record); k < end; ++k) {
             const MftName& name = v_.names[childNames_[k]];
             const MftFile& file = v_.files[name.record];
             const bool isFolder = (file.flags & kMftDirectory) != 0;
             const bool link = isFolder && !IsEnterable(name.record);
             const uint64_t size = isFolder ? 0 : file.size;
+            const uint64_t onDisk = isFolder ? 0 : file.sizeOnDisk;
             if (isFolder && !link) {
                 subfolders.push_back({static_cast<NodeIndex>(block.size()), name.record});
             }
             block.push_back(
-                {v_.Text(name), file.attributes, size, link ? kNodeLinkNotFollowed : 0});
+                {v_.Text(name), file.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
             result.nodeRecords.push_back(name.record);
             fileBytes += size;
+            fileBytesOnDisk += onDisk;
         }
         const NodeIndex first = model.AppendChildren(at.node, block);
-        model.AddSize(at.node, fileBytes);
+        model.AddSize(at.node, fileBytes, fileBytesOnDisk);
         // Reversed, so the stack hands them out in listing order.
         for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
             stack.push_back({first + it->node, it->record});

@@ -18,19 +18,22 @@ struct Classified {
     uint32_t attributes;
     uint64_t size;
     uint32_t tag;
+    uint64_t onDisk;
 };
 
 Classified Classify(int dir, const dirent& entry) {
-    if (entry.d_type == DT_DIR) return {true, kAttributeDirectory, 0, 0};
+    if (entry.d_type == DT_DIR) return {true, kAttributeDirectory, 0, 0, 0};
     struct stat st {};
-    if (fstatat(dir, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {false, 0, 0, 0};
-    if (S_ISDIR(st.st_mode)) return {true, kAttributeDirectory, 0, 0};
+    if (fstatat(dir, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {false, 0, 0, 0, 0};
+    if (S_ISDIR(st.st_mode)) return {true, kAttributeDirectory, 0, 0, 0};
+    // st_blocks counts 512-byte units whatever the file system's block size.
     if (!S_ISLNK(st.st_mode))
-        return {true, kAttributeArchive, static_cast<uint64_t>(st.st_size), 0};
+        return {true, kAttributeArchive, static_cast<uint64_t>(st.st_size), 0,
+                static_cast<uint64_t>(st.st_blocks) * 512};
     struct stat target {};
     const bool toFolder = fstatat(dir, entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
     const uint32_t kind = toFolder ? kAttributeDirectory : kAttributeArchive;
-    return {true, kind | kAttributeReparsePoint, 0, kReparseTagSymlink};
+    return {true, kind | kAttributeReparsePoint, 0, kReparseTagSymlink, 0};
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -53,7 +56,7 @@ ListStatus PosixDirectoryReader::List(std::u16string_view path, const std::atomi
         if (entry == nullptr) break;
         if (IsDotOrDotDot(entry->d_name)) continue;
         const Classified c = Classify(dirfd(dir), *entry);
-        if (c.exists) out.Add(FromUtf8(entry->d_name), c.attributes, c.size, c.tag);
+        if (c.exists) out.Add(FromUtf8(entry->d_name), c.attributes, c.size, c.tag, c.onDisk);
     }
     closedir(dir);
     return status;

@@ -173,15 +173,17 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
     const DirectoryListing& listing = buffers.listing;
     buffers.nodes.clear();
     buffers.subfolders.clear();
-    uint64_t fileBytes = 0;
+    uint64_t fileBytes = 0, fileBytesOnDisk = 0;
     for (size_t i = 0; i < listing.Count(); ++i) {
         const DirectoryListing::Entry& e = listing.At(i);
         const bool folder = (e.attributes & kAttributeDirectory) != 0;
         const bool link = IsUnfollowedLink(e.attributes, e.reparseTag);
         const uint64_t size = folder ? 0 : e.size;
+        const uint64_t onDisk = folder ? 0 : e.onDisk;
         buffers.nodes.push_back(
-            {listing.Name(i), e.attributes, size, link ? kNodeLinkNotFollowed : 0});
+            {listing.Name(i), e.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
         fileBytes += size;
+        fileBytesOnDisk += onDisk;
         if (folder && !link) {
             // The folder field holds the offset in the block until the block has its index.
             std::u16string path = item.path;
@@ -195,7 +197,7 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         if (status == ListStatus::Unreadable) MarkNotFullyRead(item.folder, ReadState::Unreadable);
         if (status == ListStatus::Stopped) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
-        model_->AddSize(item.folder, fileBytes);
+        model_->AddSize(item.folder, fileBytes, fileBytesOnDisk);
         added_.fetch_add(buffers.nodes.size(), std::memory_order_relaxed);
         // Reversed, so the stack hands them out in enumeration order.
         for (auto it = buffers.subfolders.rbegin(); it != buffers.subfolders.rend(); ++it) {

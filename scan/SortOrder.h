@@ -4,11 +4,22 @@
 
 namespace scan {
 
-enum class GridColumn { Name, Bytes, SizeText, FolderShare, FolderBar, TotalShare, TotalBar };
-constexpr int kGridColumnCount = 7;
+// SizeOnDisk comes last so the columns' numbers in settings files and exports keep meaning
+// what they meant.
+enum class GridColumn {
+    Name,
+    Bytes,
+    SizeText,
+    FolderShare,
+    FolderBar,
+    TotalShare,
+    TotalBar,
+    SizeOnDisk
+};
+constexpr int kGridColumnCount = 8;
 
 struct SortOrder {
-    GridColumn column = GridColumn::Bytes;  // the model orders by Name, or else by size
+    GridColumn column = GridColumn::Bytes;  // by Name, SizeOnDisk, or else by size
     bool ascending = false;
     bool operator==(const SortOrder&) const = default;
 };

@@ -90,11 +90,12 @@ ListStatus SyntheticReader::List(std::u16string_view path, const std::atomic<boo
     std::u16string name;
     for (unsigned i = 0; i < shape_.filesPerFolder; ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
-        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, FileSize(id, i), 0);
+        const uint64_t size = FileSize(id, i);
+        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, size, 0, size);
     }
     for (unsigned i = 0; i < FolderCount(depth); ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
-        out.Add(MakeName(name, kFolderPrefix, i, u""), kAttributeDirectory, 0, 0);
+        out.Add(MakeName(name, kFolderPrefix, i, u""), kAttributeDirectory, 0, 0, 0);
     }
     return ListStatus::Complete;
 }

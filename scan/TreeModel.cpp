@@ -33,6 +33,7 @@ void TreeModel::Clear() {
 }
 
 NodeIndex TreeModel::Allocate(uint32_t n) {
+    static_assert(sizeof(Chunk) < 0x7F000, "a chunk stays in the heap's segments");
     if (n >= kNoNode - count_) throw std::length_error("too many nodes");
     while (chunks_.size() * kChunkNodes < size_t{count_} + n) {
         // Not value-initialised: a node is written whole before it is read.
@@ -47,7 +48,7 @@ NodeIndex TreeModel::AddRoot(std::u16string_view name, uint32_t attributes) {
     if (count_ != 0) throw std::logic_error("the model already has a root");
     const uint32_t namePos = names_.Add(name);
     const NodeIndex root = Allocate(1);
-    At(root) = Node{0, 0, attributes, kNoNode, kNoNode, 0, namePos, 0};
+    At(root) = Node{0, 0, attributes, kNoNode, kNoNode, 0, namePos, 0, 0, 0};
     return root;
 }
 
@@ -66,7 +67,9 @@ NodeIndex TreeModel::AppendChildren(NodeIndex folder, std::span<const NewNode> c
                              kNoNode,
                              c.flags << kCountBits,
                              names_.Add(c.name),
-                             i};
+                             i,
+                             static_cast<uint32_t>(c.onDisk),
+                             static_cast<uint32_t>(c.onDisk >> 32)};
     }
     Node& parent = At(folder);
     parent.firstChild = first;
@@ -75,13 +78,22 @@ NodeIndex TreeModel::AppendChildren(NodeIndex folder, std::span<const NewNode> c
     return first;
 }
 
-void TreeModel::AddSize(NodeIndex node, uint64_t bytes) {
-    if (bytes == 0) return;
+namespace {
+
+void AddToWords(uint32_t& low, uint32_t& high, uint64_t bytes) {
+    const uint64_t sum = ((uint64_t{high} << 32) | low) + bytes;
+    low = static_cast<uint32_t>(sum);
+    high = static_cast<uint32_t>(sum >> 32);
+}
+
+}  // namespace
+
+void TreeModel::AddSize(NodeIndex node, uint64_t bytes, uint64_t onDisk) {
+    if (bytes == 0 && onDisk == 0) return;
     for (NodeIndex n = node; n != kNoNode; n = Parent(n)) {
         Node& x = At(n);
-        const uint64_t sum = ((uint64_t{x.sizeHigh} << 32) | x.sizeLow) + bytes;
-        x.sizeLow = static_cast<uint32_t>(sum);
-        x.sizeHigh = static_cast<uint32_t>(sum >> 32);
+        AddToWords(x.sizeLow, x.sizeHigh, bytes);
+        AddToWords(x.onDiskLow, x.onDiskHigh, onDisk);
     }
     InvalidateDisplayOrder();
 }
@@ -126,6 +138,11 @@ std::u16string_view TreeModel::Name(NodeIndex node) const {
 Size TreeModel::SizeOf(NodeIndex node) const {
     const Node& x = At(node);
     return static_cast<Size>((uint64_t{x.sizeHigh} << 32) | x.sizeLow);
+}
+
+Size TreeModel::SizeOnDisk(NodeIndex node) const {
+    const Node& x = At(node);
+    return static_cast<Size>((uint64_t{x.onDiskHigh} << 32) | x.onDiskLow);
 }
 
 bool TreeModel::IsFolder(NodeIndex node) const {

@@ -1,4 +1,4 @@
-// The result tree of an analysis in compact form: 32-byte nodes addressed by 32-bit indices
+// The result tree of an analysis in compact form: 40-byte nodes addressed by 32-bit indices
 // that never change during an analysis, names in large arena chunks, the children of a
 // folder stored as one block in the order the file system listed them, and a display order
 // per folder that is built lazily for the current sort, so changing the sort costs O(1).
@@ -46,6 +46,7 @@ struct NewNode {
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint32_t flags = 0;
+    uint64_t onDisk = 0;  // the allocation size: below size when sparse or compressed
 };
 
 class TreeModel {
@@ -62,8 +63,8 @@ class TreeModel {
     NodeIndex AddRoot(std::u16string_view name, uint32_t attributes);
     // Gives a folder its block of children, once; returns the first child's index.
     NodeIndex AppendChildren(NodeIndex folder, std::span<const NewNode> children);
-    // Adds bytes to the node and to every folder above it.
-    void AddSize(NodeIndex node, uint64_t bytes);
+    // Adds bytes (and bytes on disk) to the node and to every folder above it.
+    void AddSize(NodeIndex node, uint64_t bytes, uint64_t onDisk = 0);
     void SetFlag(NodeIndex node, uint32_t flag, bool on);
     void SetReadState(NodeIndex node, ReadState state);
 
@@ -79,6 +80,7 @@ class TreeModel {
     bool IsBelow(NodeIndex node, NodeIndex ancestor) const;
     std::u16string_view Name(NodeIndex node) const;
     Size SizeOf(NodeIndex node) const;
+    Size SizeOnDisk(NodeIndex node) const;
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
     bool IsFolder(NodeIndex node) const;
     bool HasFlag(NodeIndex node, uint32_t flag) const;
@@ -107,12 +109,16 @@ class TreeModel {
         uint32_t countAndFlags;  // child count below, flag bits above kCountBits
         uint32_t namePos;        // of the name's first character in the arena
         uint32_t displayPos;     // place among its siblings in the display order
+        uint32_t onDiskLow;
+        uint32_t onDiskHigh;
     };
-    static_assert(sizeof(Node) == 32, "a node stays within its memory budget");
+    static_assert(sizeof(Node) == 40, "a node stays within its memory budget");
     static constexpr uint32_t kCountBits = 28;
     static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
     static constexpr unsigned kReadStateShift = kCountBits + 2;  // above the two flag bits
-    static constexpr unsigned kChunkShift = 14;
+    // A chunk stays below the 32-bit heap's large-block threshold (508 KiB): a block above
+    // it gets its own mapping, rounded up to 64 KiB, which cost 4 bytes per node.
+    static constexpr unsigned kChunkShift = 13;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
     struct Chunk;
 

@@ -90,7 +90,9 @@ void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) co
             uint32_t place;
         };
         std::vector<Keyed> keyed(n);
-        for (uint32_t i = 0; i < n; ++i) keyed[i] = {SizeOf(first + i), i};
+        const bool onDisk = sort_.column == GridColumn::SizeOnDisk;
+        for (uint32_t i = 0; i < n; ++i)
+            keyed[i] = {onDisk ? SizeOnDisk(first + i) : SizeOf(first + i), i};
         std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
             if (a.size != b.size) return ascending ? a.size < b.size : a.size > b.size;
             return a.place < b.place;

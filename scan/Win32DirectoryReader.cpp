@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string_view>
+#include <vector>
+
 #include "scan/Utf16.h"
 
 namespace scan {
@@ -11,8 +14,25 @@ bool IsDriveAbsolute(const std::wstring& p) {
     return p.size() >= 3 && p[1] == L':' && p[2] == L'\\';
 }
 
-bool IsDotOrDotDot(const wchar_t* name) {
-    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+constexpr DWORD kListBufferBytes = 64 * 1024;
+
+ListStatus AddEntries(const void* buffer, const std::atomic<bool>& stop, DirectoryListing& out) {
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (true) {
+        if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
+        const auto& e = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes);
+        const std::wstring_view name(e.FileName, e.FileNameLength / sizeof(wchar_t));
+        if (name != L"." && name != L"..") {
+            // For a reparse point the extended-attribute size field holds its tag.
+            const uint32_t tag = (e.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? e.EaSize : 0;
+            out.Add(
+                std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()),
+                e.FileAttributes, static_cast<uint64_t>(e.EndOfFile.QuadPart), tag,
+                static_cast<uint64_t>(e.AllocationSize.QuadPart));
+        }
+        if (e.NextEntryOffset == 0) return ListStatus::Complete;
+        bytes += e.NextEntryOffset;
+    }
 }
 
 }  // namespace
@@ -37,27 +57,28 @@ std::wstring ExtendedSearchPattern(std::u16string_view path) {
     return L"\\\\?\\" + p + L"*";
 }
 
+// One call per buffer gives each entry's size, allocation size and file id together, which
+// FindFirstFileExW cannot (it has no allocation size).
 ListStatus Win32DirectoryReader::List(std::u16string_view path, const std::atomic<bool>& stop,
                                       DirectoryListing& out) const {
-    WIN32_FIND_DATAW data;
-    const HANDLE find =
-        FindFirstFileExW(ExtendedSearchPattern(path).c_str(), FindExInfoBasic, &data,
-                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) return ListStatus::Unreadable;
+    std::wstring folder = ExtendedSearchPattern(path);
+    folder.pop_back();  // the folder itself, not the search pattern
+    const HANDLE dir = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return ListStatus::Unreadable;
+    std::vector<uint64_t> buffer(kListBufferBytes / sizeof(uint64_t));  // 8-byte aligned
     ListStatus status = ListStatus::Complete;
-    do {
-        if (stop.load(std::memory_order_relaxed)) {
-            status = ListStatus::Stopped;
+    for (bool first = true; status == ListStatus::Complete; first = false) {
+        if (!GetFileInformationByHandleEx(dir, FileIdBothDirectoryInfo, buffer.data(),
+                                          kListBufferBytes)) {
+            // A file opened as a folder fails its first read: it cannot be listed.
+            if (first && GetLastError() != ERROR_NO_MORE_FILES) status = ListStatus::Unreadable;
             break;
         }
-        if (IsDotOrDotDot(data.cFileName)) continue;
-        const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-        const uint32_t tag =
-            (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? data.dwReserved0 : 0;
-        out.Add(reinterpret_cast<const char16_t*>(data.cFileName), data.dwFileAttributes, size,
-                tag);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+        status = AddEntries(buffer.data(), stop, out);
+    }
+    CloseHandle(dir);
     return status;
 }
 

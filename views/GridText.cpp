@@ -28,6 +28,7 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"文件夹内比列图", 206, Alignment::Left, 206, 206},
     {L"总%", 60, Alignment::Right, 0, 0},
     {L"总比列图", 206, Alignment::Left, 206, 206},
+    {L"占用空间", 70, Alignment::Right, 0, 0},
 };
 
 std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
@@ -50,6 +51,8 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
         case GridColumn::TotalShare:
             if (node == model.Root()) return {};
             return ShareText(size, model.SizeOf(model.Root()), separators.decimal);
+        case GridColumn::SizeOnDisk:
+            return scan::FormatSize(model.SizeOnDisk(node), separators);
         default:
             return {};
     }
@@ -93,8 +96,10 @@ int CompareNodes(const TreeModel& model, const scan::CodePage& codePage, NodeInd
     if (a == kNoNode || b == kNoNode) return 0;
     if (column == GridColumn::Name)
         return scan::CompareNames(codePage, model.Name(a), model.Name(b));
-    if (column != GridColumn::Bytes) return 0;
-    const Size x = model.SizeOf(a), y = model.SizeOf(b);
+    const bool onDisk = column == GridColumn::SizeOnDisk;
+    if (column != GridColumn::Bytes && !onDisk) return 0;
+    const Size x = onDisk ? model.SizeOnDisk(a) : model.SizeOf(a);
+    const Size y = onDisk ? model.SizeOnDisk(b) : model.SizeOf(b);
     return x > y ? 1 : x < y ? -1 : 0;
 }
 
@@ -131,7 +136,8 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
 }
 
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
-    if (clicked == GridColumn::Name || clicked == GridColumn::Bytes)
+    if (clicked == GridColumn::Name || clicked == GridColumn::Bytes ||
+        clicked == GridColumn::SizeOnDisk)
         return scan::SortOrder{clicked, !current.ascending};
     if (clicked == GridColumn::SizeText)
         return scan::SortOrder{GridColumn::Bytes, !current.ascending};

@@ -36,9 +36,9 @@ class GridTextTest : public ::testing::Test {
         empty = a + 1;
         const scan::NewNode inEmpty[] = {{u"zero.bin", 0, 0, 0}};
         zeroInEmpty = model.AppendChildren(empty, inEmpty);
-        model.AddSize(a, 24690);
-        model.AddSize(a + 2, 174510);
-        model.AddSize(tiny, 800);
+        model.AddSize(a, 24690, 24576);
+        model.AddSize(a + 2, 174510, 8192);  // sparse
+        model.AddSize(tiny, 800, 4096);
     }
     std::vector<std::wstring> Row(NodeIndex node) const {
         std::vector<std::wstring> texts;
@@ -55,11 +55,15 @@ class GridTextTest : public ::testing::Test {
 
 TEST_F(GridTextTest, CellTextsOfEveryKindOfRow) {
     using Texts = std::vector<std::wstring>;
-    EXPECT_EQ(Row(root), (Texts{L"D:\\Data", L"200 000", L"195KB", L"", L"", L"", L""}));
-    EXPECT_EQ(Row(sub), (Texts{L"Sub", L"199 200", L"195KB", L"99,60%", L"", L"99,60%", L""}));
-    EXPECT_EQ(Row(a), (Texts{L"a.txt", L"24 690", L"24KB", L"12,39%", L"", L"12,35%", L""}));
-    EXPECT_EQ(Row(tiny), (Texts{L"tiny.bin", L"800", L"800Byte", L"0,40%", L"", L"0,40%", L""}));
-    EXPECT_EQ(Row(zero), (Texts{L"zero.txt", L"", L"0Byte", L"0,00%", L"", L"0,00%", L""}));
+    EXPECT_EQ(Row(root), (Texts{L"D:\\Data", L"200 000", L"195KB", L"", L"", L"", L"", L"36KB"}));
+    EXPECT_EQ(Row(sub),
+              (Texts{L"Sub", L"199 200", L"195KB", L"99,60%", L"", L"99,60%", L"", L"32KB"}));
+    EXPECT_EQ(Row(a),
+              (Texts{L"a.txt", L"24 690", L"24KB", L"12,39%", L"", L"12,35%", L"", L"24KB"}));
+    EXPECT_EQ(Row(tiny),
+              (Texts{L"tiny.bin", L"800", L"800Byte", L"0,40%", L"", L"0,40%", L"", L"4KB"}));
+    EXPECT_EQ(Row(zero),
+              (Texts{L"zero.txt", L"", L"0Byte", L"0,00%", L"", L"0,00%", L"", L"0Byte"}));
     // Below a folder of 0 bytes the folder share has no reference.
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::FolderShare)], L"- %");
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::TotalShare)], L"0,00%");
@@ -181,6 +185,17 @@ TEST_F(GridTextTest, TheModelsOrderAgreesWithTheComparison) {
     EXPECT_EQ(CompareNodes(names, gbk, first, first + 1, GridColumn::SizeText), 0);
 }
 
+// rest.bin is the largest by size but sparse: by size on disk a.txt leads.
+TEST_F(GridTextTest, SizeOnDiskSortsByWhatTheFilesOccupy) {
+    model.SetSort({GridColumn::SizeOnDisk, false});
+    EXPECT_EQ(model.DisplayChild(sub, 0), a);
+    EXPECT_EQ(model.DisplayChild(sub, 1), a + 2);
+    EXPECT_EQ(CompareNodes(model, gbk, a, a + 2, GridColumn::SizeOnDisk), 1);
+    EXPECT_EQ(CompareNodes(model, gbk, a, a + 2, GridColumn::Bytes), -1);
+    model.SetSort({GridColumn::Bytes, false});
+    EXPECT_EQ(model.DisplayChild(sub, 0), a + 2);
+}
+
 TEST(HeaderClicks, SortTheNameAndSizeColumnsOnly) {
     using scan::SortOrder;
     SortOrder s;  // size, descending
@@ -189,7 +204,8 @@ TEST(HeaderClicks, SortTheNameAndSizeColumnsOnly) {
         {GridColumn::Name, {GridColumn::Name, false}},
         {GridColumn::Bytes, {GridColumn::Bytes, true}},
         {GridColumn::SizeText, {GridColumn::Bytes, false}},
-        {GridColumn::TotalShare, {GridColumn::Bytes, false}}};
+        {GridColumn::TotalShare, {GridColumn::Bytes, false}},
+        {GridColumn::SizeOnDisk, {GridColumn::SizeOnDisk, true}}};
     for (const auto& [header, expected] : clicks) {
         if (auto next = AfterHeaderClick(header, s)) s = *next;
         EXPECT_EQ(s, expected) << "header " << static_cast<int>(header);

@@ -266,11 +266,11 @@ class ReparseReader final : public DirectoryReader {
     ListStatus List(std::u16string_view path, const std::atomic<bool>&,
                     DirectoryListing& out) const override {
         if (path != u"R:\\") {
-            out.Add(u"f", 0x20, 7, 0);
+            out.Add(u"f", 0x20, 7, 0, 7);
             return ListStatus::Complete;
         }
-        for (const Kind& k : kKinds) out.Add(k.name, k.attributes, 0, k.tag);
-        out.Add(u"file-link", 0x420, 0, kReparseTagSymlink);
+        for (const Kind& k : kKinds) out.Add(k.name, k.attributes, 0, k.tag, 0);
+        out.Add(u"file-link", 0x420, 0, kReparseTagSymlink, 0);
         return ListStatus::Complete;
     }
 };

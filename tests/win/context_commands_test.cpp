@@ -202,15 +202,16 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
     const std::string text = Export(commands::kText1);
 
     std::string expected =
-        "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%\t总比列图\r\n";
+        "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%\t总比列图\t占用空间\r\n";
     const auto& model = form->Model();
     int rows = 0;
     for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n), ++rows) {
         expected.append(model.Level(n), '\t');
         expected += Utf8(form->vtsGetText(n, scan::GridColumn::Name));
         using scan::GridColumn;
-        for (GridColumn column : {GridColumn::Bytes, GridColumn::FolderShare, GridColumn::FolderBar,
-                                  GridColumn::TotalShare, GridColumn::TotalBar}) {
+        for (GridColumn column :
+             {GridColumn::Bytes, GridColumn::FolderShare, GridColumn::FolderBar,
+              GridColumn::TotalShare, GridColumn::TotalBar, GridColumn::SizeOnDisk}) {
             expected += '\t';
             expected += Utf8(form->vtsGetText(n, column));
         }

@@ -322,7 +322,7 @@ TEST_F(ResultGrid, ColumnOptionsOrderAndTheWalkOverEveryRow) {
     grid.SetColumnOptions(3, widgets::kColumnHidden);
     EXPECT_EQ(grid.ColumnOptions(3), 0x87Fu);
     grid.MoveColumn(5, 0);
-    EXPECT_EQ(grid.VisibleColumns(), (std::vector<int>{5, 0, 1, 2, 4, 6}));
+    EXPECT_EQ(grid.VisibleColumns(), (std::vector<int>{5, 0, 1, 2, 4, 6, 7}));
     EXPECT_EQ(grid.Column(4).width, 206 * widgets::Dpi() / 96);
     grid.SetColumnWidth(4, 10);
     EXPECT_EQ(grid.Column(4).width, 206 * widgets::Dpi() / 96);
