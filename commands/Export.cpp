@@ -32,9 +32,8 @@ bool RenderExport(ExportKind kind, ExportRows& rows, ByteSink& sink) {
     const std::unique_ptr<ExportFormat> format = MakeFormat(kind, rows.Columns());
     format->Begin(out.Text());
     uint32_t depth = 0;
-    std::vector<std::u16string> cells;
-    while (!out.Failed() && rows.Next(depth, cells)) {
-        format->Row(depth, cells, out.Text());
+    while (!out.Failed() && rows.Next(depth)) {
+        format->Row(depth, rows, out.Text());
         out.Commit();
     }
     format->End(out.Text());

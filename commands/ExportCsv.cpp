@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/ByteScan.h"
 #include "commands/Utf8Numbers.h"
 #include "scan/Utf16.h"
 
@@ -81,9 +82,7 @@ constexpr CsvColumn kCsvColumns[] = {
      }},
     {"大小",
      [](const CsvRow& r, std::string& out) {
-         scan::AppendUtf8(
-             scan::ToUtf16(scan::FormatSize(r.source.model.SizeOf(r.node), r.source.separators)),
-             out);
+         AppendSizeText(r.source.model.SizeOf(r.node), r.separators, out);
      }},
     {"占上级文件夹%",
      [](const CsvRow& r, std::string& out) {
@@ -113,10 +112,7 @@ constexpr CsvColumn kCsvColumns[] = {
 // break, doubling its quotes; most fields hold none and stay as written.
 void QuoteFieldFrom(size_t start, std::string& out) {
     const std::string_view field = std::string_view(out).substr(start);
-    // A plain loop: find_first_of searches the set once per character.
-    bool special = false;
-    for (const char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
-    if (!special) return;
+    if (!ContainsAnyByte(field, ",\"\r\n")) return;
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';

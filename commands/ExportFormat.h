@@ -14,8 +14,7 @@ class ExportFormat {
   public:
     virtual ~ExportFormat() = default;
     virtual void Begin(std::string& out) = 0;
-    virtual void Row(uint32_t depth, const std::vector<std::u16string>& cells,
-                     std::string& out) = 0;
+    virtual void Row(uint32_t depth, ExportRows& rows, std::string& out) = 0;
     virtual void End(std::string& out) = 0;
 };
 
