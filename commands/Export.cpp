@@ -12,8 +12,9 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
             return MakeHtmlFormat(columns);
         case ExportKind::Rtf:
             return MakeRtfFormat(columns);
-        case ExportKind::Text:
         case ExportKind::Csv:
+            return MakeCsvFormat(columns);
+        case ExportKind::Text:
             break;
     }
     return MakeTextFormat(columns);

@@ -14,6 +14,7 @@ struct ExportColumn {
     scan::GridColumn column = scan::GridColumn::Name;
     std::u16string caption;
     bool alignRight = false;
+    int twips = 0;  // the RTF column's width; 0: the width of the grid's column
 };
 
 class ExportRows {

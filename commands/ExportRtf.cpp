@@ -21,6 +21,7 @@ constexpr int kIndentTwips = 200;
 constexpr int kMinimumNameTwips = 1440;  // what deep rows keep for the name itself
 
 int WidthOf(const ExportColumn& column) {
+    if (column.twips > 0) return column.twips;
     const auto index = static_cast<size_t>(column.column);
     return index < std::size(kWidths) ? kWidths[index] : 1200;
 }
