@@ -10,6 +10,7 @@
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
 #include "widgets/GridColumns.h"
+#include "widgets/RowSource.h"
 #include "widgets/Theme.h"
 
 namespace scan {
@@ -25,6 +26,10 @@ extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
 
 std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                       const scan::NumberSeparators& separators);
+
+// The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
+// with its tooltip; none for other rows.
+widgets::RowMark MarkOf(const scan::TreeModel& model, scan::NodeIndex node);
 
 // Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
 std::wstring NotFullyReadNote(const scan::TreeModel& model, scan::NodeIndex node);
