@@ -2,7 +2,9 @@
 // each with a file ID, as the Windows reader logs them (it cannot tell which files have
 // several names), one in a hundred a second name of a file in another folder. Times the pass
 // (best of three, on a fresh tree each time) against its bound of 50 ms per million files,
-// and the log's bytes per file during the scan against 16.
+// beside a plain std::sort of a million 64-bit keys in the same run (to read the figure on a
+// loaded machine), and the log's bytes per file during the scan against 16.
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <span>
@@ -61,7 +63,14 @@ int main() {
         const double seconds = bench::Seconds([&] { scan::CountLinkedFilesOnce(model, log); });
         best = std::min(best, seconds * 1e3 * 1e6 / files);
     }
+    std::mt19937_64 random(7);
+    std::vector<uint64_t> keys(1000000);
+    const double sortMs = 1e3 * bench::BestSeconds(3, [&] {
+                              for (uint64_t& k : keys) k = random();
+                              std::sort(keys.begin(), keys.end());
+                          });
     bench::Figure("hardlinks.pass_ms_per_million_files", best, "ms");
+    bench::Figure("hardlinks.baseline_sort_1m", sortMs, "ms");
     bench::Figure("hardlinks.log_bytes_per_file", logBytesPerFile, "bytes");
     bench::Target("hardlinks.pass_within_50ms_per_million", best <= 50);
     bench::Target("hardlinks.log_within_16_bytes_per_file", logBytesPerFile <= 16);

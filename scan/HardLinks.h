@@ -2,12 +2,14 @@
 //
 // While a tree is built, the builder logs the file ID of each file name that may have
 // siblings (12 bytes a name, in fixed blocks, so the log never grows by copying). One pass
-// after the build sorts the log by ID; for each file found under several names it takes the
-// file's bytes off every folder that already counted an earlier name of it, so each folder,
-// at every level, counts the file once. The result does not depend on the order the names
-// were logged in, so it is the same whatever the number of scan threads.
+// after the build finds the IDs logged more than once (a hashed filter, then a sort of the few
+// it keeps); for each file found under several names it takes the file's bytes off every
+// folder that already counted an earlier name of it, so each folder, at every level, counts
+// the file once. The result does not depend on the order the names were logged in, so it is
+// the same whatever the number of scan threads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,8 +34,14 @@ class FileIdLog {
     void Add(NodeIndex node, uint64_t id);
     size_t Count() const { return count_; }
     size_t MemoryBytes() const;
-    // Moves every entry into one array, in the order they were added, and empties the log.
-    std::vector<Entry> TakeAll();
+    // Calls f with every entry, in the order they were added.
+    template <typename F>
+    void ForEach(F&& f) const {
+        for (size_t b = 0; b < blocks_.size(); ++b) {
+            const size_t n = std::min(kBlockEntries, count_ - b * kBlockEntries);
+            for (size_t i = 0; i < n; ++i) f(blocks_[b][i]);
+        }
+    }
 
   private:
     static constexpr size_t kBlockEntries = 5461;  // 64 KiB a block
