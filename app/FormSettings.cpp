@@ -85,12 +85,16 @@ void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
     SaveSetting(tag);
 }
 
-// Only what is drawn changes: the tree keeps both sizes of every node.
+// Only what is drawn changes: the tree keeps both sizes of every node. The pages' background
+// job reads the sizes, so it stops before the basis changes and starts again after. During a
+// run nothing is drawn from the tree; its end draws with the new basis.
 void TFormSpandle::CBOnDiskClick() {
     FCountOnDisk = CBOnDisk.Checked();
+    const bool redraw = !runInProgress_ && model_.Root() != scan::kNoNode;
+    if (redraw) StopPageWork();
     model_.CountSizeOnDisk(FCountOnDisk);
     SaveSetting(kCountOnDiskTag);
-    if (runInProgress_ || model_.Root() == scan::kNoNode) return;
+    if (!redraw) return;
     vts.Invalidate();
     FillFolderPie(model_.Root());
     StartPageWork();
