@@ -1,9 +1,11 @@
-// The export submenu: the grid's visible columns in display order and every row of the tree,
-// rendered after the save dialog straight into the chosen file.
+// The export submenu: the grid's visible columns in display order and the rows' marks (CSV:
+// its own columns) and every row of the tree, rendered after the save dialog straight into
+// the chosen file.
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
 #include "scan/Utf16.h"
+#include "views/GridText.h"
 
 namespace app {
 
@@ -17,6 +19,18 @@ void TFormSpandle::Text1Click() {
     SaveExport(commands::ExportKind::Text);
 }
 
+void TFormSpandle::Csv1Click() {
+    const commands::CsvSource source{
+        model_, FSeparators,
+        [this](scan::NodeIndex folder) {
+            return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
+        },
+        [this](scan::NodeIndex node) {
+            return scan::ToUtf16(views::ExportMarkText(model_, node));
+        }};
+    commands::SaveCsvExport(hwnd_, source);
+}
+
 void TFormSpandle::SaveExport(commands::ExportKind kind) {
     std::vector<commands::ExportColumn> columns;
     for (const int column : vts.VisibleColumns()) {
@@ -24,10 +38,14 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
         columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
                            c.alignment == widgets::Alignment::Right});
     }
+    columns.push_back(commands::kMarkColumn);
     commands::TreeExportRows rows(
         model_, std::move(columns),
         [this](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
             text = scan::ToUtf16(vtsGetText(node, column));
+        },
+        [this](scan::NodeIndex node, std::u16string& text) {
+            text = scan::ToUtf16(views::ExportMarkText(model_, node));
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

@@ -1,6 +1,7 @@
 // The settings: read once at start, written the moment one changes on the Options page.
 #include "app/FormSpandle.h"
 #include "platform/AppError.h"
+#include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
 #include "widgets/Looks.h"
@@ -8,9 +9,10 @@
 namespace app {
 namespace {
 
-constexpr wchar_t kAuto[] = L"Auto", kCol[] = L"Col", kSkin[] = L"Skin", kSize[] = L"Size";
-// C7 (占用空间) and [Size] OnDisk came later: a file without them keeps the defaults.
-constexpr const wchar_t* kColumnKeys[] = {L"C1", L"C2", L"C3", L"C4", L"C5", L"C6", L"C7"};
+constexpr wchar_t kAuto[] = L"Auto", kSkin[] = L"Skin", kSize[] = L"Size";
+using settings::kColumnKeys;
+constexpr const wchar_t* kCol = settings::kColumnSection;
+// [Size] OnDisk came later: a file without it keeps the default.
 constexpr wchar_t kOnDiskKey[] = L"OnDisk";
 
 // The grid column of a column box's settings code.

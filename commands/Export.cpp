@@ -13,6 +13,7 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
         case ExportKind::Rtf:
             return MakeRtfFormat(columns);
         case ExportKind::Text:
+        case ExportKind::Csv:
             break;
     }
     return MakeTextFormat(columns);
@@ -22,7 +23,8 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
 
 int NamePosition(const std::vector<ExportColumn>& columns) {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].column == scan::GridColumn::Name) return static_cast<int>(i);
+        if (!columns[i].mark && columns[i].column == scan::GridColumn::Name)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -14,7 +14,12 @@ struct ExportColumn {
     scan::GridColumn column = scan::GridColumn::Name;
     std::u16string caption;
     bool alignRight = false;
+    // The row's mark (硬链接, 云端) instead of a grid column's text; column is then unused.
+    bool mark = false;
 };
+
+// The last column of the exports that follow the grid.
+inline const ExportColumn kMarkColumn{scan::GridColumn::Name, u"标记", false, true};
 
 class ExportRows {
   public:

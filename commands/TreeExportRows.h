@@ -15,8 +15,11 @@ class TreeExportRows final : public ExportRows {
     using CellText =
         std::function<void(scan::NodeIndex node, scan::GridColumn column, std::u16string& text)>;
 
+    // Sets text to the node's mark; asked for the columns marked `mark`.
+    using MarkText = std::function<void(scan::NodeIndex node, std::u16string& text)>;
+
     TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                   CellText cellText);
+                   CellText cellText, MarkText markText = {});
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth, std::vector<std::u16string>& cells) override;
 
@@ -24,6 +27,7 @@ class TreeExportRows final : public ExportRows {
     const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
     CellText cellText_;
+    MarkText markText_;
     scan::NodeIndex next_;
 };
 

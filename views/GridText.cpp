@@ -71,6 +71,11 @@ widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
     return {};
 }
 
+std::wstring ExportMarkText(const TreeModel& model, NodeIndex node) {
+    const widgets::RowMark mark = MarkOf(model, node);
+    return mark.word == L"硬链接" ? mark.tip : mark.word;
+}
+
 std::wstring NotFullyReadNote(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return {};
     switch (model.ReadStateOf(node)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/ExportFormat.h"
 #include "commands/TreeExportRows.h"
 #include "shared/FakeCodePage.h"
 
@@ -34,6 +35,32 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
                                      {1, {u"x", u"small"}}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(asked, (std::vector<int>{5, 0, 5, 0, 5, 0, 5, 0}));
+}
+
+// The mark column takes the mark's text, never a grid cell's, and is not the name column the
+// renderers indent, even placed first.
+TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model(gbk);
+    const auto root = model.AddRoot(u"D:\\数据", 0x10);
+    const scan::NewNode top[] = {{u"a.bin", 0x20}};
+    const auto file = model.AppendChildren(root, top);
+    const std::vector<ExportColumn> columns = {kMarkColumn, {scan::GridColumn::Name, u"名称"}};
+    EXPECT_EQ(NamePosition(columns), 1);
+    TreeExportRows rows(
+        model, columns,
+        [&](scan::NodeIndex node, scan::GridColumn, std::u16string& text) {
+            text = model.Name(node);
+        },
+        [&](scan::NodeIndex node, std::u16string& text) {
+            if (node == file) text = u"硬链接：共 2 个名称";
+        });
+    uint32_t depth;
+    std::vector<std::u16string> cells;
+    ASSERT_TRUE(rows.Next(depth, cells));
+    EXPECT_EQ(cells, (std::vector<std::u16string>{u"", u"D:\\数据"}));
+    ASSERT_TRUE(rows.Next(depth, cells));
+    EXPECT_EQ(cells, (std::vector<std::u16string>{u"硬链接：共 2 个名称", u"a.bin"}));
 }
 
 }  // namespace
