@@ -1,5 +1,6 @@
-// The export submenu: the grid's visible columns in display order (CSV: its own columns) and
-// every row of the tree, rendered after the save dialog straight into the chosen file.
+// The export submenu: the grid's visible columns in display order and the rows' marks (CSV:
+// its own columns) and every row of the tree, rendered after the save dialog straight into
+// the chosen file.
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
@@ -20,8 +21,12 @@ void TFormSpandle::Text1Click() {
 
 void TFormSpandle::Csv1Click() {
     const commands::CsvSource source{
-        model_, FSeparators, [this](scan::NodeIndex folder) {
+        model_, FSeparators,
+        [this](scan::NodeIndex folder) {
             return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
+        },
+        [this](scan::NodeIndex node) {
+            return scan::ToUtf16(views::ExportMarkText(model_, node));
         }};
     commands::SaveCsvExport(hwnd_, source);
 }
@@ -33,11 +38,15 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
         columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
                            c.alignment == widgets::Alignment::Right});
     }
+    columns.push_back(commands::kMarkColumn);
     const commands::Utf8Separators separators(FSeparators);
     commands::TreeExportRows rows(
         model_, std::move(columns),
         [this, &separators](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
             views::AppendCellUtf8(model_, node, column, separators, text);
+        },
+        [this](scan::NodeIndex node, std::string& text) {
+            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model_, node)), text);
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

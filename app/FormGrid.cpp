@@ -36,6 +36,10 @@ std::wstring TFormSpandle::vtsGetNote(NodeIndex node) const {
     return views::NotFullyReadNote(model_, node);
 }
 
+widgets::RowMark TFormSpandle::vtsGetMark(NodeIndex node) const {
+    return views::MarkOf(model_, node);
+}
+
 int TFormSpandle::vtsCompareNodes(NodeIndex a, NodeIndex b, GridColumn column) const {
     return views::CompareNodes(model_, codePage_, a, b, column);
 }
@@ -134,6 +138,9 @@ void FormGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column, const
 }
 std::wstring FormGridOwner::RowNote(widgets::RowId row) const {
     return form_.vtsGetNote(row);
+}
+widgets::RowMark FormGridOwner::Mark(widgets::RowId row) const {
+    return form_.vtsGetMark(row);
 }
 void FormGridOwner::ApplySort(scan::SortOrder sort) {
     form_.SortTree(sort);

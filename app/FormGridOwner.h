@@ -15,6 +15,7 @@ class FormGridOwner final : public widgets::TreeGridOwner {
     int ImageIndex(widgets::RowId row, int column) override;
     void AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const override;
     std::wstring RowNote(widgets::RowId row) const override;
+    widgets::RowMark Mark(widgets::RowId row) const override;
     void ApplySort(scan::SortOrder sort) override;
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;

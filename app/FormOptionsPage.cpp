@@ -10,7 +10,7 @@ const widgets::FontSpec kFont{L"Arial", -11};
 
 // The page's bands, top to bottom, each as wide as the page, in 96-DPI heights; the last one
 // takes what is left.
-constexpr int kHeaderHeight = 41, kGeneralHeight = 160, kSkinHeaderHeight = 41;
+constexpr int kHeaderHeight = 41, kGeneralHeight = 172, kSkinHeaderHeight = 41;
 
 }  // namespace
 
@@ -24,24 +24,30 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     HWND g3 = GroupBox3.Handle();
     CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 513, 17}, kFont, true);
     CBAuto.OnClick([this] { CBAutoClick(); });
-    GroupBox4.Create(g3, L"表格显示的列", {13, 40, 820, 73});
+    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {560, 16, 260, 17}, kFont, false);
+    CBOnDisk.OnClick([this] { CBOnDiskClick(); });
+    GroupBox4.Create(g3, L"表格显示的列", {13, 40, 820, 89});
     HWND g4 = GroupBox4.Handle();
+    // The tag is the box's settings code: the 占用空间 box came after the skin's code 8.
     const struct {
         widgets::CheckBox& box;
         const wchar_t* caption;
-        int left, top;
-    } columns[] = {{CB1, L"大小(字节)", 32, 24}, {CB2, L"大小", 288, 24},
-                   {CB3, L"文件夹内%", 560, 24}, {CB4, L"文件夹内比例图", 32, 48},
-                   {CB5, L"总%", 288, 48},       {CB6, L"总比例图", 560, 48}};
-    int tag = 2;
+        int tag, left, top;
+    } columns[] = {{CB1, L"大小(字节)", 2, 32, 22},
+                   {CB2, L"大小", 3, 288, 22},
+                   {CB3, L"文件夹内%", 4, 560, 22},
+                   {CB4, L"文件夹内比例图", 5, 32, 44},
+                   {CB5, L"总%", 6, 288, 44},
+                   {CB6, L"总比例图", 7, 560, 44},
+                   {CB7, L"占用空间", kSizeOnDiskBoxTag, 32, 66}};
     for (const auto& c : columns) {
-        c.box.Create(g4, c.caption, tag++, {c.left, c.top, 217, 17}, kFont, true);
+        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 217, 17}, kFont, true);
         c.box.OnClick([this, &box = c.box] { CB1Click(box); });
     }
-    BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 120, 258, 29},
+    BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 132, 258, 29},
                      kFont);
     BTNAddReg.OnClick([this] { BTNAddRegClick(); });
-    BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 120, 258, 29}, kFont);
+    BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 132, 258, 29}, kFont);
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
 
     Panel2.Create(page, L"", {0, 0, 848, kSkinHeaderHeight}, &widgets::PageColour);

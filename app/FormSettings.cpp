@@ -1,4 +1,4 @@
-// The three settings: read once at start, written the moment one changes on the Options page.
+// The settings: read once at start, written the moment one changes on the Options page.
 #include "app/FormSpandle.h"
 #include "platform/AppError.h"
 #include "settings/ColumnSettings.h"
@@ -9,9 +9,16 @@
 namespace app {
 namespace {
 
-constexpr wchar_t kAuto[] = L"Auto", kSkin[] = L"Skin";
+constexpr wchar_t kAuto[] = L"Auto", kSkin[] = L"Skin", kSize[] = L"Size";
 using settings::kColumnKeys;
 constexpr const wchar_t* kCol = settings::kColumnSection;
+// [Size] OnDisk came later: a file without it keeps the default.
+constexpr wchar_t kOnDiskKey[] = L"OnDisk";
+
+// The grid column of a column box's settings code.
+int ColumnOfBoxTag(int tag) {
+    return tag == TFormSpandle::kSizeOnDiskBoxTag ? 7 : tag - 1;
+}
 
 }  // namespace
 
@@ -28,7 +35,9 @@ void TFormSpandle::LoadSettings() {
     for (size_t i = 0; i < FShowColumn.size(); ++i)
         FShowColumn[i] = file.ReadBool(kCol, kColumnKeys[i], true);
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
-    for (int column = 1; column <= 6; ++column)
+    FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
+    model_.CountSizeOnDisk(FCountOnDisk);
+    for (int column = 1; column <= 7; ++column)
         ShowColumn(static_cast<scan::GridColumn>(column), FShowColumn[column - 1]);
     // Putting the controls in line runs their handlers where a state changes, which writes
     // those keys again; a refused write is reported (once) and the rest still applies.
@@ -37,13 +46,14 @@ void TFormSpandle::LoadSettings() {
                                       &RadioButton4, &RadioButton5, &RadioButton6};
     if (FSkinIndex >= 2 && FSkinIndex <= 6) Guarded([&] { radios[FSkinIndex - 1]->Check(); });
     Guarded([&] { CBAuto.SetChecked(FAutoAnalyze); });
-    widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6};
-    for (size_t i = 0; i < 6; ++i) Guarded([&] { boxes[i]->SetChecked(FShowColumn[i]); });
+    Guarded([&] { CBOnDisk.SetChecked(FCountOnDisk); });
+    widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6, &CB7};
+    for (size_t i = 0; i < 7; ++i) Guarded([&] { boxes[i]->SetChecked(FShowColumn[i]); });
 }
 
 void TFormSpandle::SaveSetting(int32_t code) {
     const auto unsignedCode = static_cast<uint32_t>(code);
-    if (unsignedCode < 1 || unsignedCode > 8) return;
+    if (unsignedCode < 1 || unsignedCode > kCountOnDiskTag) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
     try {
@@ -51,6 +61,8 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (code >= 2 && code <= 7)
             file.WriteBool(kCol, key = kColumnKeys[code - 2], FShowColumn[code - 2]);
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
+        if (code == kSizeOnDiskBoxTag) file.WriteBool(kCol, key = kColumnKeys[6], FShowColumn[6]);
+        if (code == kCountOnDiskTag) file.WriteBool(kSize, key = kOnDiskKey, FCountOnDisk);
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);
@@ -67,11 +79,27 @@ void TFormSpandle::CBAutoClick() {
 
 void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
     const int tag = sender.Tag();
-    if (tag >= 2 && tag <= 7) {
-        FShowColumn[tag - 2] = sender.Checked();
-        ShowColumn(static_cast<scan::GridColumn>(tag - 1), sender.Checked());
+    if ((tag >= 2 && tag <= 7) || tag == kSizeOnDiskBoxTag) {
+        const int column = ColumnOfBoxTag(tag);
+        FShowColumn[column - 1] = sender.Checked();
+        ShowColumn(static_cast<scan::GridColumn>(column), sender.Checked());
     }
     SaveSetting(tag);
+}
+
+// Only what is drawn changes: the tree keeps both sizes of every node. The pages' background
+// job reads the sizes, so it stops before the basis changes and starts again after. During a
+// run nothing is drawn from the tree; its end draws with the new basis.
+void TFormSpandle::CBOnDiskClick() {
+    FCountOnDisk = CBOnDisk.Checked();
+    const bool redraw = !runInProgress_ && model_.Root() != scan::kNoNode;
+    if (redraw) StopPageWork();
+    model_.CountSizeOnDisk(FCountOnDisk);
+    SaveSetting(kCountOnDiskTag);
+    if (!redraw) return;
+    vts.Invalidate();
+    FillFolderPie(model_.Root());
+    StartPageWork();
 }
 
 void TFormSpandle::RadioButton1Click(widgets::RadioButton& sender) {

@@ -113,6 +113,7 @@ class TFormSpandle {
     void LoadSettings();
     void SaveSetting(int32_t code);
     void CBAutoClick();
+    void CBOnDiskClick();
     void CB1Click(widgets::CheckBox& sender);
     void RadioButton1Click(widgets::RadioButton& sender);
     std::wstring SettingsPath() const;
@@ -148,6 +149,7 @@ class TFormSpandle {
     std::wstring vtsGetText(scan::NodeIndex node, scan::GridColumn column) const;
     // Why a folder is not fully read, shown grey with the reason as its tooltip; or "".
     std::wstring vtsGetNote(scan::NodeIndex node) const;
+    widgets::RowMark vtsGetMark(scan::NodeIndex node) const;
     int vtsCompareNodes(scan::NodeIndex a, scan::NodeIndex b, scan::GridColumn column) const;
     void vtsHeaderClick(scan::GridColumn column);
     void vtsAfterCellPaint(HDC dc, scan::NodeIndex node, scan::GridColumn column,
@@ -198,7 +200,7 @@ class TFormSpandle {
     widgets::GlyphPicture Image5, Image4;
     widgets::Label Label4, Label12;
     widgets::GroupBox GroupBox3, GroupBox4, GroupBox2;
-    widgets::CheckBox CBAuto, CB1, CB2, CB3, CB4, CB5, CB6;
+    widgets::CheckBox CBAuto, CBOnDisk, CB1, CB2, CB3, CB4, CB5, CB6, CB7;
     widgets::BitButton BTNAddReg, BTNDelReg;
     widgets::LookPreview Image6, Image7, Image8, Image12, Image13, Image14;
     widgets::RadioButton RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
@@ -211,6 +213,8 @@ class TFormSpandle {
     widgets::TreemapView Treemap;
     widgets::TreeGrid TypesGrid, LargestGrid;
 
+    // Settings codes of the Options page's boxes added after the skin's code 8.
+    static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
                          TabLargest = 5;
@@ -229,7 +233,8 @@ class TFormSpandle {
     std::wstring FHomeUrl;
     std::wstring FUpdateUrl;
     bool FAutoAnalyze = true;
-    std::array<bool, 6> FShowColumn{true, true, true, true, true, true};
+    std::array<bool, 7> FShowColumn{true, true, true, true, true, true, true};
+    bool FCountOnDisk = false;  // shares, pie, treemap and type pages by size on disk
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;
     HMENU PmTree = nullptr;  // the grid's context menu, made with the commands

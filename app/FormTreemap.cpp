@@ -109,12 +109,12 @@ void TFormSpandle::ShowTreemapEntry(int x, int y) {
         Treemap.SetTooltip(L"");
         return;
     }
-    const scan::Size whole = model_.SizeOf(treemapRoot_);
+    const scan::Size whole = model_.SizeInUse(treemapRoot_);
     std::wstring text = views::StatusText(model_, node) + L"    " +
-                        scan::FormatSize(model_.SizeOf(node), FSeparators);
+                        scan::FormatSize(model_.SizeInUse(node), FSeparators);
     if (whole > 0)
         text += L"    " +
-                scan::FormatShareNumber(scan::ShareScaled(model_.SizeOf(node), whole),
+                scan::FormatShareNumber(scan::ShareScaled(model_.SizeInUse(node), whole),
                                         FSeparators.decimal) +
                 L"%";
     AppStatusBar.Panel().SetText(text);

@@ -75,7 +75,8 @@ const std::vector<NodeIndex>& TFormSpandle::LargestFiles() const {
 std::wstring TFormSpandle::TypesCellText(widgets::RowId row, int column) const {
     if (row >= TypeRows().size() || model_.Root() == scan::kNoNode) return {};
     return views::TypeCellText(TypeRows()[row], static_cast<TypeColumn>(column),
-                               model_.SizeOf(model_.Root()), typeDescriptions_[row], FSeparators);
+                               model_.SizeInUse(model_.Root()), typeDescriptions_[row],
+                               FSeparators);
 }
 
 void TFormSpandle::TypesAfterCellPaint(HDC dc, widgets::RowId row, int column,
@@ -103,7 +104,7 @@ void TFormSpandle::TypesHeaderClick(int column) {
 void TFormSpandle::TypeSelected(widgets::RowId row) {
     if (row >= TypeRows().size()) return;
     const views::FileType& type = TypeRows()[row];
-    const scan::Size whole = model_.Root() == scan::kNoNode ? 0 : model_.SizeOf(model_.Root());
+    const scan::Size whole = model_.Root() == scan::kNoNode ? 0 : model_.SizeInUse(model_.Root());
     AppStatusBar.Panel().SetText(views::ExtensionText(type) + L"    " +
                                  scan::FormatSize(type.bytes, FSeparators) + L"    " +
                                  views::ShareOfText(type.bytes, whole, FSeparators.decimal) +
@@ -121,7 +122,7 @@ std::wstring TFormSpandle::LargestCellText(widgets::RowId row, int column) const
         const int type = types_->IndexOfName(model_.Name(file));
         if (type >= 0) description = typeDescriptions_[static_cast<size_t>(type)];
     }
-    return views::LargestCellText(model_, file, c, model_.SizeOf(model_.Root()), description,
+    return views::LargestCellText(model_, file, c, model_.SizeInUse(model_.Root()), description,
                                   FSeparators);
 }
 
@@ -169,7 +170,7 @@ void TFormSpandle::ExportList(widgets::TreeGrid& list, commands::ExportKind kind
         const widgets::ColumnSpec& c = list.Column(column);
         // Twips at 96 DPI: fifteen a pixel.
         columns.push_back({scan::GridColumn::Name, scan::ToUtf16(c.caption),
-                           c.alignment == widgets::Alignment::Right, c.width * 15});
+                           c.alignment == widgets::Alignment::Right, false, c.width * 15});
     }
     std::vector<uint32_t> rows;
     for (uint32_t i = 0; i < list.VisibleCount(); ++i) rows.push_back(list.VisibleRowAt(i));

@@ -81,16 +81,25 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
     const scan::NumberSeparators separators = platform::UserNumberSeparators();
     if (format == ReportFormat::Csv) {
         const commands::CsvSource source{
-            model, separators, [&model](scan::NodeIndex folder) {
+            model, separators,
+            [&model](scan::NodeIndex folder) {
                 return scan::ToUtf16(views::NotFullyReadNote(model, folder));
+            },
+            [&model](scan::NodeIndex node) {
+                return scan::ToUtf16(views::ExportMarkText(model, node));
             }};
         return commands::RenderCsv(source, sink);
     }
+    std::vector<commands::ExportColumn> columns = VisibleColumns();
+    columns.push_back(commands::kMarkColumn);
     const commands::Utf8Separators utf8Separators(separators);
     commands::TreeExportRows rows(
-        model, VisibleColumns(),
+        model, std::move(columns),
         [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
             views::AppendCellUtf8(model, node, column, utf8Separators, text);
+        },
+        [&model](scan::NodeIndex node, std::string& text) {
+            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model, node)), text);
         });
     return commands::RenderExport(KindOf(format), rows, sink);
 }

@@ -1,12 +1,13 @@
 // Scan throughput under Windows (or Wine) against a bare FindFirstFileExW loop measured in
-// the same run, the naive message-loop walk, and the user-interface thread's longest
-// message gap during a scan.
+// the same run, against the reader before sizes on disk and file IDs (FindFileReader), the
+// naive message-loop walk, and the user-interface thread's longest message gap during a scan.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "BenchReport.h"
+#include "FindFileReader.h"
 #include "MessageGap.h"
 #include "NaiveWalk.h"
 #include "scan/AnsiCodePage.h"
@@ -49,7 +50,7 @@ uint64_t BareCount(const std::wstring& root) {
 struct ScanRun {
     const std::wstring& root;
     TreeModel& model;
-    const Win32DirectoryReader& reader;
+    const DirectoryReader& reader;
     Scanner& scanner;
 
     void Start(unsigned workers) {
@@ -79,6 +80,9 @@ int wmain(int argc, wchar_t** argv) {
     const uint64_t entries = BareCount(root);  // warms the cache
     const double bare = bench::BestSeconds(3, [&] { BareCount(root); });
     const double one = bench::BestSeconds(3, [&] { run.Run(1); });
+    const bench::FindFileReader previousReader;
+    ScanRun previousRun{root, model, previousReader, scanner};
+    const double previous = bench::BestSeconds(3, [&] { previousRun.Run(1); });
     const double pool = bench::BestSeconds(3, [&] { run.Run(0); });
     const bench::NaiveResult naive = bench::NaiveWalk(root, 20.0);
     const double naiveRate = double(naive.entries) / naive.seconds;
@@ -86,9 +90,11 @@ int wmain(int argc, wchar_t** argv) {
 
     bench::Figure("scan.one_worker_vs_bare", bare / one, "x_throughput");
     bench::Figure("scan.pool_vs_bare", bare / pool, "x_throughput");
+    bench::Figure("scan.on_disk_vs_previous_reader", previous / one, "x_throughput");
     bench::Figure("scan.pool_vs_naive_ui_walk", poolRate / naiveRate, "x_throughput");
     bench::Target("scan.one_worker_vs_bare", bare / one >= 0.85);
     bench::Target("scan.pool_vs_bare", pool < bare);
+    bench::Target("scan.on_disk_vs_previous_reader", previous / one >= 0.95);
     bench::Target("scan.pool_vs_naive_ui_walk", poolRate / naiveRate >= 10);
 
     const double idleGap = bench::LongestMessageGap(nullptr, nullptr, 1.0);
@@ -102,11 +108,12 @@ int wmain(int argc, wchar_t** argv) {
     bench::Figure("ui.message_gap_scan_vs_idle", scanGap / idleGap, "ratio");
     bench::Figure("ui.message_gap_vs_50ms", scanGap / 0.050, "ratio");
     bench::Target("ui.message_gap_under_50ms", scanGap < 0.050);
-    std::fwprintf(stderr,
-                  L"%llu entries; bare %.2fs, one worker %.2fs, pool %.2fs; naive %llu in %.2fs; "
-                  L"gaps idle %.1fms scan %.1fms\n",
-                  static_cast<unsigned long long>(entries), bare, one, pool,
-                  static_cast<unsigned long long>(naive.entries), naive.seconds, idleGap * 1e3,
-                  scanGap * 1e3);
+    std::fwprintf(
+        stderr,
+        L"%llu entries; bare %.2fs, one worker %.2fs (previous reader %.2fs), pool %.2fs; "
+        L"naive %llu in %.2fs; gaps idle %.1fms scan %.1fms\n",
+        static_cast<unsigned long long>(entries), bare, one, previous, pool,
+        static_cast<unsigned long long>(naive.entries), naive.seconds, idleGap * 1e3,
+        scanGap * 1e3);
     return 0;
 }

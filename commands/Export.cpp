@@ -24,7 +24,8 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
 
 int NamePosition(const std::vector<ExportColumn>& columns) {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].column == scan::GridColumn::Name) return static_cast<int>(i);
+        if (!columns[i].mark && columns[i].column == scan::GridColumn::Name)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -107,6 +107,14 @@ constexpr CsvColumn kCsvColumns[] = {
              r.source.notFullyReadNote)
              scan::AppendUtf8(r.source.notFullyReadNote(r.node), out);
      }},
+    {"占用空间(字节)",
+     [](const CsvRow& r, std::string& out) {
+         AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOnDisk(r.node)), out);
+     }},
+    {"标记",
+     [](const CsvRow& r, std::string& out) {
+         if (r.source.markText) scan::AppendUtf8(r.source.markText(r.node), out);
+     }},
 };
 
 // Quotes the field that starts at `start` in place when it holds a comma, a quote or a line

@@ -1,8 +1,8 @@
 // The CSV export: one row per node of the tree in display order, collapsed folders included,
 // after a header row. Its columns are fixed (they do not follow the grid): full path, name,
-// depth, bytes, size text, both shares and the counts below as plain numbers, attributes and
-// the note of a folder not fully read. RFC 4180 quoting, UTF-8 with a byte-order mark (so
-// spreadsheets read Chinese names), CR LF.
+// depth, bytes, size text, both shares and the counts below as plain numbers, attributes, the
+// note of a folder not fully read, the size on disk in bytes and the mark. RFC 4180 quoting, UTF-8
+// with a byte-order mark (so spreadsheets read Chinese names), CR LF.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ struct CsvSource {
     const scan::NumberSeparators& separators;  // of the size text, as the grid shows it
     // Why a folder is not fully read, as the grid says it; asked only for such folders.
     std::function<std::u16string(scan::NodeIndex folder)> notFullyReadNote;
+    // The node's mark (硬链接：共 N 个名称, 云端) as the grid gives it; none: no marks.
+    std::function<std::u16string(scan::NodeIndex node)> markText;
 };
 
 // False when a write failed; rendering stops at the first failure.

@@ -14,8 +14,13 @@ struct ExportColumn {
     scan::GridColumn column = scan::GridColumn::Name;
     std::u16string caption;
     bool alignRight = false;
+    // The row's mark (硬链接, 云端) instead of a grid column's text; column is then unused.
+    bool mark = false;
     int twips = 0;  // the RTF column's width; 0: the width of the grid's column
 };
+
+// The last column of the exports that follow the grid.
+inline const ExportColumn kMarkColumn{scan::GridColumn::Name, u"标记", false, true};
 
 class ExportRows {
   public:

@@ -3,10 +3,11 @@
 namespace commands {
 
 TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                               CellText cellText)
+                               CellText cellText, MarkText markText)
     : model_(model),
       columns_(std::move(columns)),
       cellText_(std::move(cellText)),
+      markText_(std::move(markText)),
       next_(model.Root()) {}
 
 bool TreeExportRows::Next(uint32_t& depth) {
@@ -18,7 +19,11 @@ bool TreeExportRows::Next(uint32_t& depth) {
 }
 
 void TreeExportRows::AppendCell(size_t i, std::string& out) {
-    cellText_(current_, columns_[i].column, out);
+    if (!columns_[i].mark) {
+        cellText_(current_, columns_[i].column, out);
+    } else if (markText_) {
+        markText_(current_, out);
+    }
 }
 
 }  // namespace commands

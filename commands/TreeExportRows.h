@@ -15,8 +15,11 @@ class TreeExportRows final : public ExportRows {
     using CellText =
         std::function<void(scan::NodeIndex node, scan::GridColumn column, std::string& text)>;
 
+    // Appends to text (UTF-8) the node's mark; asked for the columns marked `mark`.
+    using MarkText = std::function<void(scan::NodeIndex node, std::string& text)>;
+
     TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                   CellText cellText);
+                   CellText cellText, MarkText markText = {});
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth) override;
     void AppendCell(size_t i, std::string& out) override;
@@ -25,6 +28,7 @@ class TreeExportRows final : public ExportRows {
     const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
     CellText cellText_;
+    MarkText markText_;
     scan::NodeIndex current_ = scan::kNoNode, next_;
 };
 

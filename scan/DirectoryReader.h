@@ -15,6 +15,17 @@ constexpr uint32_t kReparseTagMountPoint = 0xA0000003;
 constexpr uint32_t kReparseTagSymlink = 0xA000000C;
 constexpr uint32_t kReparseTagNameSurrogateBit = 0x20000000;
 
+constexpr uint32_t kAttributeOffline = 0x1000;
+constexpr uint32_t kAttributeRecallOnOpen = 0x40000;
+constexpr uint32_t kAttributeRecallOnDataAccess = 0x400000;
+
+// A cloud placeholder or an offline file: opening it (or listing it, for a folder) can make
+// its provider download it, so the program never does.
+inline bool IsInCloud(uint32_t attributes) {
+    return (attributes &
+            (kAttributeOffline | kAttributeRecallOnOpen | kAttributeRecallOnDataAccess)) != 0;
+}
+
 // A folder that stands for another place (junction, directory link, mount point) is listed
 // but not entered. Wine reports a Linux directory link with tag 0, so 0 counts as a link.
 inline bool IsUnfollowedLink(uint32_t attributes, uint32_t reparseTag) {
@@ -33,6 +44,7 @@ class DirectoryListing {
         uint32_t reparseTag;
         uint64_t size;
         uint64_t onDisk;  // the allocation size the same read gives
+        uint64_t fileId;  // of a file that may have other names (hard links); 0: none
     };
 
     void Clear() {
@@ -40,8 +52,9 @@ class DirectoryListing {
         names_.clear();
     }
     void Add(std::u16string_view name, uint32_t attributes, uint64_t size, uint32_t reparseTag,
-             uint64_t onDisk) {
-        entries_.push_back({names_.size(), name.size(), attributes, reparseTag, size, onDisk});
+             uint64_t onDisk, uint64_t fileId = 0) {
+        entries_.push_back(
+            {names_.size(), name.size(), attributes, reparseTag, size, onDisk, fileId});
         names_.append(name);
     }
     size_t Count() const { return entries_.size(); }

@@ -4,6 +4,7 @@
 
 #include "scan/DirectoryReader.h"
 #include "scan/EntryRecord.h"
+#include "scan/HardLinks.h"
 #include "scan/MftBytes.h"
 
 namespace scan {
@@ -23,7 +24,7 @@ class Builder {
     bool IsEnterable(uint32_t record) const;
     uint32_t FindFolder(std::u16string_view path) const;
     void Emit(uint32_t folder, std::u16string_view rootName, TreeModel& model,
-              MftTreeResult& result) const;
+              MftTreeResult& result, FileIdLog& links) const;
     std::pair<uint32_t, uint32_t> Children(uint32_t record) const {
         return {firstChild_[record], firstChild_[record + 1]};
     }
@@ -137,7 +138,9 @@ MftTreeResult Builder::Build(std::u16string_view folder, std::u16string_view roo
         }
         IndexChildren(result);
         CheckFolders();
-        Emit(FindFolder(folder), rootName, model, result);
+        FileIdLog links;
+        Emit(FindFolder(folder), rootName, model, result, links);
+        CountLinkedFilesOnce(model, links);
     } catch (const MftFault& fault) {
         model.Clear();
         result.error = fault.Error();
@@ -148,8 +151,9 @@ MftTreeResult Builder::Build(std::u16string_view folder, std::u16string_view roo
 }
 
 // Depth first, one block of children per folder, as the walk appends them.
+// Files with several names go to the hard-link log, their record number as their ID.
 void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& model,
-                   MftTreeResult& result) const {
+                   MftTreeResult& result, FileIdLog& links) const {
     struct Pending {
         NodeIndex node;
         uint32_t record;
@@ -158,11 +162,13 @@ void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& mod
     result.nodeRecords.assign(1, folder);
     std::vector<NewNode> block;
     std::vector<Pending> subfolders;  // node: the place in block until the block is added
+    std::vector<Pending> linked;      // likewise
     while (!stack.empty()) {
         const Pending at = stack.back();
         stack.pop_back();
         block.clear();
         subfolders.clear();
+        linked.clear();
         uint64_t fileBytes = 0, fileBytesOnDisk = 0;
         for (auto [k, end] = Children(at.record); k < end; ++k) {
             const MftName& name = v_.names[childNames_[k]];
@@ -174,6 +180,8 @@ void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& mod
             if (isFolder && !link) {
                 subfolders.push_back({static_cast<NodeIndex>(block.size()), name.record});
             }
+            if (!isFolder && file.nameCount > 1)
+                linked.push_back({static_cast<NodeIndex>(block.size()), name.record});
             block.push_back(
                 {v_.Text(name), file.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
             result.nodeRecords.push_back(name.record);
@@ -182,6 +190,7 @@ void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& mod
         }
         const NodeIndex first = model.AppendChildren(at.node, block);
         model.AddSize(at.node, fileBytes, fileBytesOnDisk);
+        for (const Pending& p : linked) links.Add(first + p.node, p.record);
         // Reversed, so the stack hands them out in listing order.
         for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
             stack.push_back({first + it->node, it->record});

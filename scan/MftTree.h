@@ -3,7 +3,8 @@
 //
 // - Shown names: those of files and folders in use, but not NTFS's own files (records 0 to
 //   15, the root's own name among them) and not a DOS 8.3 name beside a Win32 one. A file
-//   with several names (hard links) is listed under each of its parents with its size.
+//   with several names (hard links) is listed under each of its parents with its size, and
+//   counted once in every folder total (scan/HardLinks.h).
 // - A name whose parent is not in use, or is in use with another sequence number (the record
 //   was reused), is an orphan: counted, never attached to the folder now in that record.
 // - A name whose parent is a file, a folder with more than one name, and parent references

@@ -56,6 +56,7 @@ bool Scanner::Start(std::u16string_view rootPath, TreeModel& model, const Direct
     {
         std::lock_guard lock(mutex_);
         model_ = &model;
+        fileIds_.Clear();
         stack_.assign(1, WorkItem{model.Root(), std::move(path), 0});
         busy_ = 0;
         running_ = workers;
@@ -137,6 +138,10 @@ void Scanner::Work() {
         // Queued but never entered: the scan was cancelled before their turn.
         for (const WorkItem& item : stack_) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         stack_.clear();
+        if (failed_)
+            fileIds_.Clear();
+        else
+            CountLinkedFiles();
         // Copied first: once done_ is set the owner may start the next scan.
         onDone = options_.onDone;
         done_ = true;
@@ -162,6 +167,18 @@ void Scanner::ScanFolder(const WorkItem& item, WorkerBuffers& buffers) {
     Publish(item, status, buffers);
 }
 
+// Under the lock, once the walk has ended. An error here (out of memory) fails the scan as
+// one in a worker would.
+void Scanner::CountLinkedFiles() {
+    try {
+        CountLinkedFilesOnce(*model_, fileIds_);
+    } catch (const std::exception&) {
+        fileIds_.Clear();
+        failed_ = true;
+        cancel_ = true;
+    }
+}
+
 // Under the lock.
 void Scanner::MarkNotFullyRead(NodeIndex folder, ReadState state) {
     model_->SetReadState(folder, state);
@@ -184,7 +201,8 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
             {listing.Name(i), e.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
         fileBytes += size;
         fileBytesOnDisk += onDisk;
-        if (folder && !link) {
+        // A folder in the cloud is listed, never entered: listing it would fetch it.
+        if (folder && !link && !IsInCloud(e.attributes)) {
             // The folder field holds the offset in the block until the block has its index.
             std::u16string path = item.path;
             path.append(listing.Name(i)).push_back(reader_->Separator());
@@ -198,6 +216,11 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         if (status == ListStatus::Stopped) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
         model_->AddSize(item.folder, fileBytes, fileBytesOnDisk);
+        for (size_t i = 0; i < listing.Count(); ++i) {
+            const uint64_t id = listing.At(i).fileId;
+            if (id != 0 && (listing.At(i).attributes & kAttributeDirectory) == 0)
+                fileIds_.Add(first + static_cast<NodeIndex>(i), id);
+        }
         added_.fetch_add(buffers.nodes.size(), std::memory_order_relaxed);
         // Reversed, so the stack hands them out in enumeration order.
         for (auto it = buffers.subfolders.rbegin(); it != buffers.subfolders.rend(); ++it) {

@@ -5,6 +5,11 @@
 // one lock. So at every moment, also after a cancel, each folder's size is the sum of what
 // was added below it and the root holds the sum of everything added.
 //
+// The file IDs the reader gives are logged as the blocks are appended; once the walk ends
+// (finished or cancelled) one pass makes each folder count a file with several names once.
+//
+// Cloud placeholders and offline folders (IsInCloud) are listed but never entered.
+//
 // Folders that are not entered or not listed to the end (unreadable, below the depth guard,
 // cut off by a cancel) keep their node and carry the reason as their ReadState.
 //
@@ -27,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "scan/HardLinks.h"
 #include "scan/TreeModel.h"
 
 namespace scan {
@@ -103,6 +109,7 @@ class Scanner {
     void Release(Launch launch);
     void Work();
     void MarkNotFullyRead(NodeIndex folder, ReadState state);
+    void CountLinkedFiles();
     bool TakeWork(WorkItem& item);
     void ScanFolder(const WorkItem& item, WorkerBuffers& buffers);
     void Publish(const WorkItem& item, ListStatus status, WorkerBuffers& buffers);
@@ -115,6 +122,7 @@ class Scanner {
     std::mutex mutex_;  // the model, the work stack and the counts below
     std::condition_variable workChanged_;
     std::vector<WorkItem> stack_;  // last in, first out: depth first, few pending paths
+    FileIdLog fileIds_;
     unsigned busy_ = 0;
     unsigned running_ = 0;
     Launch launch_ = Launch::Go;  // workers wait while Held

@@ -1,5 +1,6 @@
 #include "scan/TreeModel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -30,6 +31,7 @@ void TreeModel::Clear() {
     count_ = 0;
     orderedBits_.clear();
     orderedFolders_.clear();
+    linkedNames_.clear();
 }
 
 NodeIndex TreeModel::Allocate(uint32_t n) {
@@ -149,6 +151,22 @@ bool TreeModel::IsFolder(NodeIndex node) const {
     return (At(node).attributes & kAttributeDirectory) != 0;
 }
 
+const LinkedName* TreeModel::FindLinkedName(NodeIndex node) const {
+    const auto it =
+        std::lower_bound(linkedNames_.begin(), linkedNames_.end(), node,
+                         [](const LinkedName& linked, NodeIndex n) { return linked.node < n; });
+    return it != linkedNames_.end() && it->node == node ? &*it : nullptr;
+}
+
+uint32_t TreeModel::NameCount(NodeIndex node) const {
+    const LinkedName* linked = FindLinkedName(node);
+    return linked ? linked->names : 1;
+}
+
+NodeIndex TreeModel::CountedName(NodeIndex node) const {
+    const LinkedName* linked = FindLinkedName(node);
+    return linked ? linked->countedName : node;
+}
 bool TreeModel::HasFlag(NodeIndex node, uint32_t flag) const {
     return ((FlagWord(node) >> kCountBits) & flag) != 0;
 }
@@ -160,7 +178,8 @@ ReadState TreeModel::ReadStateOf(NodeIndex node) const {
 size_t TreeModel::MemoryBytes() const {
     return chunks_.capacity() * sizeof(void*) + chunks_.size() * sizeof(Chunk) +
            names_.MemoryBytes() + orderedBits_.capacity() * sizeof(uint64_t) +
-           orderedFolders_.capacity() * sizeof(NodeIndex);
+           orderedFolders_.capacity() * sizeof(NodeIndex) +
+           linkedNames_.capacity() * sizeof(LinkedName);
 }
 
 }  // namespace scan

@@ -49,6 +49,14 @@ struct NewNode {
     uint64_t onDisk = 0;  // the allocation size: below size when sparse or compressed
 };
 
+// A file with several names in the tree (hard links): one of its names, how many there are,
+// and the name that lists and type totals count the file by (one per file).
+struct LinkedName {
+    NodeIndex node;
+    uint32_t names;
+    NodeIndex countedName;
+};
+
 class TreeModel {
   public:
     // The code page gives the name order; it must outlive the model.
@@ -81,8 +89,21 @@ class TreeModel {
     std::u16string_view Name(NodeIndex node) const;
     Size SizeOf(NodeIndex node) const;
     Size SizeOnDisk(NodeIndex node) const;
+    // The size the shares, bars, pie, treemap and type pages count: the size, or the size on
+    // disk when so chosen. A setting, so Clear keeps it.
+    void CountSizeOnDisk(bool onDisk) { countOnDisk_ = onDisk; }
+    bool CountsSizeOnDisk() const { return countOnDisk_; }
+    Size SizeInUse(NodeIndex node) const { return countOnDisk_ ? SizeOnDisk(node) : SizeOf(node); }
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
     bool IsFolder(NodeIndex node) const;
+    // How many names the node's file has in the tree: above 1 for hard links, else 1.
+    uint32_t NameCount(NodeIndex node) const;
+    // The name the node's file is counted by in lists of files: the node itself unless it is
+    // a further name of a hard-linked file.
+    NodeIndex CountedName(NodeIndex node) const;
+    bool IsFurtherName(NodeIndex node) const { return CountedName(node) != node; }
+    // Given once the tree is built: every such name, sorted by node.
+    void SetLinkedNames(std::vector<LinkedName> names) { linkedNames_ = std::move(names); }
     bool HasFlag(NodeIndex node, uint32_t flag) const;
     ReadState ReadStateOf(NodeIndex node) const;
 
@@ -123,6 +144,7 @@ class TreeModel {
     struct Chunk;
 
     uint32_t FlagWord(NodeIndex node) const;
+    const LinkedName* FindLinkedName(NodeIndex node) const;
     Node& At(NodeIndex node) { return NodeAt(node); }
     const Node& At(NodeIndex node) const { return NodeAt(node); }
     Node& NodeAt(NodeIndex node) const;
@@ -138,6 +160,8 @@ class TreeModel {
     NameArena names_;
     uint32_t count_ = 0;
     SortOrder sort_;
+    bool countOnDisk_ = false;
+    std::vector<LinkedName> linkedNames_;
     // Folders whose display order matches sort_: a bit per node and the list of set bits,
     // so invalidating costs what sorting them cost.
     mutable std::vector<uint64_t> orderedBits_;

@@ -25,10 +25,12 @@ ListStatus AddEntries(const void* buffer, const std::atomic<bool>& stop, Directo
         if (name != L"." && name != L"..") {
             // For a reparse point the extended-attribute size field holds its tag.
             const uint32_t tag = (e.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? e.EaSize : 0;
+            // The read has no link count: every file's ID goes to the hard-link pass.
             out.Add(
                 std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()),
                 e.FileAttributes, static_cast<uint64_t>(e.EndOfFile.QuadPart), tag,
-                static_cast<uint64_t>(e.AllocationSize.QuadPart));
+                static_cast<uint64_t>(e.AllocationSize.QuadPart),
+                static_cast<uint64_t>(e.FileId.QuadPart));
         }
         if (e.NextEntryOffset == 0) return ListStatus::Complete;
         bytes += e.NextEntryOffset;

@@ -1,9 +1,10 @@
-// Where the settings file keeps which of the grid's columns 1 to 6 are shown.
+// Where the settings file keeps which of the grid's columns 1 to 7 are shown; C7 (占用空间)
+// came later, so a file without it shows that column.
 #pragma once
 
 namespace settings {
 
 constexpr wchar_t kColumnSection[] = L"Col";
-constexpr const wchar_t* kColumnKeys[] = {L"C1", L"C2", L"C3", L"C4", L"C5", L"C6"};
+constexpr const wchar_t* kColumnKeys[] = {L"C1", L"C2", L"C3", L"C4", L"C5", L"C6", L"C7"};
 
 }  // namespace settings

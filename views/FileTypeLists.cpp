@@ -94,7 +94,7 @@ std::wstring LargestCellText(const scan::TreeModel& model, scan::NodeIndex file,
                              LargestColumn column, scan::Size whole,
                              const std::wstring& typeDescription,
                              const scan::NumberSeparators& separators) {
-    const scan::Size size = model.SizeOf(file);
+    const scan::Size size = model.SizeInUse(file);
     switch (column) {
         case LargestColumn::Name:
             return scan::ToWide(model.Name(file));
@@ -125,7 +125,7 @@ std::vector<uint32_t> LargestOrder(const scan::TreeModel& model,
             case LargestColumn::Type:
                 return TypeOfName(model.Name(x)) < TypeOfName(model.Name(y));
             default:
-                return model.SizeOf(x) < model.SizeOf(y);
+                return model.SizeInUse(x) < model.SizeInUse(y);
         }
     });
 }

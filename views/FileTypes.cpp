@@ -87,7 +87,8 @@ FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_
                 pending.push_back(model.Child(node, i));
             continue;
         }
-        const int64_t size = model.SizeOf(node);
+        if (model.IsFurtherName(node)) continue;  // a hard link counts once, by one name
+        const int64_t size = model.SizeInUse(node);
         const std::u16string_view type = TypeView(model.Name(node), buffer, spill);
         auto it = index.find(type);
         if (it == index.end()) {

@@ -9,11 +9,11 @@ std::vector<FolderSlice> FolderSlices(const scan::TreeModel& model, scan::NodeIn
                                       const scan::NumberSeparators& separators) {
     std::vector<FolderSlice> slices;
     if (folder == scan::kNoNode) return slices;
-    const scan::Size total = model.SizeOf(folder);
+    const scan::Size total = model.SizeInUse(folder);
     scan::Size sum = 0;
     for (uint32_t i = 0; i < model.ChildCount(folder); ++i) {
         const scan::NodeIndex child = model.Child(folder, i);
-        const scan::Size size = model.SizeOf(child);
+        const scan::Size size = model.SizeInUse(child);
         // 20 * size > total without the product: exact, and safe for any size.
         if (total <= 0 || size <= total / 20) continue;
         sum += size;

@@ -1,6 +1,7 @@
 #include "views/GridText.h"
 
 #include "scan/CodePage.h"
+#include "scan/DirectoryReader.h"
 #include "scan/NameOrder.h"
 #include "scan/Utf16.h"
 
@@ -47,10 +48,11 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
             return scan::FormatSize(size, separators);
         case GridColumn::FolderShare:
             if (parent == kNoNode) return {};
-            return ShareText(size, model.SizeOf(parent), separators.decimal);
+            return ShareText(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal);
         case GridColumn::TotalShare:
             if (node == model.Root()) return {};
-            return ShareText(size, model.SizeOf(model.Root()), separators.decimal);
+            return ShareText(model.SizeInUse(node), model.SizeInUse(model.Root()),
+                             separators.decimal);
         case GridColumn::SizeOnDisk:
             return scan::FormatSize(model.SizeOnDisk(node), separators);
         default:
@@ -89,11 +91,13 @@ void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
             break;
         case GridColumn::FolderShare:
             if (parent != kNoNode)
-                AppendShareUtf8(size, model.SizeOf(parent), separators.decimal, out);
+                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal,
+                                out);
             break;
         case GridColumn::TotalShare:
             if (node != model.Root())
-                AppendShareUtf8(size, model.SizeOf(model.Root()), separators.decimal, out);
+                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(model.Root()),
+                                separators.decimal, out);
             break;
         case GridColumn::SizeOnDisk:
             commands::AppendSizeText(model.SizeOnDisk(node), separators, out);
@@ -101,6 +105,22 @@ void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
         default:
             break;
     }
+}
+
+widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
+    if (node == kNoNode || node >= model.Count()) return {};
+    if (scan::IsInCloud(model.Attributes(node))) {
+        if (model.IsFolder(node)) return {L"云端", L"云端文件夹：内容不在本机，未打开，未计入大小"};
+        return {L"云端", L"云端文件：数据不在本机，占用空间为本机实际占用，分析时不会下载"};
+    }
+    const uint32_t names = model.NameCount(node);
+    if (names > 1) return {L"硬链接", L"硬链接：共 " + std::to_wstring(names) + L" 个名称"};
+    return {};
+}
+
+std::wstring ExportMarkText(const TreeModel& model, NodeIndex node) {
+    const widgets::RowMark mark = MarkOf(model, node);
+    return mark.word == L"硬链接" ? mark.tip : mark.word;
 }
 
 std::wstring NotFullyReadNote(const TreeModel& model, NodeIndex node) {
@@ -174,9 +194,9 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
     } else {
         return std::nullopt;
     }
-    const Size whole = model.SizeOf(reference);
+    const Size whole = model.SizeInUse(reference);
     const int width =
-        whole == 0 ? 0 : static_cast<int>(scan::ShareScaled(model.SizeOf(node), whole) / 500);
+        whole == 0 ? 0 : static_cast<int>(scan::ShareScaled(model.SizeInUse(node), whole) / 500);
     return ShareBar{colour, width};
 }
 

@@ -11,6 +11,7 @@
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
 #include "widgets/GridColumns.h"
+#include "widgets/RowSource.h"
 #include "widgets/Theme.h"
 
 namespace scan {
@@ -29,6 +30,12 @@ std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridCo
 // The same text appended as UTF-8, made without wide strings: the exports make millions.
 void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                     const commands::Utf8Separators& separators, std::string& out);
+
+// The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
+// with its tooltip; none for other rows.
+widgets::RowMark MarkOf(const scan::TreeModel& model, scan::NodeIndex node);
+// The mark as the exports write it: the hard link's tooltip (it holds the count), or 云端.
+std::wstring ExportMarkText(const scan::TreeModel& model, scan::NodeIndex node);
 
 // Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
 std::wstring NotFullyReadNote(const scan::TreeModel& model, scan::NodeIndex node);

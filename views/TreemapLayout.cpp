@@ -43,7 +43,7 @@ void SortedChildren(const TreeModel& model, NodeIndex folder, std::vector<Item>&
     const uint32_t count = model.ChildCount(folder);
     for (uint32_t i = 0; i < count; ++i) {
         const NodeIndex child = model.Child(folder, i);
-        const Size size = model.SizeOf(child);
+        const Size size = model.SizeInUse(child);
         if (size > 0) items.push_back({size, child});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -128,7 +128,8 @@ std::vector<TreemapRect> LayoutTreemap(const TreeModel& model, NodeIndex root, i
     std::vector<TreemapRect> rects;
     width = std::clamp(width, 0, 32767);
     height = std::clamp(height, 0, 32767);
-    if (root == scan::kNoNode || width == 0 || height == 0 || model.SizeOf(root) <= 0) return rects;
+    if (root == scan::kNoNode || width == 0 || height == 0 || model.SizeInUse(root) <= 0)
+        return rects;
     auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
 
     std::vector<Frame> pending{{root, {0, 0, width, height}, {}, options.ridgeHeight}};

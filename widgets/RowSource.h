@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace widgets {
 
 using RowId = uint32_t;
 constexpr RowId kNoRow = 0xFFFFFFFF;
+
+// A short word shown after a row's name (what kind of entry it is) and what its tooltip says.
+struct RowMark {
+    std::wstring word;
+    std::wstring tip;
+};
 
 class RowSource {
   public:

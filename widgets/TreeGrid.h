@@ -32,6 +32,8 @@ class TreeGridOwner {
     // Why the row is not what it seems (a folder not fully read), or "": a noted row's name
     // is grey and the note is its tooltip.
     virtual std::wstring RowNote(RowId) const { return {}; }
+    // The row's mark, if any: its word follows the name, its tip joins the name's tooltip.
+    virtual RowMark Mark(RowId) const { return {}; }
     // Sorting is the owner's: order the siblings by this column and direction.
     virtual void ApplySort(scan::SortOrder sort) = 0;
     virtual void HeaderClick(int) {}
@@ -133,6 +135,7 @@ class TreeGrid : public Control {
     // Painting (TreeGridPaint.cpp).
     void PaintRows(HDC dc, const RECT& client);
     void PaintRow(HDC dc, RowId row, int top, const RECT& client);
+    void PaintMark(HDC dc, RowId row, RECT room);
     void PaintNameCell(HDC dc, RowId row, const RECT& cell);
     void PaintTreeLines(HDC dc, RowId row, const RECT& cell, uint32_t level);
     void PaintButton(HDC dc, RowId row, int centreX, int centreY);

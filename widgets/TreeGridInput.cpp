@@ -196,9 +196,10 @@ std::wstring TreeGrid::TooltipTextAt(POINT p) const {
     const RowId row = RowAt(p, &column);
     std::wstring text = TruncatedTextAt(p);
     if (row == kNoRow || column != 0) return text;
-    const std::wstring note = owner_->RowNote(row);
-    if (note.empty()) return text;
-    return text.empty() ? note : text + L"\r\n" + note;
+    for (const std::wstring& note : {owner_->RowNote(row), owner_->Mark(row).tip}) {
+        if (!note.empty()) text = text.empty() ? note : text + L"\r\n" + note;
+    }
+    return text;
 }
 
 // One tool over the cell under the mouse; its text is empty when there is nothing to add.

@@ -15,6 +15,7 @@ constexpr Colour kGridLine = Rgb(166, 202, 240);  // clSkyBlue
 constexpr Colour kTreeLine = Rgb(128, 0, 0);      // clMaroon
 constexpr Colour kWindowText = Rgb(0, 0, 0);
 constexpr Colour kNotedText = Rgb(128, 128, 128);  // clGray
+constexpr Colour kMarkText = Rgb(0, 102, 204);
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
     ::MoveToEx(dc, x1, y1, nullptr);
@@ -95,11 +96,20 @@ void TreeGrid::PaintNameCell(HDC dc, RowId row, const RECT& cell) {
                 DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    PaintMark(dc, row, {measured.right + Scale(6), cell.top, cell.right - Scale(4), cell.bottom});
     const RECT area{contentLeft, cell.top + 1,
                     std::min<LONG>(measured.right + Scale(4), cell.right - 1), cell.bottom - 1};
     if (row == selected_) PaintSelection(dc, area);
     if (row == focused_ && ::GetFocus() == Handle()) ::DrawFocusRect(dc, &area);
     ::RestoreDC(dc, saved);
+}
+
+void TreeGrid::PaintMark(HDC dc, RowId row, RECT room) {
+    const std::wstring word = owner_->Mark(row).word;
+    if (word.empty() || room.left >= room.right) return;
+    ::SetTextColor(dc, kMarkText);
+    ::DrawTextW(dc, word.c_str(), static_cast<int>(word.size()), &room,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void TreeGrid::PaintSelection(HDC dc, const RECT& area) {

@@ -13,12 +13,12 @@ namespace {
 using testing_support::CsvRecord;
 using testing_support::ReadCsv;
 
-const CsvRecord kHeader = {"路径",     "名称",          "层级",      "大小(字节)",
-                           "大小",     "占上级文件夹%", "占总量%",   "文件数",
-                           "文件夹数", "属性",          "未完整读取"};
+const CsvRecord kHeader = {"路径",          "名称",           "层级",   "大小(字节)", "大小",
+                           "占上级文件夹%", "占总量%",        "文件数", "文件夹数",   "属性",
+                           "未完整读取",    "占用空间(字节)", "标记"};
 
 // D:\数据 holding names a CSV writer must quote or keep intact, a folder that could not be
-// read and a file of a tenth of the whole.
+// read, a file of a tenth of the whole, a hard-linked song and a file in the cloud.
 struct CsvFixture {
     scan::test::FakeGbk gbk;
     scan::TreeModel model{gbk};
@@ -33,21 +33,29 @@ struct CsvFixture {
         const auto first = model.AppendChildren(root, top);
         const scan::NewNode inMusic[] = {{u"Песня.mp3", 0x20}, {u"空", 0x12}};
         const auto song = model.AppendChildren(first + 1, inMusic);
-        model.AddSize(first, 1000);
-        model.AddSize(song, 8000);
-        model.AddSize(first + 3, 1000);
+        model.AddSize(first, 1000, 4096);
+        model.AddSize(song, 8000, 8192);
+        model.AddSize(first + 3, 1000, 0);
+        linked = song;
+        inCloud = first + 3;
         model.SetReadState(first + 2, scan::ReadState::Unreadable);
     }
 
     std::vector<CsvRecord> Read() {
         test::StringSink sink;
         const CsvSource source{model, separators,
-                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); }};
+                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); },
+                               [this](scan::NodeIndex node) {
+                                   return std::u16string(node == linked ? u"硬链接：共 2 个名称"
+                                                         : node == inCloud ? u"云端"
+                                                                           : u"");
+                               }};
         EXPECT_TRUE(RenderCsv(source, sink));
         text = sink.text;
         return ReadCsv(text);
     }
     std::string text;
+    scan::NodeIndex linked = scan::kNoNode, inCloud = scan::kNoNode;
 };
 
 TEST(CsvExport, EveryNodeInTreeOrderWithItsNameIntactAndItsFiguresAsNumbers) {
@@ -55,16 +63,20 @@ TEST(CsvExport, EveryNodeInTreeOrderWithItsNameIntactAndItsFiguresAsNumbers) {
     const std::vector<CsvRecord> records = fixture.Read();
     const std::vector<CsvRecord> expected = {
         kHeader,
-        {"D:\\数据", "D:\\数据", "0", "10000", "10KB", "", "100.000", "3", "3", "D", ""},
-        {"D:\\数据\\音乐 😀", "音乐 😀", "1", "8000", "8KB", "80.000", "80.000", "1", "1", "D", ""},
+        {"D:\\数据", "D:\\数据", "0", "10000", "10KB", "", "100.000", "3", "3", "D", "", "12288",
+         ""},
+        {"D:\\数据\\音乐 😀", "音乐 😀", "1", "8000", "8KB", "80.000", "80.000", "1", "1", "D", "",
+         "8192", ""},
         {"D:\\数据\\音乐 😀\\Песня.mp3", "Песня.mp3", "2", "8000", "8KB", "100.000", "80.000", "0",
-         "0", "A", ""},
-        {"D:\\数据\\音乐 😀\\空", "空", "2", "0", "0Byte", "0.000", "0.000", "0", "0", "HD", ""},
+         "0", "A", "", "8192", "硬链接：共 2 个名称"},
+        {"D:\\数据\\音乐 😀\\空", "空", "2", "0", "0Byte", "0.000", "0.000", "0", "0", "HD", "", "0",
+         ""},
         {"D:\\数据\\a,b \"c\".txt", "a,b \"c\".txt", "1", "1000", "1000Byte", "10.000", "10.000",
-         "0", "0", "RA", ""},
+         "0", "0", "RA", "", "4096", ""},
         {"D:\\数据\\two\r\nlines", "two\r\nlines", "1", "1000", "1000Byte", "10.000", "10.000", "0",
-         "0", "A", ""},
-        {"D:\\数据\\锁住", "锁住", "1", "0", "0Byte", "0.000", "0.000", "0", "0", "D", "无法读取"},
+         "0", "A", "", "0", "云端"},
+        {"D:\\数据\\锁住", "锁住", "1", "0", "0Byte", "0.000", "0.000", "0", "0", "D", "无法读取",
+         "0", ""},
     };
     ASSERT_EQ(records.size(), expected.size());
     for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i]) << "row " << i;
@@ -89,7 +101,7 @@ TEST(CsvExport, TheFilesBytesAddUpToTheRootAndEveryFolderCountsWhatIsBelowIt) {
 TEST(CsvExport, AFailedWriteStopsTheRendering) {
     CsvFixture fixture;
     test::StringSink sink(0);
-    EXPECT_FALSE(RenderCsv({fixture.model, fixture.separators, nullptr}, sink));
+    EXPECT_FALSE(RenderCsv({fixture.model, fixture.separators, nullptr, nullptr}, sink));
     EXPECT_EQ(sink.writes, 1u);
 }
 

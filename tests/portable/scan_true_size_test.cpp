@@ -1,5 +1,7 @@
-// Size on disk through the scanner and the POSIX reader (host only): every folder's size
-// and size on disk against du run on that folder alone, with 1, 2 and 8 workers.
+// Size on disk and hard links through the scanner and the POSIX reader (host only): every
+// folder's size and size on disk against du run on that folder alone (du counts a file once
+// however many of its names lie below), and each name's count of names against find, with 1,
+// 2 and 8 workers.
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,8 +63,12 @@ void WriteAt(const fs::path& file, uint64_t length, uint64_t dataAt, size_t data
 class TrueSize : public ::testing::TestWithParam<unsigned> {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("spandle-true-size-" + std::to_string(getpid()));
+        const std::string id = std::to_string(getpid());
+        root = fs::temp_directory_path() / ("spandle-true-size-" + id);
+        outside = fs::temp_directory_path() / ("spandle-true-size-outside-" + id);
         fs::remove_all(root);
+        fs::remove_all(outside);
+        fs::create_directories(outside);
         fs::create_directories(root / "dense/deeper");
         fs::create_directories(root / "sparse");
         fs::create_directories(root / "empty");
@@ -71,10 +77,23 @@ class TrueSize : public ::testing::TestWithParam<unsigned> {
         WriteAt(root / "dense/deeper/page.bin", 4096, 0, 4096);
         WriteAt(root / "sparse/holes.bin", 10u << 20, 4096, 4096);  // size on disk far below
         WriteAt(root / "sparse/huge.bin", 5ull << 30, (5ull << 30) - 1, 1);  // above 4 GiB
+        // Hard links: three names in one folder, two in sibling folders (one of them sparse),
+        // and one name inside beside one outside the analysed folder.
+        fs::create_directories(root / "links/inner");
+        WriteAt(root / "links/three.bin", 7000, 0, 7000);
+        fs::create_hard_link(root / "links/three.bin", root / "links/three-b.bin");
+        fs::create_hard_link(root / "links/three.bin", root / "links/inner/three-c.bin");
+        WriteAt(root / "dense/shared.bin", 3u << 20, 8192, 100);
+        fs::create_hard_link(root / "dense/shared.bin", root / "sparse/shared-too.bin");
+        WriteAt(outside / "edge.bin", 12000, 0, 12000);
+        fs::create_hard_link(outside / "edge.bin", root / "links/inner/edge.bin");
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override {
+        fs::remove_all(root);
+        fs::remove_all(outside);
+    }
 
-    fs::path root;
+    fs::path root, outside;
 };
 
 TEST_P(TrueSize, EveryFolderMatchesDuWhateverTheWorkers) {
@@ -86,17 +105,25 @@ TEST_P(TrueSize, EveryFolderMatchesDuWhateverTheWorkers) {
     options.workers = GetParam();
     ASSERT_TRUE(scanner.Start(FromUtf8(root.string()), model, reader, options));
     ASSERT_TRUE(scanner.Wait(30s));
-    test::ExpectConsistent(model);
     unsigned folders = 0;
     for (NodeIndex n = model.Root(); n != kNoNode; n = model.Next(n)) {
-        if (!model.IsFolder(n)) continue;
+        if (!model.IsFolder(n)) {
+            // The names found in the analysis: the one outside is not.
+            const std::string path = ToUtf8(test::NodePath(model, n, u'/'));
+            EXPECT_EQ(model.NameCount(n), CommandNumber("find '" + root.string() + "' -samefile '" +
+                                                        path + "' | wc -l"))
+                << path;
+            continue;
+        }
         ++folders;
         const std::u16string path = test::NodePath(model, n, u'/');
         const Sizes expected = IndependentCount(ToUtf8(path));
         EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(n)), expected.bytes) << ToUtf8(path);
         EXPECT_EQ(static_cast<uint64_t>(model.SizeOnDisk(n)), expected.onDisk) << ToUtf8(path);
     }
-    EXPECT_EQ(folders, 5u);
+    EXPECT_EQ(folders, 7u);
+    EXPECT_EQ(CommandNumber("find '" + root.string() + "' -type f -links +1 | wc -l"), 6u)
+        << "the fixture holds the hard links it should";
     EXPECT_GT(static_cast<uint64_t>(model.SizeOf(model.Root())), 5ull << 30);
     EXPECT_LT(static_cast<uint64_t>(model.SizeOnDisk(model.Root())), 1ull << 20);
 }

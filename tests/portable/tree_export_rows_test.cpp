@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/ExportFormat.h"
 #include "commands/TreeExportRows.h"
 #include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
@@ -41,6 +42,36 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
                                      {1, {"x", "small"}}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(asked, (std::vector<int>{5, 0, 5, 0, 5, 0, 5, 0}));
+}
+
+// The mark column takes the mark's text, never a grid cell's, and is not the name column the
+// renderers indent, even placed first.
+TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model(gbk);
+    const auto root = model.AddRoot(u"D:\\数据", 0x10);
+    const scan::NewNode top[] = {{u"a.bin", 0x20}};
+    const auto file = model.AppendChildren(root, top);
+    const std::vector<ExportColumn> columns = {kMarkColumn, {scan::GridColumn::Name, u"名称"}};
+    EXPECT_EQ(NamePosition(columns), 1);
+    TreeExportRows rows(
+        model, columns,
+        [&](scan::NodeIndex node, scan::GridColumn, std::string& text) {
+            text += scan::ToUtf8(model.Name(node));
+        },
+        [&](scan::NodeIndex node, std::string& text) {
+            if (node == file) text += "硬链接：共 2 个名称";
+        });
+    const auto cells = [&rows] {
+        std::vector<std::string> made(2);
+        for (size_t i = 0; i < made.size(); ++i) rows.AppendCell(i, made[i]);
+        return made;
+    };
+    uint32_t depth;
+    ASSERT_TRUE(rows.Next(depth));
+    EXPECT_EQ(cells(), (std::vector<std::string>{"", "D:\\数据"}));
+    ASSERT_TRUE(rows.Next(depth));
+    EXPECT_EQ(cells(), (std::vector<std::string>{"硬链接：共 2 个名称", "a.bin"}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scan/DirectoryReader.h"
 #include "scan/TreeModel.h"
@@ -59,16 +61,24 @@ inline std::u16string NodePath(const TreeModel& model, NodeIndex node, char16_t 
 }
 
 // Checks that every folder's size is the sum of its children's; returns the files' bytes.
+// Every folder's size is what lies below it, a hard-linked file counted once per folder; the
+// root holds every file once. Returns the bytes of the files, each counted once.
 inline uint64_t ExpectConsistent(const TreeModel& model) {
+    std::vector<uint64_t> below(model.Count(), 0);
+    std::set<std::pair<NodeIndex, NodeIndex>> counted;  // (folder, file by its counted name)
     uint64_t fileBytes = 0;
     for (NodeIndex n = 0; n < model.Count(); ++n) {
-        if (!model.IsFolder(n)) {
-            fileBytes += static_cast<uint64_t>(model.SizeOf(n));
-            continue;
+        if (model.IsFolder(n)) continue;
+        const auto size = static_cast<uint64_t>(model.SizeOf(n));
+        const NodeIndex file = model.CountedName(n);
+        if (file == n) fileBytes += size;
+        for (NodeIndex f = model.Parent(n); f != kNoNode; f = model.Parent(f)) {
+            if (model.NameCount(n) == 1 || counted.insert({f, file}).second) below[f] += size;
         }
-        uint64_t sum = 0;
-        for (uint32_t i = 0; i < model.ChildCount(n); ++i) sum += model.SizeOf(model.Child(n, i));
-        EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(n)), sum) << "folder " << n;
+    }
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        if (model.IsFolder(n))
+            EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(n)), below[n]) << "folder " << n;
     }
     if (model.Count() != 0) {
         EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(model.Root())), fileBytes);

@@ -366,4 +366,52 @@ TEST_F(PiePages, TwentySlicesWithLongNamesStayReadable) {
     }
 }
 
+// A file of this length whose bytes are all a hole: its size on disk is next to nothing.
+void SparseFile(const std::wstring& path, int64_t length) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = length;
+    EXPECT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(::SetEndOfFile(file));
+    ::CloseHandle(file);
+}
+
+TEST_F(PiePages, CountingBySizeOnDiskRedrawsTheSharesAndThePieWithoutARescan) {
+    TempFolder temp;
+    temp.Folder(L"稀疏");
+    temp.Folder(L"实际");
+    SparseFile(temp.Path() + L"\\稀疏\\空洞.bin", 8 << 20);
+    temp.File(L"实际\\数据.bin", 1 << 20);
+    Run(temp.Path());
+    const scan::TreeModel& model = form->Model();
+    ASSERT_EQ(model.ChildCount(model.Root()), 2u);
+    scan::NodeIndex sparse = model.Child(model.Root(), 0);
+    if (model.Name(sparse) != u"稀疏") ++sparse;
+    ASSERT_LT(static_cast<uint64_t>(model.SizeOnDisk(sparse)), 1u << 20)
+        << "the scratch drive keeps holes";
+    const uint64_t scanned = model.Count();
+    const std::wstring bytes = form->vtsGetText(sparse, scan::GridColumn::Bytes);
+    ShowPage(app::TFormSpandle::TabPie);
+    EXPECT_EQ(form->vtsGetText(sparse, scan::GridColumn::FolderShare), L"88.89%");
+    ASSERT_EQ(Pie().Count(), 2u);
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"pie-page-by-size").empty());
+
+    form->CBOnDisk.PerformClick();
+    Pump();
+    EXPECT_TRUE(form->FCountOnDisk);
+    EXPECT_EQ(form->vtsGetText(sparse, scan::GridColumn::FolderShare), L"0.00%");
+    EXPECT_EQ(form->vtsGetText(sparse, scan::GridColumn::Bytes), bytes)
+        << "the size columns still show the size";
+    ASSERT_EQ(Pie().Count(), 1u) << "the sparse folder is below 5 % on disk";
+    EXPECT_EQ(Pie().Slice(0).label.substr(0, 2), L"实际");
+    EXPECT_EQ(model.Count(), scanned) << "nothing was rescanned";
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"pie-page-by-size-on-disk").empty());
+
+    form->CBOnDisk.PerformClick();
+    EXPECT_EQ(form->vtsGetText(sparse, scan::GridColumn::FolderShare), L"88.89%");
+    EXPECT_EQ(Pie().Count(), 2u);
+}
+
 }  // namespace

@@ -152,6 +152,33 @@ TEST_F(ReportMode, TheFormatSwitchOverridesTheExtensionAndHonoursTheQuotingRules
               std::string::npos);
 }
 
+// A second name of a file counts once in the totals; both names carry the mark, in the CSV's
+// 标记 column (beside the size on disk) and in the text report's last column.
+TEST_F(ReportMode, HardLinksCountOnceAndEveryFormatCarriesTheMarkAndTheSizeOnDisk) {
+    const std::wstring second = Data() + L"\\a, b\\second name.dat";
+    ASSERT_TRUE(::CreateHardLinkW(second.c_str(), (Data() + L"\\  blanks  .dat").c_str(), nullptr));
+    const std::wstring csv = temp.Path() + L"\\r.csv";
+    ASSERT_EQ(RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + csv + L"\"").exitCode, 0u);
+    const auto records = ReadCsv(ReadWholeFile(csv));
+    ASSERT_GE(records.size(), 2u);
+    ASSERT_EQ(records[0].size(), 13u);
+    EXPECT_EQ(records[0][11], "占用空间(字节)");
+    EXPECT_EQ(records[0][12], "标记");
+    EXPECT_EQ(records[1][3], std::to_string(1500 + 40000 + 7 + 300)) << "the file counts once";
+    EXPECT_NE(records[1][11], "0");
+    size_t marked = 0;
+    for (const auto& record : records) marked += record[12] == "硬链接：共 2 个名称";
+    EXPECT_EQ(marked, 2u);
+
+    const std::wstring text = temp.Path() + L"\\r.txt";
+    ASSERT_EQ(RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + text + L"\"").exitCode, 0u);
+    const std::string report = ReadWholeFile(text);
+    const std::string header = report.substr(0, report.find("\r\n"));
+    EXPECT_EQ(header.substr(header.size() - 7), "\t标记");
+    EXPECT_NE(header.find("占用空间"), std::string::npos);
+    EXPECT_NE(report.find("\t硬链接：共 2 个名称\r\n"), std::string::npos);
+}
+
 // Every failure returns its code, tells why, and leaves an existing report as it was.
 TEST_F(ReportMode, EachFailureHasItsCodeAndLeavesTheOldReportUntouched) {
     const std::wstring target = temp.Path() + L"\\r.csv";

@@ -2,6 +2,7 @@
 // the status bar, keyboard, search, the tooltip of cut-off cells, folders not fully read, and
 // the grid during a scan.
 #include <atomic>
+#include <map>
 #include <sstream>
 
 #include "scan/AnsiCodePage.h"
@@ -411,6 +412,71 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     EXPECT_EQ(form->Label13.Text(), L"完成");
     form->vts.FullExpand();  // the grid copes with a tree as deep as the guard lets it be
     EXPECT_EQ(form->vts.VisibleCount(), model.Count());
+}
+
+// Lists through the disk, but reports the chosen names as cloud placeholders (Wine cannot
+// make them), and records every folder it was asked to list.
+class CloudReader final : public scan::DirectoryReader {
+  public:
+    explicit CloudReader(std::map<std::u16string, uint32_t> cloud) : cloud_(std::move(cloud)) {}
+    char16_t Separator() const override { return disk_.Separator(); }
+    scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
+                          scan::DirectoryListing& out) const override {
+        listed.push_back(std::u16string(path));
+        scan::DirectoryListing read;
+        const scan::ListStatus status = disk_.List(path, stop, read);
+        for (size_t i = 0; i < read.Count(); ++i) {
+            const auto& e = read.At(i);
+            const auto cloud = cloud_.find(std::u16string(read.Name(i)));
+            const uint32_t extra = cloud == cloud_.end() ? 0 : cloud->second;
+            out.Add(read.Name(i), e.attributes | extra, e.size, e.reparseTag, e.onDisk, e.fileId);
+        }
+        return status;
+    }
+    mutable std::vector<std::u16string> listed;  // one worker: no lock needed
+
+  private:
+    const scan::Win32DirectoryReader disk_;
+    std::map<std::u16string, uint32_t> cloud_;
+};
+
+// A file with three names counts once in each folder and the root; each name shows its
+// size and the 硬链接 mark. Placeholders show 云端 and a placeholder folder is never listed.
+TEST_F(ResultGrid, HardLinksCountOnceAndPlaceholdersAreMarkedAndNeverOpened) {
+    temp.Folder(L"大文件夹");
+    temp.Folder(L"网盘");
+    temp.File(L"网盘\\远程.bin", 7000);
+    const std::wstring original = temp.File(L"原件.bin", 5000);
+    for (const wchar_t* name : {L"\\大文件夹\\副本.bin", L"\\大文件夹\\副本二.bin"})
+        ASSERT_TRUE(::CreateHardLinkW((temp.Path() + name).c_str(), original.c_str(), nullptr));
+    temp.File(L"云.docx", 3000);
+    CloudReader reader({{u"云.docx", scan::kAttributeRecallOnDataAccess},
+                        {u"网盘", scan::kAttributeRecallOnOpen}});
+    UseReader(reader, 1);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    Pump();
+    const auto& model = form->Model();
+    EXPECT_EQ(model.SizeOf(model.Root()), 5000 + 3000);
+    EXPECT_EQ(model.SizeOf(Find(L"大文件夹")), 5000);
+    EXPECT_EQ(reader.listed,
+              (std::vector<std::u16string>{scan::ToUtf16(temp.Path() + L"\\"),
+                                           scan::ToUtf16(temp.Path() + L"\\大文件夹\\")}));
+    form->vts.SetExpanded(Find(L"大文件夹"), true);
+    const auto tipOnName = [&](const std::wstring& name) {
+        const RECT cell = form->vts.CellRect(Find(name), 0);
+        return form->vts.TooltipTextAt({cell.left + 70, (cell.top + cell.bottom) / 2});
+    };
+    for (const wchar_t* name : {L"原件.bin", L"副本.bin", L"副本二.bin"}) {
+        EXPECT_EQ(tipOnName(name), L"硬链接：共 3 个名称") << name;
+        EXPECT_EQ(form->vtsGetText(Find(name), GridColumn::Bytes),
+                  form->vtsGetText(Find(L"原件.bin"), GridColumn::Bytes));
+    }
+    EXPECT_EQ(form->vtsGetMark(Find(L"云.docx")).word, L"云端");
+    EXPECT_EQ(form->vtsGetMark(Find(L"网盘")).word, L"云端");
+    EXPECT_NE(tipOnName(L"网盘"), L"");
+    ::SetFocus(Grid());
+    EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"grid-links-and-cloud").empty());
 }
 
 // While a scan writes the tree, nothing reaches it: typing, keys, the menu key, clicks and

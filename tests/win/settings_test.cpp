@@ -58,6 +58,8 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
          2,
          true,
          {L"Sk", L"Act", L"C1", L"C6"}},
+        // The later keys: the 占用空间 column and counting by size on disk.
+        {"[Col]\r\nC7=0\r\n[Size]\r\nOnDisk=1\r\n", true, 1, 1, true, {L"OnDisk", L"C7"}},
     };
     for (const auto& c : cases) {
         Start(c.content);
@@ -72,6 +74,11 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         for (int i = 0; i < 6; ++i) EXPECT_EQ(radios[i]->Checked(), i + 1 == c.checkedRadio) << i;
         EXPECT_EQ(form->CB3.Checked(), c.column3);
         EXPECT_EQ(form->ColumnOptions(3), c.column3 ? 0x8FFu : 0x87Fu);
+        const bool onDiskKeys = before.find("C7=0") != std::string::npos;
+        EXPECT_EQ(form->CB7.Checked(), !onDiskKeys);
+        EXPECT_EQ(form->ColumnOptions(7), onDiskKeys ? 0x87Fu : 0x8FFu);
+        EXPECT_EQ(form->CBOnDisk.Checked(), onDiskKeys);
+        EXPECT_EQ(form->Model().CountsSizeOnDisk(), onDiskKeys);
         EXPECT_EQ(written_, c.written);
         if (!c.content) {
             EXPECT_FALSE(PathExists(path_)) << "default settings create no file";
@@ -97,7 +104,13 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_EQ(&widgets::CurrentLook(), &widgets::NumberedLook(6));
     EXPECT_FALSE(form->RadioButton1.Checked());
     EXPECT_EQ(form->FSkinIndex, 6);
-    EXPECT_EQ(written_, (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk"}));
+    form->CB7.PerformClick();
+    EXPECT_EQ(form->ColumnOptions(7), 0x87Fu);
+    form->CBOnDisk.PerformClick();
+    EXPECT_TRUE(form->Model().CountsSizeOnDisk());
+    EXPECT_NE(ReadWholeFile(path_).find("C7=0"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(path_).find("OnDisk=1"), std::string::npos);
+    EXPECT_EQ(written_, (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk", L"C7", L"OnDisk"}));
 
     const std::wstring path = path_;
     app::FormOptions options;
@@ -106,6 +119,8 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_FALSE(form->CBAuto.Checked());
     EXPECT_TRUE(form->CB4.Checked());
     EXPECT_TRUE(form->RadioButton6.Checked());
+    EXPECT_FALSE(form->CB7.Checked());
+    EXPECT_TRUE(form->CBOnDisk.Checked());
 
     // Auto-analysis off: choosing a folder only sets the path.
     testing_support::TempFolder temp;
@@ -159,7 +174,7 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
     Start(nullptr);
-    for (int code : {0, 9, -1, 1000}) form->SaveSetting(code);
+    for (int code : {0, 11, -1, 1000}) form->SaveSetting(code);
     EXPECT_FALSE(PathExists(path_));
 }
 
