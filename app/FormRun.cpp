@@ -100,7 +100,8 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     }
     const scan::NodeIndex root = model_.Root();
     if (root == scan::kNoNode) return;
-    AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
+    AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, FoldersNotFullyRead()));
+    ShowUsedSpaceAccount(folder);
     FillFolderPie(root);
     StartPageWork();
     vts.Select(root);
@@ -108,8 +109,25 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.SetFocusedRow(root);
 }
 
-// False when the scan could not start or failed; the workers have ended either way.
+// False when the scan could not start or failed; its threads have ended either way. A folder
+// on a local NTFS volume is read through the MFT; any other, or one whose read fails, walked.
 bool TFormSpandle::ScanTree(const std::wstring& folder) {
+    lastScanMethod_ = scan::ScanMethod::Walk;
+    switch (ReadThroughMft(folder)) {
+        case MftRun::Read:
+            lastScanMethod_ = scan::ScanMethod::Mft;
+            return true;
+        case MftRun::Failed:
+            return false;
+        case MftRun::NotUsed:
+            break;
+    }
+    FFileCount = 0;  // a failed read may have counted records
+    Label9.SetText(L"0");
+    return WalkTree(folder);
+}
+
+bool TFormSpandle::WalkTree(const std::wstring& folder) {
     scan::ScanOptions options;
     options.workers = options_.scanWorkers;
     options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
@@ -123,26 +141,34 @@ bool TFormSpandle::ScanTree(const std::wstring& folder) {
     } catch (const std::exception&) {
         return false;
     }
-    try {
-        WaitForScan();
-    } catch (const std::exception&) {
-        scanner_.Cancel();
-        while (!scanner_.Done()) DispatchFor(kProgressIntervalMs);
-        return false;
-    }
-    return !scanner_.Failed();
+    const bool waited =
+        WaitForScan({[this] { return scanner_.Done(); }, [this] { scanner_.Cancel(); },
+                     [this] { return scanner_.Progress(); }});
+    return waited && !scanner_.Failed();
 }
 
-void TFormSpandle::WaitForScan() {
+// False when the wait itself failed: the scan is then cancelled and has ended.
+bool TFormSpandle::WaitForScan(const RunningScan& scan) {
+    try {
+        ShowProgressUntilDone(scan);
+        return true;
+    } catch (const std::exception&) {
+        scan.cancel();
+        while (!scan.done()) DispatchFor(kProgressIntervalMs);
+        return false;
+    }
+}
+
+void TFormSpandle::ShowProgressUntilDone(const RunningScan& scan) {
     DWORD lastProgress = ::GetTickCount();
-    while (!scanner_.Done()) {
-        if (!DispatchFor(kProgressIntervalMs) || FCancelled == 1) scanner_.Cancel();
+    while (!scan.done()) {
+        if (!DispatchFor(kProgressIntervalMs) || FCancelled == 1) scan.cancel();
         if (::GetTickCount() - lastProgress >= kProgressIntervalMs) {
-            ShowScanProgress();
+            ShowScanProgress(scan.progress());
             lastProgress = ::GetTickCount();
         }
     }
-    ShowScanProgress();
+    ShowScanProgress(scan.progress());
 }
 
 // Waits for a message or the time, then handles what is pending; false after WM_QUIT.
@@ -151,8 +177,7 @@ bool TFormSpandle::DispatchFor(DWORD milliseconds) {
     return ProcessPendingMessages(*this);
 }
 
-void TFormSpandle::ShowScanProgress() {
-    const scan::ScanProgress progress = scanner_.Progress();
+void TFormSpandle::ShowScanProgress(const scan::ScanProgress& progress) {
     FFileCount = static_cast<int32_t>(progress.entriesAdded);
     if (FFileCount > 0) Label9.SetText(std::to_wstring(FFileCount));
     if (!progress.currentFolder.empty())
@@ -163,6 +188,7 @@ void TFormSpandle::BTNCancelClick() {
     ::KillTimer(hwnd_, kTimer1);
     FCancelled = 1;
     scanner_.Cancel();
+    mftScan_.Cancel();
     cxImgScan.SetVisible(false);
     ImageScan.SetVisible(true);
     BTNCancel.SetVisible(false);

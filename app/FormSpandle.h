@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,10 @@
 #include "commands/Export.h"
 #include "scan/AnsiCodePage.h"
 #include "scan/DirectoryReader.h"
+#include "scan/MftByteSource.h"
+#include "scan/MftScan.h"
 #include "scan/NodeRecord.h"
+#include "scan/ScanMethod.h"
 #include "scan/Scanner.h"
 #include "scan/TreeModel.h"
 #include "scan/Win32DirectoryReader.h"
@@ -53,6 +57,12 @@
 
 namespace app {
 
+// A folder's NTFS volume opened for the MFT read, and the folder's path inside it.
+struct MftTarget {
+    std::unique_ptr<scan::MftByteSource> source;
+    std::u16string folderInVolume;  // '\' between names; empty: the volume's root
+};
+
 // Seams for tests: how start-up runs, without a real command line.
 struct FormOptions {
     std::wstring commandLine;                       // the arguments, without the program name
@@ -64,6 +74,9 @@ struct FormOptions {
     std::function<void(const wchar_t* key)> onSettingWritten;  // after each key written
     // Makes each scan worker thread; none: std::thread. Tests make it fail.
     std::function<std::thread(std::function<void()> body)> startScanThread;
+    // Opens the volume of a folder to analyse through its MFT; none found: the folder is
+    // walked. When neither this nor reader is given, the folder's own local NTFS volume.
+    std::function<std::optional<MftTarget>(const std::wstring& folder)> openMftVolume;
 };
 
 // The application's default error report: the error's text in a box captioned with the title.
@@ -183,6 +196,8 @@ class TFormSpandle {
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
     bool RunInProgress() const { return runInProgress_; }
     const scan::TreeModel& Model() const { return model_; }
+    // How the last analysis read its tree (the walk after one that failed).
+    scan::ScanMethod LastScanMethod() const { return lastScanMethod_; }
 
     // Controls, public so tests and automation read what the user sees.
     widgets::ToolBar RzToolbar1;
@@ -273,10 +288,23 @@ class TFormSpandle {
     bool RefuseWhileBusy();
     void SetBusyState();
     void CloseRun();
-    bool ScanTree(const std::wstring& path);
-    void WaitForScan();
+    // What the run's wait needs of a running scan, a walk or an MFT read.
+    struct RunningScan {
+        std::function<bool()> done;
+        std::function<void()> cancel;
+        std::function<scan::ScanProgress()> progress;
+    };
+    enum class MftRun { NotUsed, Read, Failed };
+    bool ScanTree(const std::wstring& folder);
+    bool WalkTree(const std::wstring& folder);
+    MftRun ReadThroughMft(const std::wstring& folder);
+    std::optional<MftTarget> OpenMftTarget(const std::wstring& folder) const;
+    bool WaitForScan(const RunningScan& scan);
+    void ShowProgressUntilDone(const RunningScan& scan);
     bool DispatchFor(DWORD milliseconds);
-    void ShowScanProgress();
+    void ShowScanProgress(const scan::ScanProgress& progress);
+    uint64_t FoldersNotFullyRead() const;
+    void ShowUsedSpaceAccount(const std::wstring& folder);
     void FocusLargestFile(scan::NodeIndex node);
     // The pages computed from the tree after a run (FormTreemap.cpp).
     struct TreemapResult {
@@ -310,6 +338,8 @@ class TFormSpandle {
     FormGridOwner gridOwner_{*this};
     scan::Win32DirectoryReader fileSystem_;
     scan::Scanner scanner_;
+    scan::MftScan mftScan_;
+    scan::ScanMethod lastScanMethod_ = scan::ScanMethod::Walk;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;

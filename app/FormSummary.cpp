@@ -15,4 +15,17 @@ void TFormSpandle::ShowVolumeSummary(const std::wstring& path) {
     SummaryPage.Describe(path, platform::Volumes(), platform::UserNumberSeparators());
 }
 
+// What the finished analysis found, for the account of its volume's used space.
+void TFormSpandle::ShowUsedSpaceAccount(const std::wstring& folder) {
+    views::AnalysedSpace analysed;
+    analysed.folder = folder;
+    analysed.foundOnDisk = model_.SizeOnDisk(model_.Root());
+    if (lastScanMethod_ == scan::ScanMethod::Mft &&
+        mftScan_.Outcome() == scan::MftScanOutcome::Built) {
+        analysed.metadataOnDisk = static_cast<scan::Size>(mftScan_.MetadataOnDisk());
+    }
+    analysed.foldersNotRead = FoldersNotFullyRead();
+    SummaryPage.SetAnalysis(analysed);
+}
+
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <iterator>
 
 #include "commands/Export.h"
@@ -11,6 +12,9 @@
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
 #include "scan/AnsiCodePage.h"
+#include "scan/MftReader.h"
+#include "scan/MftTree.h"
+#include "scan/MftVolumeSource.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
 #include "scan/Win32DirectoryReader.h"
@@ -120,15 +124,38 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model) {
     return !scanner.Failed();
 }
 
-int RunReport(const settings::CommandLineRequest& request) {
-    const std::wstring folder = scan::FullPathName(request.folder);
+// The whole volume in an NTFS image, read through its MFT with the byte source the program
+// reads volumes with; the root is named after the image. 0 when it went well, else the code.
+int ReadImage(const std::wstring& image, scan::TreeModel& model) {
+    scan::MftVolumeSource source(image);
+    if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
+    const std::atomic<bool> stop{false};
+    const scan::MftReadResult read = scan::ReadMft(source, stop);
+    if (read.error != scan::MftError::None ||
+        scan::BuildMftTree(read.volume, u"", scan::ToUtf16(image), model).error !=
+            scan::MftError::None) {
+        return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
+    }
+    return kReportDone;
+}
+
+// 0 when the folder's tree is in the model, else the code.
+int ScanFolder(const std::wstring& folder, scan::TreeModel& model) {
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
-    scan::AnsiCodePage codePage;
-    scan::TreeModel model(codePage);
     if (!Scan(folder, model)) return Fail(kReportScanFailed, L"扫描失败：" + folder);
     if (model.ReadStateOf(model.Root()) == scan::ReadState::Unreadable)
         return Fail(kReportFolderUnreadable, L"无法读取文件夹：" + folder);
+    return kReportDone;
+}
+
+int RunReport(const settings::CommandLineRequest& request) {
+    scan::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    const int read = request.imageFile.empty()
+                         ? ScanFolder(scan::FullPathName(request.folder), model)
+                         : ReadImage(scan::FullPathName(request.imageFile), model);
+    if (read != kReportDone) return read;
     const std::wstring target = scan::FullPathName(request.reportFile);
     const auto failure = commands::WriteWholeOrNothing(
         target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });

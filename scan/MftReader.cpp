@@ -37,7 +37,9 @@ void CheckPlace(const MftAttribute& a, bool inExtension) {
 
 class MftPass {
   public:
-    MftPass(MftByteSource& source, const std::atomic<bool>& stop) : source_(source), stop_(stop) {}
+    MftPass(MftByteSource& source, const std::atomic<bool>& stop,
+            std::atomic<uint64_t>* recordsInUse)
+        : source_(source), stop_(stop), recordsInUse_(recordsInUse) {}
     MftVolume Run();
 
   private:
@@ -58,6 +60,8 @@ class MftPass {
 
     MftByteSource& source_;
     const std::atomic<bool>& stop_;
+    std::atomic<uint64_t>* recordsInUse_;
+    uint64_t inUse_ = 0;  // of the chunk being parsed
     MftLayout layout_;
     MftVolume volume_;
     MftExtensions extensions_;
@@ -92,9 +96,11 @@ void MftPass::ReadRecords() {
         const std::span<uint8_t> bytes(chunk.data(), size_t{n} * recordSize);
         ReadThroughRuns(source_, layout_.geometry.clusterSize, layout_.runs,
                         uint64_t{first} * recordSize, bytes, MftError::BadMftLayout);
+        inUse_ = 0;
         for (uint32_t i = 0; i < n; ++i) {
             ParseRecord(first + i, bytes.subspan(size_t{i} * recordSize, recordSize));
         }
+        if (recordsInUse_ != nullptr) recordsInUse_->fetch_add(inUse_, std::memory_order_relaxed);
         first += n;
     }
 }
@@ -107,6 +113,7 @@ void MftPass::ParseRecord(uint32_t number, std::span<uint8_t> bytes) {
     const MftBytes record(bytes, MftError::BadRecord);
     const MftRecordHeader header = ParseRecordHeader(record, number);
     if ((header.flags & kRecordInUse) == 0) return;
+    ++inUse_;
     const bool directory = (header.flags & kRecordIsDirectory) != 0;
     MftFile& file = volume_.files[number];
     file.sequence = header.sequence;
@@ -216,10 +223,11 @@ void MftPass::CountNames() {
 
 }  // namespace
 
-MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop) {
+MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop,
+                      std::atomic<uint64_t>* recordsInUse) {
     MftReadResult result;
     try {
-        result.volume = MftPass(source, stop).Run();
+        result.volume = MftPass(source, stop, recordsInUse).Run();
     } catch (const MftFault& fault) {
         result.error = fault.Error();
         result.detail = fault.what();

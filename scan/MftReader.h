@@ -34,14 +34,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "scan/MftByteSource.h"
 #include "scan/MftVolume.h"
 
 namespace scan {
 
-// Reads every record of the volume in source. Checks stop between chunks (then Stopped).
+// Reads every record of the volume in source. Checks stop between chunks (then Stopped), and
+// adds the records in use of each chunk to recordsInUse when given (for a progress figure).
 // Allocation failures are thrown as usual; every fault of the volume is a result.
-MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop);
+MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop,
+                      std::atomic<uint64_t>* recordsInUse = nullptr);
 
 }  // namespace scan

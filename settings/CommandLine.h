@@ -23,6 +23,7 @@ struct CommandLineRequest {
     enum class Mode { Window, Report, Help, BadArguments };
     Mode mode = Mode::Window;
     std::wstring folder;                      // the one argument that is not a switch
+    std::wstring imageFile;                   // of /image=FILE: an NTFS image instead of a folder
     std::wstring reportFile;                  // of /report=FILE
     ReportFormat format = ReportFormat::Csv;  // of /format=, or else by the file's extension
     std::wstring error;                       // what is wrong, for BadArguments

@@ -142,6 +142,12 @@ std::wstring NotFullyReadText(uint64_t folders) {
     return std::to_wstring(folders) + L"个文件夹未完整读取";
 }
 
+std::wstring RunNoteText(scan::ScanMethod method, uint64_t foldersNotFullyRead) {
+    std::wstring note = method == scan::ScanMethod::Mft ? L"经MFT读取" : L"逐个文件夹扫描";
+    if (foldersNotFullyRead != 0) note += L"，" + NotFullyReadText(foldersNotFullyRead);
+    return note;
+}
+
 std::wstring NodePath(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode) return L"\\";
     std::wstring path;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "commands/Utf8Numbers.h"
+#include "scan/ScanMethod.h"
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
 #include "widgets/GridColumns.h"
@@ -41,6 +42,9 @@ std::wstring ExportMarkText(const scan::TreeModel& model, scan::NodeIndex node);
 std::wstring NotFullyReadNote(const scan::TreeModel& model, scan::NodeIndex node);
 // The status bar's word after a run on the folders not fully read; "" when there are none.
 std::wstring NotFullyReadText(uint64_t folders);
+// The status bar's note after a run: which way the tree was read, then the folders not fully
+// read when there are any.
+std::wstring RunNoteText(scan::ScanMethod method, uint64_t foldersNotFullyRead);
 
 // The column-0 texts of the node and its ancestors, outermost first, each followed by "\";
 // "\" alone for no node.

@@ -6,7 +6,8 @@ namespace views {
 namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
-constexpr int kSpacerHeight = 13, kGroupHeight = 192;
+constexpr int kSpacerHeight = 13, kGroupHeight = 192, kAccountGap = 8, kAccountHeight = 136;
+constexpr int kAccountValueLeft = 150;
 constexpr int kChartLeft = 288, kValueLeft = 118, kValueGap = 8;
 constexpr UINT kAnswerReady = WM_APP + 1;
 
@@ -58,10 +59,39 @@ void VolumeSummaryPage::Create(HWND page) {
     Image3.Create(box, {16, 152, 12, 12}, kFreeColour);
     Chart1.Create(box, {kChartLeft, 8, 281, 177}, Chart1Style());
     Chart1.SetMarkFormat(widgets::MarkStyle::Percent, {});
+    CreateAccountBox(page);
     answers_.Create(*this);
     HWND answers = answers_.Handle();
     lookup_.emplace([answers] { ::PostMessageW(answers, kAnswerReady, 0, 0); });
     Layout();
+}
+
+void VolumeSummaryPage::CreateAccountBox(HWND page) {
+    const widgets::Label::Style plain{kFont, std::nullopt, false};
+    AccountBox.Create(page, L"已用空间去向",
+                      {0, kSpacerHeight + kGroupHeight + kAccountGap, 10, kAccountHeight});
+    HWND box = AccountBox.Handle();
+    struct Row {
+        widgets::Label& caption;
+        widgets::ElidedLabel& value;
+        const wchar_t* text;
+        widgets::Swatch* swatch;
+        widgets::Colour colour;
+    };
+    const Row rows[] = {
+        {labFound, labFoundv, L"文件和文件夹：", &FoundSwatch, kUsedColour},
+        {labMetadata, labMetadatav, L"NTFS元数据：", &MetadataSwatch, kMetadataColour},
+        {labUnread, labUnreadv, L"无法读取的文件夹：", nullptr, {}},
+        {labUnexplained, labUnexplainedv, L"未说明：", &UnexplainedSwatch, kUnexplainedColour}};
+    int top = 32;
+    for (const Row& row : rows) {
+        row.caption.Create(box, row.text, 31, top, plain);
+        row.value.Create(box, L"", {kAccountValueLeft, top, 400, 0},
+                         {kFont, widgets::ElidedLabel::Cut::End});
+        if (row.swatch != nullptr) row.swatch->Create(box, {16, top, 12, 12}, row.colour);
+        top += 24;
+    }
+    AccountBox.SetVisible(false);
 }
 
 void VolumeSummaryPage::Layout() {
@@ -70,16 +100,21 @@ void VolumeSummaryPage::Layout() {
     const int spacer = widgets::Scale(kSpacerHeight);
     Label11.SetPixelBounds({0, 0, page.right, spacer});
     GroupBox1.SetPixelBounds({0, spacer, page.right, spacer + widgets::Scale(kGroupHeight)});
+    const int accountTop = spacer + widgets::Scale(kGroupHeight + kAccountGap);
+    AccountBox.SetPixelBounds(
+        {0, accountTop, page.right, accountTop + widgets::Scale(kAccountHeight)});
 }
 
 void VolumeSummaryPage::Clear() {
     lookup_->Forget();
+    analysed_.reset();
     Show({});
 }
 
 void VolumeSummaryPage::Describe(const std::wstring& path,
                                  std::shared_ptr<platform::VolumeQueries> queries,
                                  const scan::NumberSeparators& separators) {
+    analysed_.reset();
     Show({});
     separators_ = separators;
     lookup_->Ask(std::move(queries), path);
@@ -90,7 +125,13 @@ void VolumeSummaryPage::ShowAnswer() {
         Show(DescribeVolume(*facts, separators_));
 }
 
+void VolumeSummaryPage::SetAnalysis(const AnalysedSpace& analysed) {
+    analysed_ = analysed;
+    Show(figures_);
+}
+
 void VolumeSummaryPage::Show(const VolumeFigures& figures) {
+    figures_ = figures;
     Chart1.ClearSlices();
     labljv.SetText(figures.path);
     lablxv.SetText(figures.type);
@@ -98,9 +139,40 @@ void VolumeSummaryPage::Show(const VolumeFigures& figures) {
     labrlv.SetText(figures.capacity);
     labyykjv.SetText(figures.used);
     labkykjv.SetText(figures.free);
+    AccountBox.SetVisible(false);
     if (!figures.hasSlices) return;
-    Chart1.Add(static_cast<double>(figures.usedBytes), L"", kUsedColour);
+    if (IsVolumeRoot()) {
+        ShowAccount();
+    } else {
+        Chart1.Add(static_cast<double>(figures.usedBytes), L"", kUsedColour);
+    }
     Chart1.Add(static_cast<double>(figures.freeBytes), L"", kFreeColour);
+}
+
+bool VolumeSummaryPage::IsVolumeRoot() const {
+    if (!analysed_ || figures_.path.empty()) return false;
+    std::wstring folder = analysed_->folder, root = figures_.path;
+    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+    if (root.back() != L'\\') root += L'\\';
+    return ::CompareStringOrdinal(folder.c_str(), static_cast<int>(folder.size()), root.c_str(),
+                                  static_cast<int>(root.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The used slice split three ways; the zero-sized parts add no slice.
+void VolumeSummaryPage::ShowAccount() {
+    const UsedSpaceAccount account = AccountUsedSpace(*analysed_, figures_.usedBytes, separators_);
+    labFoundv.SetText(account.found);
+    labMetadatav.SetText(account.metadata);
+    labUnreadv.SetText(account.unread);
+    labUnexplainedv.SetText(account.unexplained);
+    AccountBox.SetVisible(true);
+    const std::pair<scan::Size, widgets::Colour> parts[] = {
+        {account.foundBytes, kUsedColour},
+        {account.metadataBytes, kMetadataColour},
+        {account.unexplainedBytes, kUnexplainedColour}};
+    for (const auto& [bytes, colour] : parts) {
+        if (bytes > 0) Chart1.Add(static_cast<double>(bytes), L"", colour);
+    }
 }
 
 }  // namespace views

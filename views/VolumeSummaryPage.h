@@ -1,5 +1,7 @@
 // The summary page: the volume's root, type, cluster size, capacity, used and free space
 // in a group box, with a two-slice pie of used against free space and its colour legend.
+// After an analysis of the volume's root a second box says where the used space goes, and
+// the pie splits the used space the same way.
 #pragma once
 
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "platform/VolumeQueries.h"
+#include "views/UsedSpaceAccount.h"
 #include "views/VolumeFigures.h"
 #include "views/VolumeSummaryLookup.h"
 #include "widgets/ElidedLabel.h"
@@ -21,6 +24,8 @@ class VolumeSummaryPage {
   public:
     static constexpr widgets::Colour kUsedColour = widgets::Rgb(0, 0, 255);
     static constexpr widgets::Colour kFreeColour = widgets::Rgb(255, 0, 255);
+    static constexpr widgets::Colour kMetadataColour = widgets::Rgb(255, 160, 0);
+    static constexpr widgets::Colour kUnexplainedColour = widgets::Rgb(160, 160, 160);
 
     void Create(HWND page);
     void Layout();  // the group box spans the page's width
@@ -33,6 +38,9 @@ class VolumeSummaryPage {
     // Asked, and the answer not yet shown.
     bool Waiting() const { return lookup_ && lookup_->Waiting(); }
     void Show(const VolumeFigures& figures);
+    // What the analysis found; the account shows when the analysed folder is the root of
+    // the volume described. Describe and Clear forget it.
+    void SetAnalysis(const AnalysedSpace& analysed);
 
     widgets::Label Label11;  // keeps the group box off the page's top edge
     widgets::GroupBox GroupBox1;
@@ -41,6 +49,11 @@ class VolumeSummaryPage {
     widgets::ElidedLabel labljv, lablxv, labcdxv, labrlv, labyykjv, labkykjv;
     widgets::Swatch Image1, Image3;
     widgets::PieChart Chart1;
+    // Where the used space goes (shown for a volume root only).
+    widgets::GroupBox AccountBox;
+    widgets::Label labFound, labMetadata, labUnread, labUnexplained;
+    widgets::ElidedLabel labFoundv, labMetadatav, labUnreadv, labUnexplainedv;
+    widgets::Swatch FoundSwatch, MetadataSwatch, UnexplainedSwatch;
 
   private:
     // Where the answering thread's wake-up arrives, on the page's own thread.
@@ -55,9 +68,14 @@ class VolumeSummaryPage {
         VolumeSummaryPage* page_ = nullptr;
     };
     void ShowAnswer();
+    void CreateAccountBox(HWND page);
+    void ShowAccount();
+    bool IsVolumeRoot() const;
 
     AnswerWindow answers_;
     scan::NumberSeparators separators_;
+    VolumeFigures figures_;  // as shown
+    std::optional<AnalysedSpace> analysed_;
     std::optional<VolumeLookup> lookup_;  // last, so it is gone before the window it posts to
 };
 

@@ -129,3 +129,31 @@ stop_session() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
+
+# The NTFS image the Windows tests read through the MFT reader (T:\ntfs\volume.img): made once
+# with mkntfs and filled through ntfs-3g. Without them or FUSE there is none, and the tests
+# that need it say so and skip.
+make_ntfs_fixture() {
+  local dir="$BUILD/scratch/ntfs"
+  local image="$dir/volume.img" mnt="$dir/mnt"
+  [ -s "$image" ] && return 0
+  if ! command -v mkntfs >/dev/null || ! command -v ntfs-3g >/dev/null || [ ! -w /dev/fuse ]; then
+    echo "NOTE: no NTFS image for the Windows tests (needs ntfs-3g and FUSE): those tests skip."
+    return 0
+  fi
+  mkdir -p "$mnt"
+  rm -f "$image.new"
+  truncate -s 16M "$image.new"
+  if ! mkntfs -F -f -q -c 4096 "$image.new" >/dev/null 2>&1 || ! ntfs-3g "$image.new" "$mnt"; then
+    rm -f "$image.new"
+    echo "NOTE: the NTFS image for the Windows tests could not be made or mounted: those tests skip."
+    return 0
+  fi
+  mkdir -p "$mnt/中文目录" "$mnt/空文件夹" "$mnt/sub/deeper"
+  head -c 1234 /dev/zero >"$mnt/中文目录/文件名.txt"
+  head -c 5000 /dev/zero >"$mnt/a.bin"
+  head -c 70000 /dev/zero >"$mnt/sub/b.bin"
+  : >"$mnt/sub/deeper/零.txt"
+  umount "$mnt" || fail "the NTFS image for the Windows tests could not be unmounted ($mnt)."
+  mv "$image.new" "$image"
+}

@@ -8,22 +8,29 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
+#include <utility>
 
 #include "ntfs_image.h"
+#include "scan/EntryRecord.h"
 #include "scan/MftLayout.h"
 #include "scan/MftReader.h"
 #include "scan/MftRecord.h"
+#include "scan/MftScan.h"
 #include "scan/MftTree.h"
 #include "scan/PosixDirectoryReader.h"
 #include "scan/Scanner.h"
 #include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
+#include "shared/GatedByteSource.h"
 #include "shared/ScanTestSupport.h"
 
 namespace scan {
@@ -384,6 +391,9 @@ class MftImage : public ::testing::Test {
     // What the tests compare with, gathered in one mount: the walks and stat of each entry.
     static void Look() {
         mounted_.whole = Walk(MountPath());
+        struct statvfs volume {};
+        EXPECT_EQ(statvfs(image_->MountPoint().c_str(), &volume), 0);
+        mounted_.usedBytes = uint64_t{volume.f_blocks - volume.f_bfree} * volume.f_frsize;
         for (const std::u16string& folder : Subtrees()) {
             mounted_.subtrees[folder] = Walk(MountPath() + u"/" + folder);
         }
@@ -453,6 +463,7 @@ class MftImage : public ::testing::Test {
         Flat whole;
         std::map<std::u16string, Flat> subtrees;
         std::map<std::u16string, struct stat> stats;  // by path
+        uint64_t usedBytes;                           // as the volume's bitmap says
     } mounted_;
     test::FakeGbk gbk_;
     TreeModel model_{gbk_};
@@ -710,6 +721,118 @@ TEST_F(MftImage, AStopEndsTheRead) {
     test::PatchedImage source(image_->Image());
     const std::atomic<bool> stop{true};
     EXPECT_EQ(ReadMft(source, stop).error, MftError::Stopped);
+}
+
+TEST_F(MftImage, TheReadCountsTheRecordsInUseAsItGoes) {
+    test::PatchedImage source(image_->Image());
+    const std::atomic<bool> stop{false};
+    std::atomic<uint64_t> counted{0};
+    const MftReadResult read = ReadMft(source, stop, &counted);
+    ASSERT_EQ(read.error, MftError::None) << read.detail;
+    uint64_t inUse = 0;
+    for (const MftFile& file : read.volume.files) inUse += (file.flags & kMftInUse) != 0;
+    EXPECT_EQ(counted.load(), inUse);
+}
+
+// The run's MFT scan: on a thread of its own, the model filled only when all went well.
+class MftScanOnImage : public MftImage {
+  protected:
+    void Run(std::unique_ptr<MftByteSource> source, std::u16string folder) {
+        auto [onDone, done] = DoneSignal();
+        ASSERT_TRUE(scan_.Start(std::move(source), {std::move(folder), u"X:", onDone}, model_));
+        ASSERT_EQ(done.wait_for(120s), std::future_status::ready);
+        ASSERT_TRUE(scan_.Done());
+    }
+    // The scan's done callback, and the future it makes ready; the promise lives as long as
+    // the callback, which the scan's thread may still be leaving.
+    static std::pair<std::function<void()>, std::future<void>> DoneSignal() {
+        auto promise = std::make_shared<std::promise<void>>();
+        return {[promise] { promise->set_value(); }, promise->get_future()};
+    }
+    // A tree already shown: a failed scan must not leave it, nor any part of a new one.
+    void ShowSomething() {
+        model_.Clear();
+        model_.AddRoot(u"old", kAttributeDirectory);
+    }
+    MftScan scan_;
+};
+
+TEST_F(MftScanOnImage, BuildsTheFolderSubtreeAndCountsItsEntries) {
+    Run(std::make_unique<test::PatchedImage>(image_->Image()), u"links");
+    EXPECT_EQ(scan_.Outcome(), MftScanOutcome::Built) << scan_.FailureDetail();
+    Flat expected;
+    const std::u16string walkedRoot = MountPath() + u"/links";
+    for (const auto& [path, seen] : mounted_.subtrees[u"links"]) {
+        expected[u"X:" + path.substr(walkedRoot.size())] = seen;
+    }
+    EXPECT_EQ(Differences(expected, Flatten(model_)), "");
+    EXPECT_EQ(scan_.Progress().entriesAdded, model_.Count() - 1);
+    EXPECT_EQ(scan_.Progress().foldersNotFullyRead, 0u);
+}
+
+// What the tree holds on disk and NTFS's own space make up the used space the volume's bitmap
+// gives, but for the few clusters of second names of hard links, which the tree counts per
+// name.
+TEST_F(MftScanOnImage, FilesAndMetadataAccountForTheUsedSpace) {
+    Run(std::make_unique<test::PatchedImage>(image_->Image()), u"");
+    ASSERT_EQ(scan_.Outcome(), MftScanOutcome::Built) << scan_.FailureDetail();
+    const uint64_t found = static_cast<uint64_t>(model_.SizeOnDisk(model_.Root()));
+    const uint64_t metadata = scan_.MetadataOnDisk();
+    const auto used = static_cast<double>(mounted_.usedBytes);
+    EXPECT_NEAR(static_cast<double>(found + metadata), used, used / 100)
+        << "found " << found << ", metadata " << metadata;
+}
+
+TEST_F(MftScanOnImage, AnyFaultLeavesTheModelEmptyForTheWalk) {
+    struct Case {
+        const char* what;
+        std::function<void(test::PatchedImage&)> damage;
+        std::u16string folder;
+    };
+    const Case cases[] = {
+        {"a read that fails", [](test::PatchedImage& image) { image.CutAt(1 << 20); }, u""},
+        {"a torn record",
+         [](test::PatchedImage& image) {
+             RecordEditor editor(image, image_->Image());
+             image.Patch(editor.Offset(RecordOf("zero.bin")) + 510, {0x55, 0x55});
+         },
+         u""},
+        {"a folder that is not there", [](test::PatchedImage&) {}, u"no such folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = std::make_unique<test::PatchedImage>(image_->Image());
+        c.damage(*image);
+        ShowSomething();
+        Run(std::move(image), c.folder);
+        EXPECT_EQ(scan_.Outcome(), MftScanOutcome::Failed);
+        EXPECT_NE(scan_.FailureDetail(), "");
+        EXPECT_EQ(model_.Count(), 0u);
+    }
+}
+
+TEST_F(MftScanOnImage, ACancelDuringTheReadLeavesOnlyTheRootMarkedCancelled) {
+    test::PatchedImage image(image_->Image());
+    testing_support::GatedByteSource gate(image);
+    MftScan scan;  // ends before the gate goes; the gate opens when the test ends early
+    const struct OpenAtEnd {
+        testing_support::GatedByteSource& gate;
+        ~OpenAtEnd() { gate.Open(); }
+    } openAtEnd{gate};
+    auto [onDone, done] = DoneSignal();
+    ShowSomething();
+    ASSERT_TRUE(scan.Start(std::make_unique<testing_support::BorrowedByteSource>(gate),
+                           {u"", u"X:", onDone}, model_));
+    ASSERT_TRUE(gate.WaitUntilEntered());
+    EXPECT_FALSE(scan.Done());
+    scan.Cancel();
+    gate.Open();
+    ASSERT_EQ(done.wait_for(120s), std::future_status::ready);
+    EXPECT_EQ(scan.Outcome(), MftScanOutcome::Cancelled);
+    ASSERT_EQ(model_.Count(), 1u);
+    EXPECT_EQ(model_.Name(model_.Root()), u"X:");
+    EXPECT_EQ(model_.ReadStateOf(model_.Root()), ReadState::Cancelled);
+    EXPECT_EQ(scan.Progress().foldersNotFullyRead, 1u);
 }
 
 }  // namespace

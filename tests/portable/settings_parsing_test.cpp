@@ -83,6 +83,16 @@ TEST(ParseCommandLine, TheReportSwitchesBesideTheShellsSplitting) {
     }
 }
 
+TEST(ParseCommandLine, AnImageInPlaceOfAFolder) {
+    const CommandLineRequest request =
+        ParseCommandLine(L"\"/image=D:\\disk images\\c.img\" /report=r.txt");
+    EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report);
+    EXPECT_EQ(request.imageFile, L"D:\\disk images\\c.img");
+    EXPECT_EQ(request.folder, L"");
+    EXPECT_EQ(request.reportFile, L"r.txt");
+    EXPECT_EQ(request.format, ReportFormat::Text);
+}
+
 TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     const struct {
         const wchar_t *line, *error;
@@ -97,6 +107,9 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"D:\\ /report=r.xls", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
         {L"D:\\ /report=reports.d\\r", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
         {L"D:\\ /report=r.csv /format=xls", L"未知的格式：xls"},
+        {L"/image= /report=r.csv", L"/image= 后缺少映像文件名"},
+        {L"D:\\ /image=v.img /report=r.csv", L"给出 /image 时不能再给出文件夹"},
+        {L"/image=v.img /image=w.img /report=r.csv", L"/image 只能给出一次"},
     };
     for (const auto& c : cases) {
         const CommandLineRequest request = ParseCommandLine(c.line);

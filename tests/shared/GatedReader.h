@@ -3,14 +3,12 @@
 // waits there. Portable, for the scanner's host tests and the window's tests alike.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "scan/DirectoryReader.h"
+#include "shared/Gate.h"
 
 namespace testing_support {
 
@@ -20,45 +18,22 @@ class GatedReader final : public scan::DirectoryReader {
     // first folder listed, which is the root.
     explicit GatedReader(const scan::DirectoryReader& inner, std::u16string gatedFolder = {})
         : inner_(inner), gatedFolder_(std::move(gatedFolder)) {}
-    ~GatedReader() override { Open(); }
 
     char16_t Separator() const override { return inner_.Separator(); }
     scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                           scan::DirectoryListing& out) const override {
-        Pass(path);
+        if (gatedFolder_.empty() ? !gate_.Entered() : path == gatedFolder_) gate_.Pass();
         return inner_.List(path, stop, out);
     }
 
-    // Until a worker waits at the gate. False when none arrives within a minute, so that a
-    // broken test fails instead of hanging.
-    bool WaitUntilEntered() const {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return entered_; });
-    }
-    void Open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
+    // Until a worker waits at the gate; false when none arrives within a minute.
+    bool WaitUntilEntered() const { return gate_.WaitUntilEntered(); }
+    void Open() { gate_.Open(); }
 
   private:
-    void Pass(std::u16string_view path) const {
-        std::unique_lock lock(mutex_);
-        const bool gated = gatedFolder_.empty() ? !entered_ : path == gatedFolder_;
-        if (open_ || !gated) return;
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-    }
-
     const scan::DirectoryReader& inner_;
     const std::u16string gatedFolder_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    mutable bool entered_ = false;
-    bool open_ = false;
+    Gate gate_;
 };
 
 // Once a worker waits at the gate, runs act on a thread of its own, then opens the gate.

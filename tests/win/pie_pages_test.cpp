@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/RegionalSettings.h"
 #include "platform/VolumeQueries.h"
 #include "scan/Utf16.h"
 #include "support/FormFixture.h"
@@ -338,6 +339,42 @@ TEST_F(PiePages, PicturesOfBothPagesAfterARealAnalysis) {
     ::MapWindowPoints(used, form->Handle(), &corner, 1);
     EXPECT_EQ(ScreenPixel(form->Handle(), centre.x, centre.y), RGB(0, 0, 255));
     EXPECT_EQ(ScreenPixel(form->Handle(), corner.x, corner.y), RGB(167, 166, 170));
+}
+
+// After an analysis of a volume's root the summary says where the used space goes: what the
+// walk found, metadata unknown without the MFT, the rest unexplained, each a slice of the pie.
+TEST_F(PiePages, AnAnalysedVolumeRootAccountsForItsUsedSpace) {
+    InstalledVolumes volumes;
+    TempFolder temp;
+    temp.File(L"a.bin", 3 << 20);
+    temp.Folder(L"sub");
+    volumes->root = temp.Path() + L"\\";
+    Run(temp.Path());
+    AwaitVolumeAnswer();
+    auto& page = form->SummaryPage;
+    EXPECT_TRUE(page.AccountBox.Visible());
+    const scan::Size found = form->Model().SizeOnDisk(form->Model().Root());
+    ASSERT_GT(found, 0);
+    const scan::NumberSeparators separators = platform::UserNumberSeparators();
+    EXPECT_EQ(page.labFoundv.Text(), scan::FormatSize(found, separators));
+    EXPECT_EQ(page.labMetadatav.Text(), L"未读取MFT，无从得知");
+    EXPECT_EQ(page.labUnreadv.Text(), L"无");
+    const scan::Size used = 60 * kGiB;
+    EXPECT_EQ(page.labUnexplainedv.Text(), scan::FormatSize(used - found, separators));
+    ASSERT_EQ(VolumePie().Count(), 3u);
+    EXPECT_EQ(VolumePie().Slice(0).value, static_cast<double>(found));
+    EXPECT_EQ(VolumePie().Slice(0).colour, RGB(0, 0, 255));
+    EXPECT_EQ(VolumePie().Slice(1).value, static_cast<double>(used - found));
+    EXPECT_EQ(VolumePie().Slice(1).colour, RGB(160, 160, 160));
+    EXPECT_EQ(VolumePie().Slice(2).colour, RGB(255, 0, 255));
+    ShowPage(app::TFormSpandle::TabSummary);
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"summary-page-used-space").empty());
+
+    // A folder below the root: the volume's figures alone.
+    Run(temp.Path() + L"\\sub");
+    AwaitVolumeAnswer();
+    EXPECT_FALSE(page.AccountBox.Visible());
+    EXPECT_EQ(VolumePie().Count(), 2u);
 }
 
 bool Overlap(const widgets::RectF& a, const widgets::RectF& b) {

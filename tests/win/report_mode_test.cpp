@@ -210,10 +210,47 @@ TEST_F(ReportMode, EachFailureHasItsCodeAndLeavesTheOldReportUntouched) {
     EXPECT_FALSE(testing_support::PathExists(temp.Path() + L"\\r.xls"));
 }
 
+// An NTFS image (made by scripts/test with ntfs-3g) is read through its MFT, not mounted.
+TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
+    const std::wstring image = L"T:\\ntfs\\volume.img";
+    if (!testing_support::PathExists(image))
+        GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    const std::wstring target = temp.Path() + L"\\image.csv";
+    const ProgramRun run = RunProgram(temp, L"/image=" + image + L" /report=" + target);
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    const auto records = ReadCsv(ReadWholeFile(target));
+    ASSERT_GT(records.size(), 2u);
+    EXPECT_EQ(records[1][0], Utf8(image));
+    EXPECT_EQ(records[1][3], std::to_string(1234 + 5000 + 70000));
+    const std::string file = Utf8(image + L"\\中文目录\\文件名.txt");
+    const auto row = std::find_if(records.begin(), records.end(),
+                                  [&](const auto& record) { return record[0] == file; });
+    ASSERT_NE(row, records.end());
+    EXPECT_EQ((*row)[3], "1234");
+
+    // Not an NTFS volume, and no image at all: each with its code, and no report.
+    const std::wstring zeros = temp.Path() + L"\\zeros.img";
+    WriteFileText(zeros, std::string(1 << 20, '\0'));
+    const struct {
+        std::wstring image;
+        DWORD code;
+        std::wstring message;
+    } failures[] = {{zeros, 4, L"无法读取映像中 NTFS 的主文件表：" + zeros},
+                    {temp.Path() + L"\\none.img", 2, L"无法打开映像文件：" + temp.Path()}};
+    for (const auto& f : failures) {
+        const std::wstring report = temp.Path() + L"\\failed.csv";
+        const ProgramRun failed = RunProgram(temp, L"/image=" + f.image + L" /report=" + report);
+        EXPECT_EQ(failed.exitCode, f.code) << Utf8(f.image);
+        EXPECT_NE(failed.err.find(Utf8(f.message)), std::string::npos) << failed.err;
+        EXPECT_FALSE(testing_support::PathExists(report));
+    }
+}
+
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
-    for (const char* text : {"/report=", "/format=csv|txt|html|rtf", "退出码", "4 扫描失败"})
+    for (const char* text :
+         {"/report=", "/image=", "/format=csv|txt|html|rtf", "退出码", "4 扫描失败"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

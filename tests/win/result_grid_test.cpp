@@ -365,7 +365,7 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     const NodeIndex other = Find(L"其他");
     using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
     EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\其他\\", L"无法读取"}}));
-    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(StatusNote(), L"逐个文件夹扫描，1个文件夹未完整读取");
     EXPECT_EQ(Status(), temp.Path());
     form->vts.SetExpanded(Find(L"大文件夹"), true);
     RECT cell = form->vts.CellRect(other, 0);
@@ -391,7 +391,7 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
     EXPECT_EQ(Noted(), (Rows{{temp.Path() + L"\\folder_1\\", cut},
                              {temp.Path() + L"\\folder_2\\", cut},
                              {temp.Path() + L"\\folder_3\\", cut}}));
-    EXPECT_EQ(StatusNote(), L"3个文件夹未完整读取");
+    EXPECT_EQ(StatusNote(), L"逐个文件夹扫描，3个文件夹未完整读取");
     EXPECT_FALSE(
         testing_support::SaveScreenshot(form->Handle(), L"grid-cancelled-folders").empty());
 
@@ -408,7 +408,7 @@ TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
             EXPECT_EQ(form->vtsGetNote(n), L"层级过深，未扫描");
         }
     }
-    EXPECT_EQ(StatusNote(), L"1个文件夹未完整读取");
+    EXPECT_EQ(StatusNote(), L"逐个文件夹扫描，1个文件夹未完整读取");
     EXPECT_EQ(form->Label13.Text(), L"完成");
     form->vts.FullExpand();  // the grid copes with a tree as deep as the guard lets it be
     EXPECT_EQ(form->vts.VisibleCount(), model.Count());
