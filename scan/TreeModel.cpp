@@ -28,6 +28,7 @@ void TreeModel::Clear() {
     chunks_.clear();
     names_.Clear();
     count_ = 0;
+    unreachable_ = 0;
     orderedBits_.clear();
     orderedFolders_.clear();
 }
