@@ -94,6 +94,14 @@ void TreeGrid::Clear() {
     RowsChanged();
 }
 
+void TreeGrid::RowsReplaced(RowId row) {
+    ForgetTooltip();
+    visible_->Reload(row);
+    visible_->OrderChanged();
+    RowsChanged();
+    Invalidate();
+}
+
 void TreeGrid::SetFocusedRow(RowId row) {
     if (row == focused_) return;
     focused_ = row;

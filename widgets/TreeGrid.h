@@ -74,6 +74,10 @@ class TreeGrid : public Control {
     bool Updating() const { return updateCount_ > 0; }
     // Forgets every row: the rows are about to be replaced.
     void Clear();
+    // The rows below row were replaced (row itself stays; kNoRow: every row): they are
+    // learnt again with the expanded state the source gives them. A focused or selected row
+    // that left the tree is the owner's to move.
+    void RowsReplaced(RowId row);
 
     RowId FocusedRow() const { return focused_; }
     void SetFocusedRow(RowId row);

@@ -191,6 +191,46 @@ void VisibleRows::CollapseAll(RowId row) {
     if (row != kNoRow) Propagate(row);
 }
 
+bool VisibleRows::IsAtOrBelow(RowId row, RowId ancestor) const {
+    for (RowId r = row; r != kNoRow; r = source_.Parent(r)) {
+        if (r == ancestor) return true;
+    }
+    return ancestor == kNoRow;
+}
+
+// Builds the entries below row from the expanded flags, bottom-up; returns the rows shown
+// below row while it is expanded.
+uint32_t VisibleRows::Learn(RowId row) {
+    const uint32_t n = source_.ChildCount(row);
+    std::vector<Link> links;
+    uint32_t added = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const RowId child = source_.Child(row, i);
+        if (source_.ChildCount(child) == 0) continue;
+        const uint32_t below = Learn(child);
+        const bool expanded = source_.Expanded(child);
+        if (!expanded && Find(child) == nullptr) continue;
+        const uint32_t shown = expanded ? below : 0;
+        links.push_back({child, shown, i, added});
+        added += shown;
+    }
+    if (!links.empty()) {
+        Entry& entry = entries_[row];
+        entry.added = added;
+        entry.epoch = epoch_;
+        entry.ordered = true;
+        entry.links = std::move(links);
+    }
+    return n + added;
+}
+
+void VisibleRows::Reload(RowId row) {
+    // Rows that left the tree still lead up to row through their parents.
+    std::erase_if(entries_, [&](const auto& entry) { return IsAtOrBelow(entry.first, row); });
+    Learn(row);
+    if (row != kNoRow) Propagate(row);
+}
+
 size_t VisibleRows::MemoryBytes() const {
     // Buckets, nodes (key, entry and two pointers of the node) and the links.
     size_t bytes = entries_.bucket_count() * sizeof(void*);
