@@ -61,10 +61,9 @@ class VisibleRows {
     const Entry* Find(RowId row) const;
     const Entry* Ordered(RowId row) const;
     void Propagate(RowId row);
-    uint32_t ExpandSubtree(RowId row);
+    uint32_t Build(RowId row, bool expandAll);
     void CollapseSubtree(RowId row);
     bool IsAtOrBelow(RowId row, RowId ancestor) const;
-    uint32_t Learn(RowId row);
     uint32_t Offset(RowId parent, RowId row) const;
 
     RowSource& source_;
