@@ -15,6 +15,10 @@ struct CopyStep {
     uint32_t oldCount;
 };
 
+uint64_t Bytes(Size size) {
+    return static_cast<uint64_t>(size);
+}
+
 uint32_t CarriedFlags(const TreeModel& model, NodeIndex node) {
     return model.HasFlag(node, kNodeLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
 }
@@ -41,8 +45,8 @@ void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first) {
         nodes.clear();
         for (uint32_t i = 0; i < n; ++i) {
             const NodeIndex c = fresh.Child(step.from, i);
-            nodes.push_back({fresh.Name(c), fresh.Attributes(c), fresh.SizeOf(c),
-                             CarriedFlags(fresh, c), fresh.SizeOnDisk(c)});
+            nodes.push_back({fresh.Name(c), fresh.Attributes(c), Bytes(fresh.SizeOf(c)),
+                             CarriedFlags(fresh, c), Bytes(fresh.SizeOnDisk(c))});
         }
         const NodeIndex block = model.AppendChildren(step.to, nodes);
         for (uint32_t i = 0; i < n; ++i) {
@@ -81,6 +85,7 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
     while (!pending.empty()) {
         const NodeIndex next = pending.back();
         pending.pop_back();
+        if (next != node && !model.IsFolder(next)) ++figures.files;
         if (model.ReadStateOf(next) != ReadState::Complete) ++figures.notFullyRead;
         const uint32_t n = model.ChildCount(next);
         figures.entries += n;
@@ -109,8 +114,8 @@ void RemoveNode(TreeModel& model, NodeIndex node) {
         if (c == node) continue;
         const uint32_t expanded = model.HasFlag(c, kNodeExpanded) ? kNodeExpanded : 0;
         kept.push_back(c);
-        nodes.push_back({model.Name(c), model.Attributes(c), model.SizeOf(c),
-                         CarriedFlags(model, c) | expanded, model.SizeOnDisk(c)});
+        nodes.push_back({model.Name(c), model.Attributes(c), Bytes(model.SizeOf(c)),
+                         CarriedFlags(model, c) | expanded, Bytes(model.SizeOnDisk(c))});
     }
     model.DetachChildren(parent);
     const NodeIndex block = model.AppendChildren(parent, nodes);

@@ -13,6 +13,7 @@ namespace scan {
 // What a node and everything below it hold.
 struct SubtreeFigures {
     uint64_t entries = 0;       // nodes below it
+    uint64_t files = 0;         // the entries that are not folders
     uint64_t notFullyRead = 0;  // folders whose ReadState is not Complete, itself included
 };
 SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);

@@ -43,6 +43,9 @@ class TreeGridOwner {
     // and hands back the command chosen.
     virtual HMENU PopupMenu(RowId, int, POINT) { return nullptr; }
     virtual void MenuCommand(UINT) {}
+    // A key the grid itself does not use, pressed on the focused row (kNoRow: none); true
+    // when the owner acted on it.
+    virtual bool KeyCommand(RowId, WPARAM) { return false; }
 };
 
 class TreeGrid : public Control {
