@@ -42,8 +42,9 @@ HMENU TFormSpandle::PreparedPmTree(HMENU menu) {
 }
 
 void TFormSpandle::DeleteFocusedEntry(bool permanently) {
+    if (RefuseWhileBusy()) return;
     const NodeIndex node = vts.FocusedRow();
-    if (node == kNoNode || RefuseWhileBusy() || !CanDelete(node)) return;
+    if (!CanDelete(node)) return;
     const std::wstring path = views::StatusText(model_, node);
     if (!ConfirmDelete(node, path, permanently)) return;
     platform::DeleteOutcome outcome;

@@ -15,8 +15,9 @@ using scan::kNoNode;
 using scan::NodeIndex;
 
 void TFormSpandle::NRefreshClick() {
+    if (RefuseWhileBusy()) return;
     const NodeIndex node = vts.FocusedRow();
-    if (node == kNoNode || RefuseWhileBusy()) return;
+    if (node == kNoNode) return;
     if (node != model_.Root()) return RefreshEntry(node);
     FPath = analysedPath_;
     LabCur.SetText(FPath);

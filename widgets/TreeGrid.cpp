@@ -308,7 +308,7 @@ LRESULT TreeGrid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
             if (KeyDown(wParam)) return 0;
-            if (!Updating() && owner_->KeyCommand(focused_, wParam)) return 0;
+            if (owner_->KeyCommand(focused_, wParam)) return 0;
             break;
         case WM_KEYUP:
             if (wParam == VK_APPS) {

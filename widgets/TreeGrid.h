@@ -43,8 +43,8 @@ class TreeGridOwner {
     // and hands back the command chosen.
     virtual HMENU PopupMenu(RowId, int, POINT) { return nullptr; }
     virtual void MenuCommand(UINT) {}
-    // A key the grid itself does not use, pressed on the focused row (kNoRow: none); true
-    // when the owner acted on it.
+    // A key the grid itself does not use, pressed on the focused row (kNoRow: none), also
+    // during an update; true when the owner took it.
     virtual bool KeyCommand(RowId, WPARAM) { return false; }
 };
 

@@ -11,6 +11,7 @@
 #include "scan/Scanner.h"
 #include "scan/TreeEdit.h"
 #include "shared/FakeCodePage.h"
+#include "shared/TreeCompare.h"
 
 namespace scan {
 namespace {
@@ -72,25 +73,9 @@ class TreeEdit : public ::testing::Test {
     void ExpectFresh() {
         TreeModel fresh(codePage);
         Scan(fresh);
-        ExpectSame(model.Root(), fresh, fresh.Root());
+        test::ExpectSameTree(model, model.Root(), fresh, fresh.Root());
         EXPECT_EQ(model.ReachableCount(), fresh.Count());
     }
-    void ExpectSame(NodeIndex node, const TreeModel& fresh, NodeIndex other) {
-        const std::string name = ToUtf8(model.Name(node));
-        EXPECT_EQ(model.SizeOf(node), fresh.SizeOf(other)) << name;
-        EXPECT_EQ(model.SizeOnDisk(node), fresh.SizeOnDisk(other)) << name;
-        EXPECT_EQ(model.ReadStateOf(node), fresh.ReadStateOf(other)) << name;
-        EXPECT_EQ(model.HasFlag(node, kNodeLinkNotFollowed),
-                  fresh.HasFlag(other, kNodeLinkNotFollowed));
-        ASSERT_EQ(model.ChildCount(node), fresh.ChildCount(other)) << name;
-        for (uint32_t i = 0; i < model.ChildCount(node); ++i) {
-            EXPECT_EQ(model.Parent(model.Child(node, i)), node);
-            const NodeIndex match = ChildNamed(fresh, other, model.Name(model.Child(node, i)));
-            ASSERT_NE(match, kNoNode) << ToUtf8(model.Name(model.Child(node, i)));
-            ExpectSame(model.Child(node, i), fresh, match);
-        }
-    }
-    static std::string ToUtf8(std::u16string_view s) { return std::string(s.begin(), s.end()); }
     void Expand(std::u16string_view path) { model.SetFlag(At(path), kNodeExpanded, true); }
     bool Expanded(std::u16string_view path) const {
         return At(path) != kNoNode && model.HasFlag(At(path), kNodeExpanded);
@@ -144,7 +129,7 @@ TEST_F(TreeEdit, RemovingAFileOrAFolderEqualsAFreshScanAndKeepsTheSiblings) {
         const NodeIndex node = At(c.node);
         for (const auto& gone : c.gone) disk.entries.erase(gone);
         RemoveNode(model, node);
-        SCOPED_TRACE(ToUtf8(c.node));
+        SCOPED_TRACE(test::Printable(c.node));
         ExpectFresh();
         EXPECT_TRUE(Expanded(u"media"));
         EXPECT_TRUE(Expanded(u"media\\f"));
