@@ -15,6 +15,7 @@
 #include "shared/TreeCompare.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"
+#include "support/Screenshot.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -84,6 +85,15 @@ class RefreshDelete : public FormFixture {
         EXPECT_EQ(model.ReachableCount(), fresh.Count());
         EXPECT_EQ(form->vts.TotalCount(), fresh.Count());
         EXPECT_EQ(form->Label9.Text(), std::to_wstring(fresh.Count() - 1));
+        ExpectRowsShown();
+    }
+    // The grid shows the model's own walk over the expanded folders, row for row.
+    void ExpectRowsShown() {
+        const scan::TreeModel& model = form->Model();
+        uint32_t i = 0;
+        for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.NextVisible(n), ++i)
+            ASSERT_EQ(form->vts.VisibleRowAt(i), n) << "row " << i;
+        EXPECT_EQ(form->vts.VisibleCount(), i);
     }
     bool Expanded(const std::wstring& relative) const {
         return Row(relative) != scan::kNoNode && form->vts.Expanded(Row(relative));
@@ -127,9 +137,6 @@ TEST_F(RefreshDelete, F5OnAFolderAfterAddsRemovesAndGrowthEqualsAFreshAnalysis) 
     EXPECT_EQ(form->vts.FocusedRow(), Row(L"docs"));
     EXPECT_EQ(form->Label13.Text(), form->FMsgDone);
     EXPECT_TRUE(services.messages.empty());
-    // The rows shown are the new tree's: docs's first row after the sort by size is b.txt.
-    const uint32_t at = form->vts.VisibleRowAt(0) == Row(L"") ? 1 : 0;
-    EXPECT_NE(form->vts.VisibleCount(), at);
 
     // A file's row: its own entry read again; one that is gone leaves the tree.
     temp.File(L"media\\e.bin", 12);
@@ -372,6 +379,62 @@ TEST_F(RefreshDelete, AFolderHoldingLinksIsDeletedWithoutTouchingTheirTarget) {
         EXPECT_TRUE(Contains(services.messages[2].text, app::texts::kDeleteFailed));
     }
     ExpectMatchesDisk();
+}
+
+// Shows a message box for real, keeps a picture of it and answers it with No. When the box
+// is activated a message is posted to a window of the test's own; the box's modal loop hands
+// it over once the box is up, and the box is then painted, pictured and closed.
+class PictureOfBox {
+  public:
+    static void Show(const testing_support::ShownMessage& message, const std::wstring& picture) {
+        picture_ = picture;
+        WNDCLASSW type{};
+        type.lpfnWndProc = &Helper;
+        type.hInstance = ::GetModuleHandleW(nullptr);
+        type.lpszClassName = L"PictureOfBoxHelper";
+        ::RegisterClassW(&type);
+        helper_ = ::CreateWindowW(type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  type.hInstance, nullptr);
+        HHOOK hook = ::SetWindowsHookExW(WH_CBT, &WhenActivated, nullptr, ::GetCurrentThreadId());
+        ::MessageBoxW(message.owner, message.text.c_str(), message.caption.c_str(), message.type);
+        ::UnhookWindowsHookEx(hook);
+        ::DestroyWindow(helper_);
+    }
+
+  private:
+    static LRESULT CALLBACK WhenActivated(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE && !box_) {
+            box_ = reinterpret_cast<HWND>(wParam);
+            ::PostMessageW(helper_, WM_APP, 0, 0);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK Helper(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_APP) return ::DefWindowProcW(window, message, wParam, lParam);
+        ::RedrawWindow(box_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_FALSE(testing_support::SaveScreenshot(box_, picture_).empty());
+        ::PostMessageW(box_, WM_COMMAND, IDNO, 0);
+        return 0;
+    }
+    static inline std::wstring picture_;
+    static inline HWND helper_ = nullptr, box_ = nullptr;
+};
+
+TEST_F(RefreshDelete, PicturesOfTheConfirmationAndOfTheGridAfterADelete) {
+    form->vts.SetExpanded(Row(L"docs"), true);
+    form->vts.SetExpanded(Row(L"docs\\old"), true);
+    Focus(L"docs");
+    services.messageAnswers = {IDNO};
+    form->NRecycleClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    PictureOfBox::Show(services.messages[0], L"delete-confirmation");
+    EXPECT_TRUE(testing_support::PathExists(temp.Path() + L"\\docs"));
+    services.messageAnswers = {IDYES, IDYES};
+    Focus(L"docs\\old\\c.txt");
+    form->DeleteFocusedPermanently();
+    Pump();
+    ExpectMatchesDisk();
+    EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"grid-after-delete").empty());
 }
 
 }  // namespace
