@@ -1,5 +1,6 @@
 // The context menu's row commands. They act on the grid's focused row, which a right click
-// has made the clicked row; none of them adds, removes or changes a node.
+// has made the clicked row. Only 刷新 and 删除到回收站 change the tree (FormRefresh.cpp,
+// FormDelete.cpp).
 #include "app/FormSpandle.h"
 #include "commands/CommandPaths.h"
 #include "commands/ContextMenu.h"
@@ -36,6 +37,10 @@ void TFormSpandle::PmTreeCommand(UINT command) {
             return Text1Click();
         case commands::kCsv1:
             return Csv1Click();
+        case commands::kNRefresh:
+            return NRefreshClick();
+        case commands::kNRecycle:
+            return NRecycleClick();
         default:
             return;
     }
@@ -91,6 +96,22 @@ void TFormSpandle::NExpClick() {
 }
 void TFormSpandle::NCollapseClick() {
     vts.FullCollapse(vts.FocusedRow());
+}
+
+bool TFormSpandle::IsRowKey(WPARAM key) {
+    return key == VK_F5 || key == VK_DELETE;
+}
+
+bool TFormSpandle::RowKeyCommand(WPARAM key) {
+    if (key == VK_F5) {
+        NRefreshClick();
+    } else if (key == VK_DELETE) {
+        if (::GetKeyState(VK_SHIFT) < 0)
+            DeleteFocusedPermanently();
+        else
+            NRecycleClick();
+    }
+    return IsRowKey(key);
 }
 
 void TFormSpandle::NCountClick() {

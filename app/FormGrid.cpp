@@ -80,7 +80,7 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
 }
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
-    return node != kNoNode && column == GridColumn::Name ? PmTree : nullptr;
+    return node != kNoNode && column == GridColumn::Name ? PreparedPmTree(PmTree) : nullptr;
 }
 
 void TFormSpandle::vtsSaveNode(NodeIndex node, std::ostream& stream) const {
@@ -159,6 +159,9 @@ HMENU FormGridOwner::PopupMenu(widgets::RowId row, int column, POINT screen) {
 }
 void FormGridOwner::MenuCommand(UINT command) {
     form_.PmTreeCommand(command);
+}
+bool FormGridOwner::KeyCommand(widgets::RowId, WPARAM key) {
+    return form_.RowKeyCommand(key);
 }
 
 }  // namespace app

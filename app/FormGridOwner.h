@@ -22,6 +22,7 @@ class FormGridOwner final : public widgets::TreeGridOwner {
     void Collapsed(widgets::RowId row) override;
     HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
     void MenuCommand(UINT command) override;
+    bool KeyCommand(widgets::RowId row, WPARAM key) override;
 
   private:
     TFormSpandle& form_;

@@ -33,6 +33,7 @@ class LargestGridOwner final : public widgets::TreeGridOwner {
     void RowActivated(widgets::RowId row) override;
     HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
     void MenuCommand(UINT command) override;
+    bool KeyCommand(widgets::RowId row, WPARAM key) override;
 
   private:
     TFormSpandle& form_;

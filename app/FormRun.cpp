@@ -50,17 +50,22 @@ void TFormSpandle::BTNRunClick() {
         Label13.SetText(FMsgCancelled);
         return;
     }
-    FFileCount = 0;
-    FElapsedSeconds = 0;
-    Label9.SetText(L"0");
-    Label10.SetText(L"0");
-    ::SetTimer(hwnd_, kTimer1, 1000, nullptr);
+    StartProgress();
     ShowVolumeSummary(path);
     AnalyzeFolder(path);
     if (lastRunFailed_)
         Label13.SetText(L"");
     else
         Label13.SetText(FCancelled == 0 ? FMsgDone : FMsgCancelled);
+}
+
+// 已扫描文件 and the elapsed time count from zero.
+void TFormSpandle::StartProgress() {
+    FFileCount = 0;
+    FElapsedSeconds = 0;
+    Label9.SetText(L"0");
+    Label10.SetText(L"0");
+    ::SetTimer(hwnd_, kTimer1, 1000, nullptr);
 }
 
 void TFormSpandle::CloseRun() {
@@ -92,6 +97,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
     AppStatusBar.SetNote(L"");
+    analysedPath_ = path;
     if (!ScanTree(folder)) {
         model_.Clear();  // every worker has ended
         PiePage.Show({});
@@ -100,7 +106,8 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     }
     const scan::NodeIndex root = model_.Root();
     if (root == scan::kNoNode) return;
-    AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, FoldersNotFullyRead()));
+    foldersNotFullyRead_ = FoldersNotFullyRead();
+    AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
     ShowUsedSpaceAccount(folder);
     FillFolderPie(root);
     StartPageWork();
@@ -124,10 +131,11 @@ bool TFormSpandle::ScanTree(const std::wstring& folder) {
     }
     FFileCount = 0;  // a failed read may have counted records
     Label9.SetText(L"0");
-    return WalkTree(folder);
+    return WalkTree(folder, model_);
 }
 
-bool TFormSpandle::WalkTree(const std::wstring& folder) {
+// The walk of a run, or of a refresh into a tree of its own.
+bool TFormSpandle::WalkTree(const std::wstring& folder, scan::TreeModel& model) {
     scan::ScanOptions options;
     options.workers = options_.scanWorkers;
     options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
@@ -137,7 +145,7 @@ bool TFormSpandle::WalkTree(const std::wstring& folder) {
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     try {
         // All or nothing: when it fails, no worker runs and the tree is as it was.
-        if (!scanner_.Start(scan::ToUtf16(folder), model_, reader, options)) return false;
+        if (!scanner_.Start(scan::ToUtf16(folder), model, reader, options)) return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -191,6 +191,13 @@ class TFormSpandle {
     void Rtf1Click();
     void Text1Click();
     void Csv1Click();
+    // 刷新 (FormRefresh.cpp) and 删除到回收站 (FormDelete.cpp) on the focused row; F5, Del
+    // and Shift+Del on the grid, the treemap and the largest files.
+    void NRefreshClick();
+    void NRecycleClick();
+    void DeleteFocusedPermanently();
+    bool RowKeyCommand(WPARAM key);
+    bool LargestKeyCommand(widgets::RowId row, WPARAM key);
 
     std::wstring HelpFilePath() const;
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
@@ -287,6 +294,7 @@ class TFormSpandle {
 
     bool RefuseWhileBusy();
     void SetBusyState();
+    void StartProgress();
     void CloseRun();
     // What the run's wait needs of a running scan, a walk or an MFT read.
     struct RunningScan {
@@ -296,7 +304,7 @@ class TFormSpandle {
     };
     enum class MftRun { NotUsed, Read, Failed };
     bool ScanTree(const std::wstring& folder);
-    bool WalkTree(const std::wstring& folder);
+    bool WalkTree(const std::wstring& folder, scan::TreeModel& model);
     MftRun ReadThroughMft(const std::wstring& folder);
     std::optional<MftTarget> OpenMftTarget(const std::wstring& folder) const;
     bool WaitForScan(const RunningScan& scan);
@@ -328,12 +336,25 @@ class TFormSpandle {
     void TreemapContextMenu(int x, int y, POINT screen);
     void OutlineTreemapEntry(scan::NodeIndex node);
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
+    static bool IsRowKey(WPARAM key);
+    HMENU PreparedPmTree(HMENU menu);
+    bool CanDelete(scan::NodeIndex node) const;
+    void RefreshEntry(scan::NodeIndex node);
+    void RefreshFolder(scan::NodeIndex folder);
+    void RefreshFile(scan::NodeIndex file);
+    void DeleteFocusedEntry(bool permanently);
+    bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
+    void FocusAfterRemoval(scan::NodeIndex parent, uint32_t position);
+    void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
     void SaveExport(commands::ExportKind kind);
 
     FormOptions options_;
     HWND hwnd_ = nullptr;
     scan::AnsiCodePage codePage_;
     scan::TreeModel model_{codePage_};
+    scan::TreeModel refreshModel_{codePage_};  // a refreshed folder's scan, before it is grafted
+    std::wstring analysedPath_;
+    uint64_t foldersNotFullyRead_ = 0;
     views::ModelRows gridRows_{model_};
     FormGridOwner gridOwner_{*this};
     scan::Win32DirectoryReader fileSystem_;

@@ -24,7 +24,7 @@ void TFormSpandle::ShowUsedSpaceAccount(const std::wstring& folder) {
         mftScan_.Outcome() == scan::MftScanOutcome::Built) {
         analysed.metadataOnDisk = static_cast<scan::Size>(mftScan_.MetadataOnDisk());
     }
-    analysed.foldersNotRead = FoldersNotFullyRead();
+    analysed.foldersNotRead = foldersNotFullyRead_;
     SummaryPage.SetAnalysis(analysed);
 }
 

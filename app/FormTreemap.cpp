@@ -25,6 +25,7 @@ void TFormSpandle::CreateTreemapPage(HWND page) {
     events.doubleClick = [this](int x, int y) { TreemapDoubleClick(x, y); };
     events.contextMenu = [this](int x, int y, POINT screen) { TreemapContextMenu(x, y, screen); };
     events.zoomOut = [this] { TreemapZoomOut(); };
+    events.otherKey = [this](WPARAM key) { RowKeyCommand(key); };
     events.resized = [this](int, int) { StartTreemap(); };
     Treemap.Create(page, {0, 0, 848, 393}, std::move(events));
 }
@@ -149,7 +150,7 @@ void TFormSpandle::TreemapContextMenu(int x, int y, POINT screen) {
     const NodeIndex node = TreemapEntryAt(x, y);
     if (node == kNoNode) return;
     FocusRow(node);
-    HMENU menu = commands::CreatePmTree();
+    HMENU menu = PreparedPmTree(commands::CreatePmTree());
     const UINT zoomOut = treemapRoot_ != model_.Root() ? MF_STRING : MF_STRING | MF_GRAYED;
     ::InsertMenuW(menu, 0, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");
     ::InsertMenuW(menu, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);

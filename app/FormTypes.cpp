@@ -155,7 +155,15 @@ void TFormSpandle::LargestActivated(widgets::RowId row) {
 HMENU TFormSpandle::LargestPopupMenu(widgets::RowId row) {
     if (row >= LargestFiles().size()) return nullptr;
     FocusRow(LargestFiles()[row]);
-    return PmTree;
+    return PreparedPmTree(PmTree);
+}
+
+// F5 and Del act on the grid's row of the file, as the menu's commands do.
+bool TFormSpandle::LargestKeyCommand(widgets::RowId row, WPARAM key) {
+    if (row >= LargestFiles().size()) return false;
+    if (!IsRowKey(key)) return false;
+    FocusRow(LargestFiles()[row]);
+    return RowKeyCommand(key);
 }
 
 void TFormSpandle::ListMenuCommand(widgets::TreeGrid& list, UINT command) {
@@ -223,6 +231,9 @@ HMENU LargestGridOwner::PopupMenu(widgets::RowId row, int, POINT) {
 }
 void LargestGridOwner::MenuCommand(UINT command) {
     form_.ListMenuCommand(form_.LargestGrid, command);
+}
+bool LargestGridOwner::KeyCommand(widgets::RowId row, WPARAM key) {
+    return form_.LargestKeyCommand(row, key);
 }
 
 }  // namespace app

@@ -18,4 +18,17 @@ inline constexpr wchar_t kScanError[] = L"扫描文件夹错误!\r";
 inline constexpr wchar_t kMinutes[] = L"分钟";
 inline constexpr wchar_t kSeconds[] = L"秒";
 
+// Deleting an entry.
+inline constexpr wchar_t kRecycleCaption[] = L"删除到回收站";
+inline constexpr wchar_t kDeleteCaption[] = L"永久删除";
+inline constexpr wchar_t kConfirmRecycle[] = L"确实要把此项移到回收站吗?\r\r";
+inline constexpr wchar_t kConfirmDelete[] = L"确实要永久删除此项吗?\r\r";
+inline constexpr wchar_t kConfirmDeleteAgain[] =
+    L"此项将被永久删除，不进入回收站，无法恢复。\r仍要删除吗?\r\r";
+inline constexpr wchar_t kDeleteSize[] = L"大小：";
+inline constexpr wchar_t kDeleteFiles[] = L"文件数：";
+inline constexpr wchar_t kAtLeast[] = L"至少 ";
+inline constexpr wchar_t kNotRecycled[] = L"无法移到回收站，未删除任何内容：\r";
+inline constexpr wchar_t kDeleteFailed[] = L"删除未完成：\r";
+
 }  // namespace app::texts

@@ -1,4 +1,6 @@
 // PmTree, the grid's context menu: its items, captions, accelerators and the 导出 submenu.
+// 刷新 and 删除到回收站 follow the shell commands; 删除到回收站 is greyed where it is never
+// offered.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +25,8 @@ enum PmTreeCommand : UINT {
     kRtf1,
     kText1,
     kCsv1,
+    kNRefresh,
+    kNRecycle,
 };
 
 // A new popup menu; the caller destroys it (with its submenu) by DestroyMenu.

@@ -29,6 +29,7 @@ void TreeModel::Clear() {
     chunks_.clear();
     names_.Clear();
     count_ = 0;
+    unreachable_ = 0;
     orderedBits_.clear();
     orderedFolders_.clear();
     linkedNames_.clear();

@@ -76,6 +76,17 @@ class TreeModel {
     void SetFlag(NodeIndex node, uint32_t flag, bool on);
     void SetReadState(NodeIndex node, ReadState state);
 
+    // Edits of a finished tree (TreeModelEdit.cpp; scan/TreeEdit.h builds on them). Nodes
+    // are never freed: a detached block stays allocated but is no longer reachable.
+    void DetachChildren(NodeIndex folder);
+    // Gives the childless folder `to` the whole block of children of `from`, a node that
+    // was detached: they are reachable again.
+    void MoveChildren(NodeIndex from, NodeIndex to);
+    // Takes bytes (and bytes on disk) from the node and from every folder above it.
+    void SubtractSize(NodeIndex node, uint64_t bytes, uint64_t onDisk);
+    // Nodes reachable from the root: Count() less the detached ones.
+    uint32_t ReachableCount() const { return count_ - unreachable_; }
+
     // Relations and data.
     NodeIndex Root() const { return count_ ? 0 : kNoNode; }
     uint32_t Count() const { return count_; }
@@ -154,11 +165,13 @@ class TreeModel {
     void EnsureDisplayOrder(NodeIndex folder) const;
     void SortChildren(NodeIndex folder, std::vector<uint32_t>& places) const;
     NodeIndex Advance(NodeIndex node, bool onlyVisible) const;
+    uint32_t NodesBelow(NodeIndex folder) const;
 
     const CodePage& codePage_;
     std::vector<std::unique_ptr<Chunk>> chunks_;
     NameArena names_;
     uint32_t count_ = 0;
+    uint32_t unreachable_ = 0;
     SortOrder sort_;
     bool countOnDisk_ = false;
     std::vector<LinkedName> linkedNames_;

@@ -17,7 +17,7 @@ class ModelRows final : public widgets::RowSource {
     widgets::RowId Parent(widgets::RowId row) const override { return model_.Parent(row); }
     bool Expanded(widgets::RowId row) const override;
     void SetExpanded(widgets::RowId row, bool expanded) override;
-    uint64_t TotalCount() const override { return model_.Count(); }
+    uint64_t TotalCount() const override { return model_.ReachableCount(); }
 
   private:
     scan::TreeModel& model_;

@@ -94,6 +94,14 @@ void TreeGrid::Clear() {
     RowsChanged();
 }
 
+void TreeGrid::RowsReplaced(RowId row) {
+    ForgetTooltip();
+    visible_->Reload(row);
+    visible_->OrderChanged();
+    RowsChanged();
+    Invalidate();
+}
+
 void TreeGrid::SetFocusedRow(RowId row) {
     if (row == focused_) return;
     focused_ = row;
@@ -300,6 +308,7 @@ LRESULT TreeGrid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
             if (KeyDown(wParam)) return 0;
+            if (owner_->KeyCommand(focused_, wParam)) return 0;
             break;
         case WM_KEYUP:
             if (wParam == VK_APPS) {

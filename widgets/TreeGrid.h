@@ -45,6 +45,9 @@ class TreeGridOwner {
     // and hands back the command chosen.
     virtual HMENU PopupMenu(RowId, int, POINT) { return nullptr; }
     virtual void MenuCommand(UINT) {}
+    // A key the grid itself does not use, pressed on the focused row (kNoRow: none), also
+    // during an update; true when the owner took it.
+    virtual bool KeyCommand(RowId, WPARAM) { return false; }
 };
 
 class TreeGrid : public Control {
@@ -76,6 +79,10 @@ class TreeGrid : public Control {
     bool Updating() const { return updateCount_ > 0; }
     // Forgets every row: the rows are about to be replaced.
     void Clear();
+    // The rows below row were replaced (row itself stays; kNoRow: every row): they are
+    // learnt again with the expanded state the source gives them. A focused or selected row
+    // that left the tree is the owner's to move.
+    void RowsReplaced(RowId row);
 
     RowId FocusedRow() const { return focused_; }
     void SetFocusedRow(RowId row);

@@ -129,7 +129,10 @@ LRESULT TreemapView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS;
         case WM_KEYDOWN:
-            if (wParam == VK_BACK && events_.zoomOut) events_.zoomOut();
+            if (wParam == VK_BACK && events_.zoomOut)
+                events_.zoomOut();
+            else if (wParam != VK_BACK && events_.otherKey)
+                events_.otherKey(wParam);
             return 0;
         case WM_SIZE:
             ::SetTimer(Handle(), kResizeTimer, kResizeSettleMs, nullptr);

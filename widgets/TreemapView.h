@@ -18,6 +18,7 @@ struct TreemapEvents {
     std::function<void(int x, int y)> doubleClick;
     std::function<void(int x, int y, POINT screen)> contextMenu;
     std::function<void()> zoomOut;                       // Backspace
+    std::function<void(WPARAM key)> otherKey;            // any other key pressed
     std::function<void(int width, int height)> resized;  // once the size has settled
 };
 

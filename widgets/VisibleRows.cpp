@@ -146,19 +146,23 @@ void VisibleRows::SetExpanded(RowId row, bool expanded) {
     Propagate(row);
 }
 
-// Expands every folder below row (and row), building the entries bottom-up in one pass.
-uint32_t VisibleRows::ExpandSubtree(RowId row) {
+// Builds the entries below row bottom-up, from the expanded flags, or expanding row and
+// every folder below it first; returns the rows shown below row while it is expanded.
+uint32_t VisibleRows::Build(RowId row, bool expandAll) {
     const uint32_t n = source_.ChildCount(row);
     if (n == 0) return 0;
-    if (row != kNoRow && !source_.Expanded(row)) source_.SetExpanded(row, true);
+    if (expandAll && row != kNoRow && !source_.Expanded(row)) source_.SetExpanded(row, true);
     std::vector<Link> links;
     uint32_t added = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const RowId child = source_.Child(row, i);
         if (source_.ChildCount(child) == 0) continue;
-        const uint32_t below = ExpandSubtree(child);
-        links.push_back({child, below, i, added});
-        added += below;
+        const uint32_t below = Build(child, expandAll);
+        const bool expanded = source_.Expanded(child);
+        if (!expanded && Find(child) == nullptr) continue;
+        const uint32_t shown = expanded ? below : 0;
+        links.push_back({child, shown, i, added});
+        added += shown;
     }
     if (links.empty()) {
         entries_.erase(row);
@@ -173,7 +177,7 @@ uint32_t VisibleRows::ExpandSubtree(RowId row) {
 }
 
 void VisibleRows::ExpandAll(RowId row) {
-    ExpandSubtree(row);
+    Build(row, true);
     if (row != kNoRow) Propagate(row);
 }
 
@@ -188,6 +192,20 @@ void VisibleRows::CollapseSubtree(RowId row) {
 
 void VisibleRows::CollapseAll(RowId row) {
     CollapseSubtree(row);
+    if (row != kNoRow) Propagate(row);
+}
+
+bool VisibleRows::IsAtOrBelow(RowId row, RowId ancestor) const {
+    for (RowId r = row; r != kNoRow; r = source_.Parent(r)) {
+        if (r == ancestor) return true;
+    }
+    return ancestor == kNoRow;
+}
+
+void VisibleRows::Reload(RowId row) {
+    // Rows that left the tree still lead up to row through their parents.
+    std::erase_if(entries_, [&](const auto& entry) { return IsAtOrBelow(entry.first, row); });
+    Build(row, false);
     if (row != kNoRow) Propagate(row);
 }
 

@@ -37,6 +37,9 @@ class VisibleRows {
     // The row and every row below it (kNoRow: the whole tree).
     void ExpandAll(RowId row);
     void CollapseAll(RowId row);
+    // The rows below row were replaced (row keeps its id): what was known of them is
+    // forgotten and learnt again from the source's expanded flags (kNoRow: the whole tree).
+    void Reload(RowId row);
 
     size_t MemoryBytes() const;
 
@@ -58,8 +61,9 @@ class VisibleRows {
     const Entry* Find(RowId row) const;
     const Entry* Ordered(RowId row) const;
     void Propagate(RowId row);
-    uint32_t ExpandSubtree(RowId row);
+    uint32_t Build(RowId row, bool expandAll);
     void CollapseSubtree(RowId row);
+    bool IsAtOrBelow(RowId row, RowId ancestor) const;
     uint32_t Offset(RowId parent, RowId row) const;
 
     RowSource& source_;

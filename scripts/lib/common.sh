@@ -87,12 +87,29 @@ ensure_test_prefix() {
     done
     wineserver -w
   fi
+  make_link_fixtures
   local link
   for link in "$WINEPREFIX"/dosdevices/*; do
     [ "$(readlink -f "$link")" = / ] && fail "the tests' Wine prefix maps $(basename "$link") to /." \
       "Remove $link; the tests must reach nothing outside their own drives."
   done
   return 0
+}
+
+# Folder links for the delete tests, which Wine cannot make: per build a folder holding a
+# relative and an absolute link to a folder outside the tree analysed. Made afresh for every
+# run, since the tests delete them.
+make_link_fixtures() {
+  local build fixture
+  for build in win32 win64; do
+    fixture="$BUILD/scratch/links-$build"
+    rm -rf "$fixture"
+    mkdir -p "$fixture/outside" "$fixture/tree/holder"
+    printf 'kept byte for byte\n' >"$fixture/outside/kept.txt"
+    printf 'own' >"$fixture/tree/holder/own.bin"
+    ln -s ../../outside "$fixture/tree/holder/folder-link"
+    ln -s "$fixture/outside" "$fixture/tree/holder/absolute-link"
+  done
 }
 
 ensure_run_prefix() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/TreeEdit.h"
 #include "scan/TreeModel.h"
 #include "shared/FakeCodePage.h"
 #include "views/ModelRows.h"
@@ -52,7 +53,7 @@ void ExpectSame(const VisibleRows& visible, const scan::TreeModel& model) {
         ASSERT_EQ(visible.IndexOf(rows[i]), i);
     }
     EXPECT_EQ(visible.At(static_cast<uint32_t>(rows.size())), kNoRow);
-    for (NodeIndex n = 0; n < model.Count(); ++n) {
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n)) {
         const bool shown = std::find(rows.begin(), rows.end(), n) != rows.end();
         ASSERT_EQ(visible.IndexOf(n) != VisibleRows::kNotVisible, shown) << "node " << n;
     }
@@ -66,8 +67,15 @@ class VisibleRowsTest : public ::testing::Test {
     VisibleRows visible{rows};
 };
 
-// Random expands, collapses, whole-branch expands and collapses and sort changes, each
-// checked against the model's own walk, row for row.
+// Any node of the tree, never one that an edit left unreachable.
+NodeIndex AnyNode(const scan::TreeModel& model, std::mt19937& random) {
+    std::vector<NodeIndex> nodes;
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n)) nodes.push_back(n);
+    return nodes[random() % nodes.size()];
+}
+
+// Random expands, collapses, whole-branch expands and collapses, sort changes and removed
+// entries, each checked against the model's own walk, row for row.
 TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
@@ -76,7 +84,7 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
         Grow(model, model.AddRoot(u"R", kFolder), 0, random);
         ExpectSame(visible, model);
         for (int step = 0; step < 60; ++step) {
-            const NodeIndex n = random() % model.Count();
+            const NodeIndex n = AnyNode(model, random);
             switch (random() % 10) {
                 case 0:
                     visible.ExpandAll(random() % 4 == 0 ? kNoRow : n);
@@ -89,6 +97,13 @@ TEST_F(VisibleRowsTest, MatchesTheModelsWalkThroughRandomChanges) {
                                    random() % 2 == 0});
                     visible.OrderChanged();
                     break;
+                case 3: {
+                    if (n == model.Root()) break;
+                    const NodeIndex parent = model.Parent(n);
+                    scan::RemoveNode(model, n);
+                    visible.Reload(random() % 4 == 0 ? kNoRow : parent);
+                    break;
+                }
                 default:
                     visible.SetExpanded(n, !model.HasFlag(n, scan::kNodeExpanded));
             }

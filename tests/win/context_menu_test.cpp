@@ -42,6 +42,9 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
                                                 L"搜索(&S)...",
                                                 L"属性(&R)",
                                                 L"-",
+                                                L"刷新(&F)\tF5",
+                                                L"删除到回收站(&D)\tDel",
+                                                L"-",
                                                 L"当前文件夹内最大文件(&M)",
                                                 L"-",
                                                 L"当前文件夹全部展开(&E)",
@@ -62,9 +65,9 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
         ids.push_back(::GetMenuItemID(exportMenu, i));
     using namespace commands;
     const UINT none = 0, sub = static_cast<UINT>(-1);
-    EXPECT_EQ(ids,
-              (std::vector<UINT>{kNRM, kNOpen, kNSerch, kNProperty, none, kNFindMax, none, kNExp,
-                                 kNCollapse, none, kNCount, sub, kHtml1, kRtf1, kText1, kCsv1}));
+    EXPECT_EQ(ids, (std::vector<UINT>{kNRM, kNOpen, kNSerch, kNProperty, none, kNRefresh, kNRecycle,
+                                      none, kNFindMax, none, kNExp, kNCollapse, none, kNCount, sub,
+                                      kHtml1, kRtf1, kText1, kCsv1}));
     ::DestroyMenu(menu);
 }
 

@@ -1,0 +1,122 @@
+// 刷新: one folder's contents scanned again in place, with the run's workers, progress,
+// 已扫描文件 and Cancel, then grafted into the tree; a file's entry read again; the analysed
+// folder analysed anew. Every change of the tree after a run goes through EditTree.
+#include "app/FormSpandle.h"
+#include "app/MessageLoop.h"
+#include "platform/FolderCheck.h"
+#include "platform/Win32Owners.h"
+#include "scan/TreeEdit.h"
+#include "scan/Utf16.h"
+#include "views/GridText.h"
+
+namespace app {
+
+using scan::kNoNode;
+using scan::NodeIndex;
+
+void TFormSpandle::NRefreshClick() {
+    if (RefuseWhileBusy()) return;
+    const NodeIndex node = vts.FocusedRow();
+    if (node == kNoNode) return;
+    if (node != model_.Root()) return RefreshEntry(node);
+    FPath = analysedPath_;
+    LabCur.SetText(FPath);
+    BTNRunClick();
+}
+
+void TFormSpandle::RefreshEntry(NodeIndex node) {
+    runInProgress_ = true;
+    const platform::ScopeExit refreshEnds([this] { runInProgress_ = false; });
+    if (model_.IsFolder(node))
+        RefreshFolder(node);
+    else
+        RefreshFile(node);
+}
+
+void TFormSpandle::RefreshFolder(NodeIndex folder) {
+    const std::wstring path = views::StatusText(model_, folder);
+    const NodeIndex parent = model_.Parent(folder);
+    if (!platform::FolderExists(path)) {
+        if (parent == kNoNode) {
+            MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
+            return;
+        }
+        const uint32_t position = model_.DisplayPosition(folder);
+        EditTree(parent, [&] { scan::RemoveNode(model_, folder); });
+        return FocusAfterRemoval(parent, position);
+    }
+    Label13.SetText(FMsgScanning);
+    SetBusyState();
+    FCancelled = 0;
+    const int32_t treeEntries = FFileCount;
+    StartProgress();
+    const bool scanned = WalkTree(path + L"\\", refreshModel_);
+    const bool cancelled = scanner_.Cancelled();
+    CloseRun();
+    FFileCount = treeEntries;
+    if (!scanned) {
+        refreshModel_.Clear();
+        Label9.SetText(std::to_wstring(FFileCount));
+        Label13.SetText(L"");
+        MessageBox(FMsgScanError + path, FMsgTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    EditTree(folder, [&] {
+        scan::ReplaceChildren(model_, folder, refreshModel_);
+        // What the cancel cut off is missing somewhere below: the folder says so itself.
+        if (cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
+    });
+    refreshModel_.Clear();
+    Label13.SetText(cancelled ? FMsgCancelled : FMsgDone);
+}
+
+// The file's folder is listed again and the file's entry taken from it; a file that became
+// a folder, or a folder that cannot be listed, has its folder scanned again.
+void TFormSpandle::RefreshFile(NodeIndex file) {
+    const NodeIndex parent = model_.Parent(file);
+    const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
+    scan::DirectoryListing listing;
+    const std::atomic<bool> go{false};
+    const std::u16string folder = scan::ToUtf16(views::NodePath(model_, parent));
+    const scan::ListStatus status = reader.List(folder, go, listing);
+    bool becameFolder = false;
+    for (size_t i = 0; status == scan::ListStatus::Complete && i < listing.Count(); ++i) {
+        if (listing.Name(i) != model_.Name(file)) continue;
+        const scan::DirectoryListing::Entry& e = listing.At(i);
+        becameFolder = (e.attributes & scan::kAttributeDirectory) != 0;
+        if (becameFolder) break;
+        return EditTree(parent, [&] { scan::SetFileSize(model_, file, e.size, e.onDisk); });
+    }
+    if (status != scan::ListStatus::Complete || becameFolder) return RefreshFolder(parent);
+    const uint32_t position = model_.DisplayPosition(file);
+    EditTree(parent, [&] { scan::RemoveNode(model_, file); });
+    FocusAfterRemoval(parent, position);
+}
+
+void TFormSpandle::FocusAfterRemoval(NodeIndex parent, uint32_t position) {
+    const uint32_t count = model_.ChildCount(parent);
+    FocusRow(count == 0 ? parent : model_.DisplayChild(parent, std::min(position, count - 1)));
+}
+
+// The pages' work stops before the tree changes; afterwards the grid learns the rows below
+// folder again and every figure shown follows: totals, counts, pie, treemap, types and the
+// largest files.
+void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
+    NodeIndex zoom = treemapRoot_;
+    if (zoom != kNoNode && (zoom == folder || model_.IsBelow(zoom, folder))) zoom = folder;
+    StopPageWork();
+    const scan::SubtreeFigures before = scan::FiguresOf(model_, folder);
+    edit();
+    const scan::SubtreeFigures after = scan::FiguresOf(model_, folder);
+    foldersNotFullyRead_ = foldersNotFullyRead_ - before.notFullyRead + after.notFullyRead;
+    FFileCount = static_cast<int32_t>(FFileCount - before.entries + after.entries);
+    vts.RowsReplaced(folder);
+    Label9.SetText(std::to_wstring(FFileCount));
+    AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
+    AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
+    FillFolderPie(model_.Root());
+    treemapRoot_ = zoom;
+    StartTreemap();
+}
+
+}  // namespace app

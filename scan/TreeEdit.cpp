@@ -1,0 +1,141 @@
+#include "scan/TreeEdit.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace scan {
+namespace {
+
+// One folder of fresh to copy: its new node in the model and the block of children the
+// model's folder of the same names had before (count 0 when there was none).
+struct CopyStep {
+    NodeIndex to;
+    NodeIndex from;
+    NodeIndex oldFirst;
+    uint32_t oldCount;
+};
+
+uint64_t Bytes(Size size) {
+    return static_cast<uint64_t>(size);
+}
+
+uint32_t CarriedFlags(const TreeModel& model, NodeIndex node) {
+    return model.HasFlag(node, kNodeLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
+}
+
+// The old block's folders by name, for carrying their expanded state and their children's.
+std::unordered_map<std::u16string_view, NodeIndex> OldFolders(const TreeModel& model,
+                                                              const CopyStep& step) {
+    std::unordered_map<std::u16string_view, NodeIndex> folders;
+    for (uint32_t i = 0; i < step.oldCount; ++i) {
+        const NodeIndex old = step.oldFirst + i;
+        if (model.IsFolder(old)) folders.emplace(model.Name(old), old);
+    }
+    return folders;
+}
+
+void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first) {
+    std::vector<CopyStep> pending{first};
+    std::vector<NewNode> nodes;
+    while (!pending.empty()) {
+        const CopyStep step = pending.back();
+        pending.pop_back();
+        const auto oldFolders = OldFolders(model, step);
+        const uint32_t n = fresh.ChildCount(step.from);
+        nodes.clear();
+        for (uint32_t i = 0; i < n; ++i) {
+            const NodeIndex c = fresh.Child(step.from, i);
+            nodes.push_back({fresh.Name(c), fresh.Attributes(c), Bytes(fresh.SizeOf(c)),
+                             CarriedFlags(fresh, c), Bytes(fresh.SizeOnDisk(c))});
+        }
+        const NodeIndex block = model.AppendChildren(step.to, nodes);
+        for (uint32_t i = 0; i < n; ++i) {
+            const NodeIndex c = fresh.Child(step.from, i), made = block + i;
+            model.SetReadState(made, fresh.ReadStateOf(c));
+            const auto old = oldFolders.find(fresh.Name(c));
+            const bool matched = old != oldFolders.end() && fresh.IsFolder(c);
+            if (matched && model.HasFlag(old->second, kNodeExpanded))
+                model.SetFlag(made, kNodeExpanded, true);
+            if (fresh.ChildCount(c) == 0) continue;
+            const uint32_t oldCount = matched ? model.ChildCount(old->second) : 0;
+            pending.push_back(
+                {made, c, oldCount ? model.Child(old->second, 0) : kNoNode, oldCount});
+        }
+    }
+}
+
+// Moves a node's figures from what they were to what they are, and every folder's above.
+void ChangeSize(TreeModel& model, NodeIndex node, uint64_t bytes, uint64_t onDisk) {
+    const uint64_t oldBytes = model.SizeOf(node), oldOnDisk = model.SizeOnDisk(node);
+    if (bytes >= oldBytes)
+        model.AddSize(node, bytes - oldBytes, 0);
+    else
+        model.SubtractSize(node, oldBytes - bytes, 0);
+    if (onDisk >= oldOnDisk)
+        model.AddSize(node, 0, onDisk - oldOnDisk);
+    else
+        model.SubtractSize(node, 0, oldOnDisk - onDisk);
+}
+
+}  // namespace
+
+SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
+    SubtreeFigures figures;
+    std::vector<NodeIndex> pending{node};
+    while (!pending.empty()) {
+        const NodeIndex next = pending.back();
+        pending.pop_back();
+        if (next != node && !model.IsFolder(next)) ++figures.files;
+        if (model.ReadStateOf(next) != ReadState::Complete) ++figures.notFullyRead;
+        const uint32_t n = model.ChildCount(next);
+        figures.entries += n;
+        for (uint32_t i = 0; i < n; ++i) pending.push_back(model.Child(next, i));
+    }
+    return figures;
+}
+
+void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh) {
+    const NodeIndex source = fresh.Root();
+    const uint32_t oldCount = model.ChildCount(folder);
+    const NodeIndex oldFirst = oldCount ? model.Child(folder, 0) : kNoNode;
+    model.DetachChildren(folder);
+    CopyChildren(model, fresh, {folder, source, oldFirst, oldCount});
+    model.SetReadState(folder, fresh.ReadStateOf(source));
+    ChangeSize(model, folder, fresh.SizeOf(source), fresh.SizeOnDisk(source));
+}
+
+void RemoveNode(TreeModel& model, NodeIndex node) {
+    const NodeIndex parent = model.Parent(node);
+    const uint64_t bytes = model.SizeOf(node), onDisk = model.SizeOnDisk(node);
+    std::vector<NodeIndex> kept;
+    std::vector<NewNode> nodes;
+    for (uint32_t i = 0; i < model.ChildCount(parent); ++i) {
+        const NodeIndex c = model.Child(parent, i);
+        if (c == node) continue;
+        const uint32_t expanded = model.HasFlag(c, kNodeExpanded) ? kNodeExpanded : 0;
+        kept.push_back(c);
+        nodes.push_back({model.Name(c), model.Attributes(c), Bytes(model.SizeOf(c)),
+                         CarriedFlags(model, c) | expanded, Bytes(model.SizeOnDisk(c))});
+    }
+    model.DetachChildren(parent);
+    const NodeIndex block = model.AppendChildren(parent, nodes);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const NodeIndex made = block + static_cast<NodeIndex>(k);
+        model.SetReadState(made, model.ReadStateOf(kept[k]));
+        model.MoveChildren(kept[k], made);
+    }
+    model.SubtractSize(parent, bytes, onDisk);
+}
+
+void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk) {
+    ChangeSize(model, file, bytes, onDisk);
+}
+
+NodeIndex ChildNamed(const TreeModel& model, NodeIndex folder, std::u16string_view name) {
+    for (uint32_t i = 0; i < model.ChildCount(folder); ++i) {
+        if (model.Name(model.Child(folder, i)) == name) return model.Child(folder, i);
+    }
+    return kNoNode;
+}
+
+}  // namespace scan

@@ -1,0 +1,163 @@
+// Edits of a finished tree against a fresh scan of the changed disk: a folder's contents
+// replaced, an entry removed, a file's size changed. Equal means the same names, sizes,
+// sizes on disk, links and read states everywhere, and every folder the sum of its children.
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "scan/DirectoryReader.h"
+#include "scan/EntryRecord.h"
+#include "scan/Scanner.h"
+#include "scan/TreeEdit.h"
+#include "shared/FakeCodePage.h"
+#include "shared/TreeCompare.h"
+
+namespace scan {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A disk as a table: each file with its size (its size on disk the next 4 KiB), each empty
+// folder ending in '\', each folder link ending in '>'. Paths are relative to "R:\".
+class TableReader final : public DirectoryReader {
+  public:
+    std::map<std::u16string, uint64_t> entries;
+
+    char16_t Separator() const override { return u'\\'; }
+    ListStatus List(std::u16string_view path, const std::atomic<bool>&,
+                    DirectoryListing& out) const override {
+        const std::u16string prefix(path.substr(3));
+        std::map<std::u16string, DirectoryListing::Entry> listed;
+        for (const auto& [name, size] : entries) {
+            if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size())
+                continue;
+            std::u16string rest = name.substr(prefix.size());
+            const size_t cut = rest.find_first_of(u"\\>");
+            uint32_t attributes = 0x20;
+            if (cut != std::u16string::npos)
+                attributes = rest[cut] == u'>' && cut + 1 == rest.size() ? 0x410 : 0x10;
+            const uint64_t bytes = attributes == 0x20 ? size : 0;
+            listed[rest.substr(0, cut)] = {0, 0,     attributes,
+                                           0, bytes, (bytes + 4095) / 4096 * 4096};
+        }
+        for (const auto& [name, e] : listed) out.Add(name, e.attributes, e.size, 0, e.onDisk);
+        return ListStatus::Complete;
+    }
+};
+
+class TreeEdit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        disk.entries = {{u"a.txt", 10},          {u"docs\\b.txt", 5000},  {u"docs\\old\\c.txt", 7},
+                        {u"docs\\old\\d\\", 0},  {u"docs\\link>", 0},     {u"media\\e.bin", 9000},
+                        {u"media\\f\\g.bin", 3}, {u"media\\f\\h.bin", 4}, {u"z\\", 0}};
+        Scan(model);
+    }
+    void Scan(TreeModel& into, std::u16string_view root = u"R:") {
+        Scanner scanner;
+        ASSERT_TRUE(scanner.Start(root, into, disk));
+        ASSERT_TRUE(scanner.Wait(60s));
+    }
+    NodeIndex At(std::u16string_view path) const {
+        NodeIndex node = model.Root();
+        for (size_t begin = 0; begin < path.size();) {
+            const size_t end = std::min(path.find(u'\\', begin), path.size());
+            node = ChildNamed(model, node, path.substr(begin, end - begin));
+            if (node == kNoNode) return kNoNode;
+            begin = end + 1;
+        }
+        return node;
+    }
+    // The model equals a fresh scan of the disk as it is now.
+    void ExpectFresh() {
+        TreeModel fresh(codePage);
+        Scan(fresh);
+        test::ExpectSameTree(model, model.Root(), fresh, fresh.Root());
+        EXPECT_EQ(model.ReachableCount(), fresh.Count());
+    }
+    void Expand(std::u16string_view path) { model.SetFlag(At(path), kNodeExpanded, true); }
+    bool Expanded(std::u16string_view path) const {
+        return At(path) != kNoNode && model.HasFlag(At(path), kNodeExpanded);
+    }
+    void Refresh(std::u16string_view path) {
+        TreeModel fresh(codePage);
+        Scan(fresh, u"R:\\" + std::u16string(path));
+        ReplaceChildren(model, At(path), fresh);
+    }
+
+    test::FakeGbk codePage;
+    TableReader disk;
+    TreeModel model{codePage};
+};
+
+TEST_F(TreeEdit, RefreshAfterAddsRemovesAndGrowthEqualsAFreshScanAndKeepsExpansion) {
+    Expand(u"docs");
+    Expand(u"docs\\old");
+    Expand(u"media\\f");
+    disk.entries.erase(u"docs\\old\\c.txt");
+    disk.entries[u"docs\\b.txt"] = 123456;
+    disk.entries[u"docs\\old\\new.txt"] = 70000;
+    disk.entries[u"docs\\added\\x.txt"] = 1;
+    Refresh(u"docs");
+    ExpectFresh();
+    EXPECT_TRUE(Expanded(u"docs"));
+    EXPECT_TRUE(Expanded(u"docs\\old"));
+    EXPECT_FALSE(Expanded(u"docs\\added"));
+    EXPECT_TRUE(Expanded(u"media\\f"));
+
+    disk.entries.erase(u"media\\f\\g.bin");
+    disk.entries.erase(u"media\\f\\h.bin");
+    disk.entries[u"media\\f\\"] = 0;
+    Refresh(u"media\\f");
+    ExpectFresh();
+}
+
+TEST_F(TreeEdit, RemovingAFileOrAFolderEqualsAFreshScanAndKeepsTheSiblings) {
+    Expand(u"media");
+    Expand(u"media\\f");
+    struct Case {
+        std::u16string node;
+        std::vector<std::u16string> gone;
+    } cases[] = {
+        {u"media\\e.bin", {u"media\\e.bin"}},
+        {u"docs", {u"docs\\b.txt", u"docs\\old\\c.txt", u"docs\\old\\d\\", u"docs\\link>"}},
+        {u"a.txt", {u"a.txt"}},
+        {u"media\\f\\g.bin", {u"media\\f\\g.bin"}},
+    };
+    for (const Case& c : cases) {
+        const NodeIndex node = At(c.node);
+        for (const auto& gone : c.gone) disk.entries.erase(gone);
+        RemoveNode(model, node);
+        SCOPED_TRACE(test::Printable(c.node));
+        ExpectFresh();
+        EXPECT_TRUE(Expanded(u"media"));
+        EXPECT_TRUE(Expanded(u"media\\f"));
+    }
+}
+
+TEST_F(TreeEdit, ACancelledRefreshKeepsItsMarkAndConsistentTotals) {
+    TreeModel partial(codePage);
+    partial.AddRoot(u"R:\\docs", kAttributeDirectory);
+    const NewNode one[] = {{u"b.txt", 0x20, 5000, 0, 8192}};
+    partial.AppendChildren(partial.Root(), one);
+    partial.AddSize(partial.Root(), 5000, 8192);
+    partial.SetReadState(partial.Root(), ReadState::Cancelled);
+    ReplaceChildren(model, At(u"docs"), partial);
+    EXPECT_EQ(model.ReadStateOf(At(u"docs")), ReadState::Cancelled);
+    EXPECT_EQ(FiguresOf(model, model.Root()).notFullyRead, 1u);
+    EXPECT_EQ(model.SizeOf(model.Root()), 10 + 5000 + 9000 + 3 + 4);
+    EXPECT_EQ(model.SizeOnDisk(model.Root()), 4096 + 8192 + 12288 + 4096 + 4096);
+}
+
+TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
+    disk.entries[u"media\\f\\g.bin"] = 5000;
+    SetFileSize(model, At(u"media\\f\\g.bin"), 5000, 8192);
+    ExpectFresh();
+    disk.entries[u"media\\f\\g.bin"] = 0;
+    SetFileSize(model, At(u"media\\f\\g.bin"), 0, 0);
+    ExpectFresh();
+}
+
+}  // namespace
+}  // namespace scan
