@@ -77,8 +77,9 @@ inline uint64_t ExpectConsistent(const TreeModel& model) {
         }
     }
     for (NodeIndex n = 0; n < model.Count(); ++n) {
-        if (model.IsFolder(n))
+        if (model.IsFolder(n)) {
             EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(n)), below[n]) << "folder " << n;
+        }
     }
     if (model.Count() != 0) {
         EXPECT_EQ(static_cast<uint64_t>(model.SizeOf(model.Root())), fileBytes);

@@ -202,7 +202,8 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
     const std::string text = Export(commands::kText1);
 
     std::string expected =
-        "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%\t总比列图\t占用空间\r\n";
+        "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%"
+        "\t总比列图\t占用空间\t标记\r\n";
     const auto& model = form->Model();
     int rows = 0;
     for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n), ++rows) {
@@ -215,7 +216,7 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
             expected += '\t';
             expected += Utf8(form->vtsGetText(n, column));
         }
-        expected += "\r\n";
+        expected += "\t\r\n";  // no row of the fixture has a mark
     }
     EXPECT_EQ(rows, 11);  // collapsed folders and all
     EXPECT_EQ(text, expected);
@@ -248,8 +249,9 @@ TEST_F(ContextCommands, CsvExportHoldsEveryNodeWithItsFullPathAndTheFixturesTota
     const auto big = std::find_if(records.begin(), records.end(),
                                   [&](const auto& record) { return record[0] == deep; });
     ASSERT_NE(big, records.end());
+    const std::string onDisk = std::to_string(form->Model().SizeOnDisk(Row(L"收藏\\深\\大.bin")));
     EXPECT_EQ(*big, (testing_support::CsvRecord{deep, "大.bin", "3", "900", "900Byte", "100.000",
-                                                "39.130", "0", "0", "A", ""}));
+                                                "39.130", "0", "0", "A", "", onDisk, ""}));
 }
 
 TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {
