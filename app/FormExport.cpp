@@ -33,10 +33,11 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
         columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
                            c.alignment == widgets::Alignment::Right});
     }
+    const commands::Utf8Separators separators(FSeparators);
     commands::TreeExportRows rows(
         model_, std::move(columns),
-        [this](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
-            text = scan::ToUtf16(vtsGetText(node, column));
+        [this, &separators](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+            views::AppendCellUtf8(model_, node, column, separators, text);
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

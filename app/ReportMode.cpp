@@ -90,10 +90,11 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
             }};
         return commands::RenderCsv(source, sink);
     }
+    const commands::Utf8Separators utf8Separators(separators);
     commands::TreeExportRows rows(
         model, VisibleColumns(),
-        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
-            text = scan::ToUtf16(views::CellText(model, node, column, separators));
+        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+            views::AppendCellUtf8(model, node, column, utf8Separators, text);
         });
     return commands::RenderExport(KindOf(format), rows, sink);
 }

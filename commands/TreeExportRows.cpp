@@ -9,16 +9,16 @@ TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportC
       cellText_(std::move(cellText)),
       next_(model.Root()) {}
 
-bool TreeExportRows::Next(uint32_t& depth, std::vector<std::u16string>& cells) {
-    if (next_ == scan::kNoNode) return false;
-    depth = model_.Level(next_);
-    cells.resize(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        cells[i].clear();
-        cellText_(next_, columns_[i].column, cells[i]);
-    }
-    next_ = model_.Next(next_);
+bool TreeExportRows::Next(uint32_t& depth) {
+    current_ = next_;
+    if (current_ == scan::kNoNode) return false;
+    depth = model_.Level(current_);
+    next_ = model_.Next(current_);
     return true;
+}
+
+void TreeExportRows::AppendCell(size_t i, std::string& out) {
+    cellText_(current_, columns_[i].column, out);
 }
 
 }  // namespace commands

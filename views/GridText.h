@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/Utf8Numbers.h"
 #include "scan/ScanMethod.h"
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
@@ -26,6 +27,9 @@ extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
 
 std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                       const scan::NumberSeparators& separators);
+// The same text appended as UTF-8, made without wide strings: the exports make millions.
+void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
+                    const commands::Utf8Separators& separators, std::string& out);
 
 // Why a folder's contents are not all in the tree ("无法读取" ...); "" when they are.
 std::wstring NotFullyReadNote(const scan::TreeModel& model, scan::NodeIndex node);

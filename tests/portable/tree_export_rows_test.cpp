@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/TreeExportRows.h"
+#include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
 
 namespace commands {
@@ -19,19 +20,25 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     std::vector<int> asked;
     TreeExportRows rows(
         model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
-        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
+        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
             asked.push_back(static_cast<int>(column));
-            text = column == scan::GridColumn::Name ? std::u16string(model.Name(node)) : u"x";
+            text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
         });
     EXPECT_EQ(rows.Columns().size(), 2u);
-    std::vector<std::pair<uint32_t, std::vector<std::u16string>>> read;
+    std::vector<std::pair<uint32_t, std::vector<std::string>>> read;
     uint32_t depth;
-    std::vector<std::u16string> cells;
-    while (rows.Next(depth, cells)) read.emplace_back(depth, cells);
-    const decltype(read) expected = {{0, {u"x", u"D:\\数据"}},
-                                     {1, {u"x", u"folder"}},
-                                     {2, {u"x", u"inside.bin"}},
-                                     {1, {u"x", u"small"}}};
+    std::vector<std::string> cells;
+    const auto next = [&] {
+        if (!rows.Next(depth)) return false;
+        cells.assign(rows.Columns().size(), "");
+        for (size_t i = 0; i < cells.size(); ++i) rows.AppendCell(i, cells[i]);
+        return true;
+    };
+    while (next()) read.emplace_back(depth, cells);
+    const decltype(read) expected = {{0, {"x", "D:\\数据"}},
+                                     {1, {"x", "folder"}},
+                                     {2, {"x", "inside.bin"}},
+                                     {1, {"x", "small"}}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(asked, (std::vector<int>{5, 0, 5, 0, 5, 0, 5, 0}));
 }
