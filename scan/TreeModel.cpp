@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 #include "scan/EntryRecord.h"
 
@@ -30,6 +31,17 @@ void TreeModel::Clear() {
     count_ = 0;
     orderedBits_.clear();
     orderedFolders_.clear();
+}
+
+void TreeModel::Swap(TreeModel& other) {
+    chunks_.swap(other.chunks_);
+    std::swap(names_, other.names_);
+    std::swap(count_, other.count_);
+    // Each keeps its sort: the display orders are built again for it.
+    orderedBits_.swap(other.orderedBits_);
+    orderedFolders_.swap(other.orderedFolders_);
+    InvalidateDisplayOrder();
+    other.InvalidateDisplayOrder();
 }
 
 NodeIndex TreeModel::Allocate(uint32_t n) {

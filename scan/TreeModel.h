@@ -59,6 +59,9 @@ class TreeModel {
 
     // Building.
     void Clear();
+    // Exchanges the trees (the code pages and sorts stay): a tree read in full elsewhere replaces
+    // this one.
+    void Swap(TreeModel& other);
     // The one top-level node; the model must be empty.
     NodeIndex AddRoot(std::u16string_view name, uint32_t attributes);
     // Gives a folder its block of children, once; returns the first child's index.
