@@ -78,6 +78,18 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzBtnDirectory.SetHint(L"点击按钮，选择目录");
     BTNRun.Create(p, L"分析", widgets::ButtonGlyph::Magnifier, {431, 56, 80, 29}, kFormFont);
     BTNCancel.Create(p, L"取消", widgets::ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
+    BTNSaveScan.Create(p, L"保存结果", widgets::ButtonGlyph::Diskette, {271, 56, 76, 29},
+                       kFormFont);
+    BTNSaveScan.SetHint(L"把分析结果保存到文件，以后打开或比较");
+    BTNOpenScan.Create(p, L"打开结果", widgets::ButtonGlyph::OpenFolder, {349, 56, 76, 29},
+                       kFormFont);
+    BTNOpenScan.SetHint(L"打开保存的分析结果，不必重新扫描");
+    BTNCompare.Create(p, L"与保存的结果比较", widgets::ButtonGlyph::Compare, {606, 56, 130, 29},
+                      kFormFont);
+    BTNCompare.SetHint(L"与同一文件夹保存的分析结果比较，查看哪些变大了");
+    BTNSaveScan.OnClick([this] { BTNSaveScanClick(); });
+    BTNOpenScan.OnClick([this] { BTNOpenScanClick(); });
+    BTNCompare.OnClick([this] { BTNCompareClick(); });
     RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
     BTNRun.OnClick([this] { BTNRunClick(); });
     BTNCancel.OnClick([this] { BTNCancelClick(); });

@@ -91,6 +91,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.BeginUpdate();
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
+    EndComparison();
     AppStatusBar.SetNote(L"");
     if (!ScanTree(folder)) {
         model_.Clear();  // every worker has ended
@@ -100,6 +101,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     }
     const scan::NodeIndex root = model_.Root();
     if (root == scan::kNoNode) return;
+    RememberScan();
     AppStatusBar.SetNote(views::NotFullyReadText(scanner_.FoldersNotFullyRead()));
     FillFolderPie(root);
     StartPageWork();

@@ -1,9 +1,9 @@
 #include "commands/SaveExport.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/AppError.h"
+#include "platform/FileStreams.h"
 #include "platform/Win32Owners.h"
 
 namespace commands {
@@ -13,16 +13,7 @@ class FileSink final : public ByteSink {
   public:
     explicit FileSink(HANDLE file) : file_(file) {}
 
-    bool Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-            DWORD written = 0;
-            if (!::WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr) || written == 0)
-                return false;
-            bytes.remove_prefix(written);
-        }
-        return true;
-    }
+    bool Write(std::string_view bytes) override { return platform::WriteAll(file_.Get(), bytes); }
 
   private:
     platform::KernelHandle file_;

@@ -27,6 +27,8 @@ class ScanComparison {
     // Bytes more than in the baseline (negative: fewer); a new entry's whole size.
     int64_t Change(NodeIndex node) const { return change_[node]; }
     int64_t TotalChange() const { return change_.empty() ? 0 : change_[0]; }
+    // Every node's change, as the model's Change sort keys.
+    const std::vector<int64_t>& Changes() const { return change_; }
 
   private:
     void CompareChildren(const TreeModel& current, NodeIndex folder, const TreeModel& baseline,

@@ -29,6 +29,7 @@ void TreeModel::Clear() {
     chunks_.clear();
     names_.Clear();
     count_ = 0;
+    changeKeys_ = nullptr;
     orderedBits_.clear();
     orderedFolders_.clear();
 }
@@ -40,6 +41,7 @@ void TreeModel::Swap(TreeModel& other) {
     // Each keeps its sort: the display orders are built again for it.
     orderedBits_.swap(other.orderedBits_);
     orderedFolders_.swap(other.orderedFolders_);
+    changeKeys_ = other.changeKeys_ = nullptr;  // they were keys of the other tree
     InvalidateDisplayOrder();
     other.InvalidateDisplayOrder();
 }

@@ -91,6 +91,8 @@ class TreeModel {
 
     // Display order: O(1) to change; a folder's order is built when first asked for.
     void SetSort(SortOrder order);
+    // The keys of the Change column, one per node (they must outlive their use); none: sizes.
+    void SetChangeKeys(const std::vector<int64_t>* keys);
     SortOrder Sort() const { return sort_; }
     NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const;
     uint32_t DisplayPosition(NodeIndex node) const;
@@ -141,6 +143,7 @@ class TreeModel {
     NameArena names_;
     uint32_t count_ = 0;
     SortOrder sort_;
+    const std::vector<int64_t>* changeKeys_ = nullptr;
     // Folders whose display order matches sort_: a bit per node and the list of set bits,
     // so invalidating costs what sorting them cost.
     mutable std::vector<uint64_t> orderedBits_;

@@ -96,6 +96,15 @@ TEST(ScanComparison, ChangesAtEveryDepth) {
     // 20 - 600 + 2 + 2 - 30 (gone.txt)
     EXPECT_EQ(diff.TotalChange(), -606);
     EXPECT_EQ(diff.Change(current.Root()), -606);
+
+    // Sorted by change, what grew most comes first; ties keep the listing's order.
+    current.SetChangeKeys(&diff.Changes());
+    current.SetSort({GridColumn::Change, false});
+    std::vector<std::u16string_view> order;
+    for (uint32_t i = 0; i < current.ChildCount(current.Root()); ++i)
+        order.push_back(current.Name(current.DisplayChild(current.Root(), i)));
+    EXPECT_EQ(order, (std::vector<std::u16string_view>{u"docs", u"\u00c4RGER.TXT", u"Deep",
+                                                       u"empty", u"Music"}));
 }
 
 TEST(ScanComparison, NamesMatchAsWindowsMatchesThem) {
