@@ -36,6 +36,8 @@ void TFormSpandle::PmTreeCommand(UINT command) {
             return Rtf1Click();
         case commands::kText1:
             return Text1Click();
+        case commands::kCsv1:
+            return Csv1Click();
         default:
             return;
     }

@@ -1,9 +1,10 @@
-// The export submenu: the grid's visible columns in display order and every row of the tree,
-// rendered after the save dialog straight into the chosen file.
+// The export submenu: the grid's visible columns in display order (CSV: its own columns) and
+// every row of the tree, rendered after the save dialog straight into the chosen file.
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
 #include "scan/Utf16.h"
+#include "views/GridText.h"
 
 namespace app {
 
@@ -15,6 +16,14 @@ void TFormSpandle::Rtf1Click() {
 }
 void TFormSpandle::Text1Click() {
     SaveExport(commands::ExportKind::Text);
+}
+
+void TFormSpandle::Csv1Click() {
+    const commands::CsvSource source{
+        model_, FSeparators, [this](scan::NodeIndex folder) {
+            return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
+        }};
+    commands::SaveCsvExport(hwnd_, source);
 }
 
 void TFormSpandle::SaveExport(commands::ExportKind kind) {

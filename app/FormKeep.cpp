@@ -4,6 +4,7 @@
 // An opened file is read in full into a model of its own first; only then does it replace
 // the analysis on screen, so a damaged file never leaves a half tree behind.
 #include "app/FormSpandle.h"
+#include "commands/ReplaceFile.h"
 #include "platform/FileStreams.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
@@ -65,12 +66,12 @@ void TFormSpandle::BTNSaveScanClick() {
 }
 
 bool TFormSpandle::SaveScanFile(const std::wstring& path) {
-    platform::ReplacingFileSink file;
-    const bool saved = file.Open(path) &&
-                       scan::SaveScan(model_, scanInfo_, file) == scan::ScanFileError::None &&
-                       file.Commit();
-    if (!saved) {
-        MessageBox(L"无法保存分析结果：\r" + path, FMsgTitle, MB_OK | MB_ICONERROR);
+    // An older scan of the same name stays whole until the new one is.
+    const auto failure = commands::WriteWholeOrNothing(path, [this](scan::ByteSink& sink) {
+        return scan::SaveScan(model_, scanInfo_, sink) == scan::ScanFileError::None;
+    });
+    if (failure) {
+        MessageBox(L"无法保存分析结果。\r" + *failure, FMsgTitle, MB_OK | MB_ICONERROR);
         return false;
     }
     AppStatusBar.Panel().SetText(L"分析结果已保存到 " + path);

@@ -1,6 +1,7 @@
 // The three settings: read once at start, written the moment one changes on the Options page.
 #include "app/FormSpandle.h"
 #include "platform/AppError.h"
+#include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
 #include "widgets/Looks.h"
@@ -8,8 +9,9 @@
 namespace app {
 namespace {
 
-constexpr wchar_t kAuto[] = L"Auto", kCol[] = L"Col", kSkin[] = L"Skin";
-constexpr const wchar_t* kColumnKeys[] = {L"C1", L"C2", L"C3", L"C4", L"C5", L"C6"};
+constexpr wchar_t kAuto[] = L"Auto", kSkin[] = L"Skin";
+using settings::kColumnKeys;
+constexpr const wchar_t* kCol = settings::kColumnSection;
 
 }  // namespace
 

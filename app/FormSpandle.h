@@ -187,6 +187,7 @@ class TFormSpandle {
     void Html1Click();
     void Rtf1Click();
     void Text1Click();
+    void Csv1Click();
 
     std::wstring HelpFilePath() const;
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.

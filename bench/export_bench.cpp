@@ -1,4 +1,4 @@
-// The three exports of a synthetic tree of about a million rows, each against a plain
+// The four exports of a synthetic tree of about a million rows, each against a plain
 // buffered write of the same number of bytes to the same file in the same run, and the peak
 // memory each export adds on top of the tree.
 //
@@ -14,6 +14,7 @@
 #include "bench/BenchReport.h"
 #include "bench/PosixFiles.h"
 #include "commands/Export.h"
+#include "commands/ExportCsv.h"
 #include "commands/TreeExportRows.h"
 #include "scan/SizeMath.h"
 #include "scan/Utf16.h"
@@ -131,12 +132,21 @@ struct Format {
     const char* name;
 };
 
+// One export of the whole tree into the sink, as the program makes it.
+bool Render(const scan::TreeModel& model, const Format& format, commands::ByteSink& sink) {
+    if (format.kind == commands::ExportKind::Csv) {
+        static const scan::NumberSeparators separators;
+        return commands::RenderCsv({model, separators, nullptr}, sink);
+    }
+    commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
+    return commands::RenderExport(format.kind, rows, sink);
+}
+
 void MeasureSpeed(const scan::TreeModel& model, const Format& format, const std::string& out) {
     size_t bytes = 0;
     const double exportBest = bench::BestSeconds(3, [&] {
-        commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
         FileSink sink(out);
-        commands::RenderExport(format.kind, rows, sink);
+        Render(model, format, sink);
         bytes = sink.written;
     });
     const double plainBest = bench::BestSeconds(3, [&] {
@@ -155,9 +165,8 @@ void MeasureSpeed(const scan::TreeModel& model, const Format& format, const std:
 void MeasureMemory(const scan::TreeModel& model, const Format& format, const std::string& out,
                    const std::string& label) {
     const double added = PeakAddedMiB([&] {
-        commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
         FileSink sink(out);
-        commands::RenderExport(format.kind, rows, sink);
+        Render(model, format, sink);
     });
     Figure(std::string(format.name) + ".peak_added" + label, added, "MiB");
     Target(std::string(format.name) + ".peak_added" + label + "_under_16MiB", added < 16.0);
@@ -169,7 +178,8 @@ int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "export-bench.out";
     const Format formats[] = {{commands::ExportKind::Html, "html"},
                               {commands::ExportKind::Rtf, "rtf"},
-                              {commands::ExportKind::Text, "text"}};
+                              {commands::ExportKind::Text, "text"},
+                              {commands::ExportKind::Csv, "csv"}};
     bench::AsciiCodePage codePage;
     {
         scan::TreeModel model(codePage);

@@ -26,6 +26,7 @@ constexpr Item kExportItems[] = {
     {kHtml1, L"网页(html)"},
     {kRtf1, L"富文本(RTF)"},
     {kText1, L"文本(Text)"},
+    {kCsv1, L"CSV 文件(&C)"},
 };
 
 void Append(HMENU menu, const Item& item) {

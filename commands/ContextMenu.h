@@ -18,6 +18,7 @@ enum PmTreeCommand : UINT {
     kHtml1,
     kRtf1,
     kText1,
+    kCsv1,
 };
 
 // A new popup menu; the caller destroys it (with its submenu) by DestroyMenu.

@@ -13,6 +13,7 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
         case ExportKind::Rtf:
             return MakeRtfFormat(columns);
         case ExportKind::Text:
+        case ExportKind::Csv:
             break;
     }
     return MakeTextFormat(columns);

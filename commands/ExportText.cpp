@@ -12,7 +12,10 @@ namespace {
 constexpr char kSeparator = '\t';
 
 void AppendField(std::u16string_view text, std::string& out) {
-    if (text.find_first_of(u"\t\"\r\n") == std::u16string_view::npos) {
+    // A plain loop: find_first_of searches the set once per character.
+    bool special = false;
+    for (const char16_t c : text) special |= c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
+    if (!special) {
         scan::AppendUtf8(text, out);
         return;
     }

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "commands/Export.h"
+#include "commands/ExportCsv.h"
 #include "platform/Services.h"
 
 namespace commands {
@@ -17,5 +20,7 @@ platform::SaveDialogRequest SaveRequestFor(ExportKind kind);
 // created and "Stream write error" when a write fails part way (the file then stays as far
 // as it was written).
 void SaveExport(HWND owner, ExportKind kind, ExportRows& rows);
+// The same for CSV, whose columns come from the tree itself.
+void SaveCsvExport(HWND owner, const CsvSource& source);
 
 }  // namespace commands

@@ -1,5 +1,4 @@
-// Files as byte streams for the scan file: a reader, and a writer that leaves an existing
-// file as it was until the whole new one is written.
+// A file as the byte source of a saved scan (the writer is commands::WriteWholeOrNothing).
 #pragma once
 
 #include <windows.h>
@@ -11,9 +10,6 @@
 
 namespace platform {
 
-// Writes all the bytes; false when the file took them only in part.
-bool WriteAll(HANDLE file, std::string_view bytes);
-
 class FileSource final : public scan::ByteSource {
   public:
     // False when the file cannot be opened.
@@ -24,21 +20,6 @@ class FileSource final : public scan::ByteSource {
   private:
     KernelHandle file_;
     bool failed_ = false;
-};
-
-// Writes to a new file beside the target; Commit puts it in the target's place. Without a
-// successful Commit the new file is removed and the target is untouched.
-class ReplacingFileSink final : public scan::ByteSink {
-  public:
-    ~ReplacingFileSink() override;
-    // False when no file can be made in the target's folder.
-    bool Open(const std::wstring& target);
-    bool Write(std::string_view bytes) override;
-    bool Commit();
-
-  private:
-    KernelHandle file_;
-    std::wstring target_, temporary_;
 };
 
 }  // namespace platform

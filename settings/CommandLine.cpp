@@ -1,24 +1,126 @@
 #include "settings/CommandLine.h"
 
-namespace settings {
+#include <cwctype>
 
-std::optional<std::wstring> FirstArgument(const std::wstring& arguments) {
-    size_t i = 0;
-    while (i < arguments.size() && arguments[i] <= L' ') ++i;
-    if (i == arguments.size()) return std::nullopt;
-    std::wstring argument;
-    bool quoted = false;
-    for (; i < arguments.size(); ++i) {
-        const wchar_t ch = arguments[i];
-        if (ch == L'"') {
-            quoted = !quoted;
-        } else if (ch <= L' ' && !quoted) {
-            break;
+namespace settings {
+namespace {
+
+using Mode = CommandLineRequest::Mode;
+
+std::wstring Lower(std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+}
+
+std::optional<ReportFormat> FormatNamed(const std::wstring& name) {
+    const std::wstring lower = Lower(name);
+    if (lower == L"csv") return ReportFormat::Csv;
+    if (lower == L"txt") return ReportFormat::Text;
+    if (lower == L"html" || lower == L"htm") return ReportFormat::Html;
+    if (lower == L"rtf") return ReportFormat::Rtf;
+    return std::nullopt;
+}
+
+std::optional<ReportFormat> FormatOfExtension(const std::wstring& file) {
+    const size_t dot = file.find_last_of(L".\\/");
+    if (dot == std::wstring::npos || file[dot] != L'.') return std::nullopt;
+    return FormatNamed(file.substr(dot + 1));
+}
+
+CommandLineRequest Bad(std::wstring error) {
+    CommandLineRequest request;
+    request.mode = Mode::BadArguments;
+    request.error = std::move(error);
+    return request;
+}
+
+// The value of "/name=VALUE" when the argument is that switch (any case).
+std::optional<std::wstring> SwitchValue(const std::wstring& argument, const wchar_t* name) {
+    const std::wstring prefix = std::wstring(L"/") + name + L"=";
+    if (Lower(argument.substr(0, prefix.size())) != prefix) return std::nullopt;
+    return argument.substr(prefix.size());
+}
+
+CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
+    CommandLineRequest request;
+    request.mode = Mode::Report;
+    std::optional<std::wstring> report, format;
+    std::vector<std::wstring> folders;
+    for (const std::wstring& argument : arguments) {
+        if (argument == L"/?") {
+            request.mode = Mode::Help;
+            return request;
+        }
+        if (argument.empty() || argument[0] != L'/') {
+            folders.push_back(argument);
+        } else if (auto value = SwitchValue(argument, L"report")) {
+            if (report) return Bad(L"/report 只能给出一次");
+            report = std::move(value);
+        } else if (auto name = SwitchValue(argument, L"format")) {
+            if (format) return Bad(L"/format 只能给出一次");
+            format = std::move(name);
         } else {
-            argument += ch;
+            return Bad(L"未知的开关：" + argument);
         }
     }
-    return argument;
+    if (!report) return Bad(L"缺少 /report=文件");
+    if (report->empty()) return Bad(L"/report= 后缺少文件名");
+    if (folders.size() != 1) return Bad(L"须给出且只给出一个要分析的文件夹");
+    const auto chosen = format ? FormatNamed(*format) : FormatOfExtension(*report);
+    if (!chosen)
+        return Bad(format ? L"未知的格式：" + *format
+                          : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf");
+    request.folder = folders[0];
+    request.reportFile = *report;
+    request.format = *chosen;
+    return request;
+}
+
+}  // namespace
+
+std::vector<std::wstring> SplitArguments(const std::wstring& arguments) {
+    std::vector<std::wstring> split;
+    size_t i = 0;
+    while (true) {
+        while (i < arguments.size() && arguments[i] <= L' ') ++i;
+        if (i == arguments.size()) return split;
+        std::wstring argument;
+        bool quoted = false;
+        for (; i < arguments.size(); ++i) {
+            const wchar_t ch = arguments[i];
+            if (ch == L'"') {
+                quoted = !quoted;
+            } else if (ch <= L' ' && !quoted) {
+                break;
+            } else {
+                argument += ch;
+            }
+        }
+        split.push_back(std::move(argument));
+    }
+}
+
+std::optional<std::wstring> FirstArgument(const std::wstring& arguments) {
+    std::vector<std::wstring> split = SplitArguments(arguments);
+    if (split.empty()) return std::nullopt;
+    return std::move(split[0]);
+}
+
+CommandLineRequest ParseCommandLine(const std::wstring& arguments) {
+    const std::vector<std::wstring> split = SplitArguments(arguments);
+    for (const std::wstring& argument : split)
+        if (!argument.empty() && argument[0] == L'/') return ParseSwitches(split);
+    return {};
+}
+
+std::wstring CommandLineHelp() {
+    return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf]\r\n"
+           L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
+           L"  /report=文件   报告文件；已有的文件只在报告完整写好后才被替换。\r\n"
+           L"  /format=格式   csv、txt、html 或 rtf；省略时按文件扩展名。\r\n"
+           L"  /?             显示本说明。\r\n"
+           L"退出码：0 完成，1 参数错误，2 文件夹不存在或无法读取，3 无法写入报告，4 扫描失败。\r\n"
+           L"不带开关时照常打开窗口，分析给出的文件夹。\r\n";
 }
 
 }  // namespace settings

@@ -1,14 +1,36 @@
-// The program's first argument, split the way the shell's command line reaches it.
+// The program's arguments, split the way the shell's command line reaches it, and the
+// switches of the report mode.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace settings {
 
 // Blanks and control characters separate arguments; double quotes group characters and are
 // removed; a backslash is an ordinary character, so "C:\" is the drive root.
-// None when there is no argument.
+std::vector<std::wstring> SplitArguments(const std::wstring& arguments);
+// The first of them; none when there is no argument.
 std::optional<std::wstring> FirstArgument(const std::wstring& arguments);
+
+enum class ReportFormat { Csv, Text, Html, Rtf };
+
+// What the command line asks for. Any argument starting with "/" is a switch: with none the
+// window opens as always; otherwise the switches must be valid ones (an unknown switch is a
+// bad argument) and the window is not shown.
+struct CommandLineRequest {
+    enum class Mode { Window, Report, Help, BadArguments };
+    Mode mode = Mode::Window;
+    std::wstring folder;                      // the one argument that is not a switch
+    std::wstring reportFile;                  // of /report=FILE
+    ReportFormat format = ReportFormat::Csv;  // of /format=, or else by the file's extension
+    std::wstring error;                       // what is wrong, for BadArguments
+};
+
+CommandLineRequest ParseCommandLine(const std::wstring& arguments);
+
+// The text "/?" shows.
+std::wstring CommandLineHelp();
 
 }  // namespace settings

@@ -52,3 +52,58 @@ TEST(FirstArgument, FollowsTheShellsSplitting) {
 
 }  // namespace
 }  // namespace settings
+
+namespace settings {
+namespace {
+
+TEST(ParseCommandLine, TheReportSwitchesBesideTheShellsSplitting) {
+    using Mode = CommandLineRequest::Mode;
+    const struct {
+        const wchar_t* line;
+        Mode mode;
+        const wchar_t *folder, *report;
+        ReportFormat format;
+    } cases[] = {
+        {L"", Mode::Window, L"", L"", ReportFormat::Csv},
+        {L"\"C:\\\"", Mode::Window, L"", L"", ReportFormat::Csv},  // the window takes it
+        {L"D:\\data /report=D:\\r.csv", Mode::Report, L"D:\\data", L"D:\\r.csv", ReportFormat::Csv},
+        {L"/REPORT=\"D:\\my reports\\r.HTM\" \"C:\\\"", Mode::Report, L"C:\\",
+         L"D:\\my reports\\r.HTM", ReportFormat::Html},
+        {L"\"/report=r x.out\" D:\\ /format=Rtf", Mode::Report, L"D:\\", L"r x.out",
+         ReportFormat::Rtf},
+        {L"D:\\ /report=r.txt", Mode::Report, L"D:\\", L"r.txt", ReportFormat::Text},
+        {L"D:\\ /report=r.csv /?", Mode::Help, L"", L"", ReportFormat::Csv},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.line);
+        EXPECT_EQ(request.mode, c.mode) << c.line;
+        EXPECT_EQ(request.folder, c.folder) << c.line;
+        EXPECT_EQ(request.reportFile, c.report) << c.line;
+        EXPECT_EQ(request.format, c.format) << c.line;
+    }
+}
+
+TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
+    const struct {
+        const wchar_t *line, *error;
+    } cases[] = {
+        {L"D:\\ /report=r.csv /bogus", L"未知的开关：/bogus"},
+        {L"D:\\ /format=csv", L"缺少 /report=文件"},
+        {L"D:\\ /report=", L"/report= 后缺少文件名"},
+        {L"/report=r.csv", L"须给出且只给出一个要分析的文件夹"},
+        {L"D:\\ E:\\ /report=r.csv", L"须给出且只给出一个要分析的文件夹"},
+        {L"D:\\ /report=r.csv /report=s.csv", L"/report 只能给出一次"},
+        {L"D:\\ /report=r.csv /format=csv /format=txt", L"/format 只能给出一次"},
+        {L"D:\\ /report=r.xls", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
+        {L"D:\\ /report=reports.d\\r", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
+        {L"D:\\ /report=r.csv /format=xls", L"未知的格式：xls"},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.line);
+        EXPECT_EQ(request.mode, CommandLineRequest::Mode::BadArguments) << c.line;
+        EXPECT_EQ(request.error, c.error) << c.line;
+    }
+}
+
+}  // namespace
+}  // namespace settings

@@ -1,11 +1,13 @@
 // The grid's context commands after a real analysis: shell calls through the seam, the
 // largest file, expand and collapse, the row count and the exports of the whole tree.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "commands/ContextMenu.h"
 #include "platform/AppError.h"
+#include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
@@ -15,6 +17,7 @@ namespace {
 using scan::NodeIndex;
 using testing_support::FormFixture;
 using testing_support::TempFolder;
+using testing_support::Utf8;
 
 // <temp>
 //   报告.txt        300
@@ -193,14 +196,6 @@ TEST(RowCount, CountsTheAnalysedFolderAndEveryRowBelowIt) {
     EXPECT_EQ(services.messages[0].owner, form.Handle());
 }
 
-std::string Utf8(const std::wstring& text) {
-    std::string bytes(text.size() * 3, '\0');
-    bytes.resize(::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                       nullptr));
-    return bytes;
-}
-
 TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
     form->TBOptions.PerformClick();
     form->CB2.PerformClick();  // hides column 2, 大小
@@ -236,6 +231,25 @@ TEST_F(ContextCommands, HtmlAndRtfExportsCarryTheCollapsedRowsToo) {
     ASSERT_EQ(services.saveRequests.size(), 2u);
     EXPECT_EQ(services.saveRequests[0].defaultExtension, L"html");
     EXPECT_EQ(services.saveRequests[1].defaultExtension, L"rtf");
+}
+
+TEST_F(ContextCommands, CsvExportHoldsEveryNodeWithItsFullPathAndTheFixturesTotals) {
+    const auto records = testing_support::ReadCsv(Export(commands::kCsv1));
+    ASSERT_EQ(services.saveRequests.size(), 1u);
+    EXPECT_EQ(services.saveRequests[0].filter, L"*.csv|*.csv");
+    EXPECT_EQ(services.saveRequests[0].defaultExtension, L"csv");
+    ASSERT_EQ(records.size(), 12u);  // the header and every node, collapsed folders included
+    // The fixture holds 6 files of 2 300 bytes in all and 4 folders.
+    EXPECT_EQ(records[1][0], Utf8(temp.Path()));
+    EXPECT_EQ(records[1][3], "2300");
+    EXPECT_EQ(records[1][7], "6");
+    EXPECT_EQ(records[1][8], "4");
+    const std::string deep = Utf8(temp.Path() + L"\\收藏\\深\\大.bin");
+    const auto big = std::find_if(records.begin(), records.end(),
+                                  [&](const auto& record) { return record[0] == deep; });
+    ASSERT_NE(big, records.end());
+    EXPECT_EQ(*big, (testing_support::CsvRecord{deep, "大.bin", "3", "900", "900Byte", "100.000",
+                                                "39.130", "0", "0", "A", ""}));
 }
 
 TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {

@@ -51,7 +51,8 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
                                                 L"▸导出",
                                                 L"  网页(html)",
                                                 L"  富文本(RTF)",
-                                                L"  文本(Text)"};
+                                                L"  文本(Text)",
+                                                L"  CSV 文件(&C)"};
     EXPECT_EQ(Layout(menu), expected);
     // Every command item hands back its own identifier.
     std::vector<UINT> ids;
@@ -63,7 +64,7 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
     const UINT none = 0, sub = static_cast<UINT>(-1);
     EXPECT_EQ(ids,
               (std::vector<UINT>{kNRM, kNOpen, kNSerch, kNProperty, none, kNFindMax, none, kNExp,
-                                 kNCollapse, none, kNCount, sub, kHtml1, kRtf1, kText1}));
+                                 kNCollapse, none, kNCount, sub, kHtml1, kRtf1, kText1, kCsv1}));
     ::DestroyMenu(menu);
 }
 

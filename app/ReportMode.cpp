@@ -1,0 +1,150 @@
+#include "app/ReportMode.h"
+
+#include <windows.h>
+
+#include <iterator>
+
+#include "commands/Export.h"
+#include "commands/ExportCsv.h"
+#include "commands/ReplaceFile.h"
+#include "commands/TreeExportRows.h"
+#include "platform/FolderCheck.h"
+#include "platform/RegionalSettings.h"
+#include "scan/AnsiCodePage.h"
+#include "scan/Scanner.h"
+#include "scan/Utf16.h"
+#include "scan/Win32DirectoryReader.h"
+#include "scan/Wow64Redirection.h"
+#include "settings/ColumnSettings.h"
+#include "settings/SettingsFile.h"
+#include "views/GridText.h"
+
+namespace app {
+namespace {
+
+using settings::ReportFormat;
+
+// The caller's redirected output when there is one, else the console it runs in.
+void TellCaller(const std::wstring& line, DWORD stream) {
+    const std::wstring text = line + L"\r\n";
+    HANDLE out = ::GetStdHandle(stream);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && ::AttachConsole(ATTACH_PARENT_PROCESS))
+        out = ::CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+    DWORD mode = 0, written = 0;
+    if (::GetConsoleMode(out, &mode)) {
+        ::WriteConsoleW(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const std::string bytes = scan::ToUtf8(scan::ToUtf16(text));
+    ::WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+int Fail(int code, const std::wstring& message) {
+    TellCaller(message, STD_ERROR_HANDLE);
+    return code;
+}
+
+// The grid's visible columns as the settings file has them; the name is always shown.
+std::vector<commands::ExportColumn> VisibleColumns() {
+    const settings::SettingsFile file(settings::DefaultSettingsPath());
+    std::vector<commands::ExportColumn> columns;
+    for (int column = 0; column < scan::kGridColumnCount; ++column) {
+        if (column == static_cast<int>(scan::GridColumn::Change)) continue;  // nothing compared
+        // A column newer than the keys of the settings file is shown, as the grid shows it.
+        const size_t key = static_cast<size_t>(column) - 1;
+        if (column > 0 && key < std::size(settings::kColumnKeys) &&
+            !file.ReadBool(settings::kColumnSection, settings::kColumnKeys[key], true))
+            continue;
+        const widgets::ColumnSpec& spec = views::kGridColumns[column];
+        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(spec.caption),
+                           spec.alignment == widgets::Alignment::Right});
+    }
+    return columns;
+}
+
+commands::ExportKind KindOf(ReportFormat format) {
+    switch (format) {
+        case ReportFormat::Html:
+            return commands::ExportKind::Html;
+        case ReportFormat::Rtf:
+            return commands::ExportKind::Rtf;
+        case ReportFormat::Text:
+            return commands::ExportKind::Text;
+        case ReportFormat::Csv:
+            break;
+    }
+    return commands::ExportKind::Csv;
+}
+
+bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSink& sink) {
+    const scan::NumberSeparators separators = platform::UserNumberSeparators();
+    if (format == ReportFormat::Csv) {
+        const commands::CsvSource source{
+            model, separators, [&model](scan::NodeIndex folder) {
+                return scan::ToUtf16(views::NotFullyReadNote(model, folder));
+            }};
+        return commands::RenderCsv(source, sink);
+    }
+    commands::TreeExportRows rows(
+        model, VisibleColumns(),
+        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
+            text = scan::ToUtf16(views::CellText(model, node, column, separators));
+        });
+    return commands::RenderExport(KindOf(format), rows, sink);
+}
+
+// False when the scan could not start or failed; the workers have ended either way.
+bool Scan(const std::wstring& folder, scan::TreeModel& model) {
+    const scan::Win32DirectoryReader reader;
+    scan::Scanner scanner;
+    scan::ScanOptions options;
+    options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
+    try {
+        if (!scanner.Start(scan::ToUtf16(folder), model, reader, options)) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    while (!scanner.Wait(std::chrono::seconds(1))) {
+    }
+    return !scanner.Failed();
+}
+
+int RunReport(const settings::CommandLineRequest& request) {
+    const std::wstring folder = scan::FullPathName(request.folder);
+    if (!platform::FolderExists(folder))
+        return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
+    scan::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    if (!Scan(folder, model)) return Fail(kReportScanFailed, L"扫描失败：" + folder);
+    if (model.ReadStateOf(model.Root()) == scan::ReadState::Unreadable)
+        return Fail(kReportFolderUnreadable, L"无法读取文件夹：" + folder);
+    const std::wstring target = scan::FullPathName(request.reportFile);
+    const auto failure = commands::WriteWholeOrNothing(
+        target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });
+    if (failure) return Fail(kReportNotWritten, *failure);
+    TellCaller(L"报告已写入：" + target, STD_OUTPUT_HANDLE);
+    return kReportDone;
+}
+
+}  // namespace
+
+int RunCommandLineMode(const settings::CommandLineRequest& request) {
+    using Mode = settings::CommandLineRequest::Mode;
+    switch (request.mode) {
+        case Mode::Help:
+            TellCaller(settings::CommandLineHelp(), STD_OUTPUT_HANDLE);
+            return kReportDone;
+        case Mode::BadArguments:
+            return Fail(kReportBadArguments,
+                        L"参数错误：" + request.error + L"\r\n" + settings::CommandLineHelp());
+        case Mode::Report:
+            return RunReport(request);
+        case Mode::Window:
+            break;
+    }
+    return kReportBadArguments;
+}
+
+}  // namespace app

@@ -1,0 +1,193 @@
+#include "commands/ExportCsv.h"
+
+#include <string_view>
+#include <vector>
+
+#include "commands/Utf8Numbers.h"
+#include "scan/Utf16.h"
+
+namespace commands {
+namespace {
+
+using scan::NodeIndex;
+
+// What the columns of one row read.
+struct CsvRow {
+    const CsvSource& source;
+    const Utf8Separators& separators;
+    NodeIndex node;
+    uint32_t depth;
+    std::string_view path;  // UTF-8, the name at its end
+    std::string_view name;
+};
+
+struct CsvColumn {
+    const char* caption;
+    void (*write)(const CsvRow& row, std::string& out);
+};
+
+struct CountsBelow {
+    uint64_t files = 0, folders = 0;
+};
+
+CountsBelow CountBelow(const scan::TreeModel& model, NodeIndex folder) {
+    CountsBelow counts;
+    std::vector<NodeIndex> pending{folder};
+    while (!pending.empty()) {
+        const NodeIndex next = pending.back();
+        pending.pop_back();
+        for (uint32_t i = 0; i < model.ChildCount(next); ++i) {
+            const NodeIndex child = model.Child(next, i);
+            if (!model.IsFolder(child)) {
+                ++counts.files;
+            } else {
+                ++counts.folders;
+                pending.push_back(child);
+            }
+        }
+    }
+    return counts;
+}
+
+void AppendShareOf(scan::Size part, scan::Size whole, std::string& out) {
+    if (whole > 0) AppendSharePercent(scan::ShareScaled(part, whole), out);
+}
+
+void WriteAttributes(uint32_t attributes, std::string& out) {
+    static constexpr std::pair<uint32_t, char> kLetters[] = {
+        {0x1, 'R'},   {0x2, 'H'},   {0x4, 'S'},    {0x10, 'D'},  {0x20, 'A'},
+        {0x400, 'L'}, {0x800, 'C'}, {0x1000, 'O'}, {0x4000, 'E'}};
+    for (const auto& [bit, letter] : kLetters)
+        if (attributes & bit) out += letter;
+}
+
+void WriteCount(const CsvRow& row, bool folders, std::string& out) {
+    if (!row.source.model.IsFolder(row.node)) {
+        out += '0';
+        return;
+    }
+    const CountsBelow counts = CountBelow(row.source.model, row.node);
+    AppendDecimal(folders ? counts.folders : counts.files, out);
+}
+
+// One line a column: the exports that come later add theirs here.
+constexpr CsvColumn kCsvColumns[] = {
+    {"路径", [](const CsvRow& r, std::string& out) { out += r.path; }},
+    {"名称", [](const CsvRow& r, std::string& out) { out += r.name; }},
+    {"层级", [](const CsvRow& r, std::string& out) { AppendDecimal(r.depth, out); }},
+    {"大小(字节)",
+     [](const CsvRow& r, std::string& out) {
+         AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOf(r.node)), out);
+     }},
+    {"大小",
+     [](const CsvRow& r, std::string& out) {
+         scan::AppendUtf8(
+             scan::ToUtf16(scan::FormatSize(r.source.model.SizeOf(r.node), r.source.separators)),
+             out);
+     }},
+    {"占上级文件夹%",
+     [](const CsvRow& r, std::string& out) {
+         const NodeIndex parent = r.source.model.Parent(r.node);
+         if (parent != scan::kNoNode)
+             AppendShareOf(r.source.model.SizeOf(r.node), r.source.model.SizeOf(parent), out);
+     }},
+    {"占总量%",
+     [](const CsvRow& r, std::string& out) {
+         const scan::TreeModel& model = r.source.model;
+         AppendShareOf(model.SizeOf(r.node), model.SizeOf(model.Root()), out);
+     }},
+    {"文件数", [](const CsvRow& r, std::string& out) { WriteCount(r, false, out); }},
+    {"文件夹数", [](const CsvRow& r, std::string& out) { WriteCount(r, true, out); }},
+    {"属性", [](const CsvRow& r,
+                std::string& out) { WriteAttributes(r.source.model.Attributes(r.node), out); }},
+    {"未完整读取",
+     [](const CsvRow& r, std::string& out) {
+         const scan::TreeModel& model = r.source.model;
+         if (model.IsFolder(r.node) && model.ReadStateOf(r.node) != scan::ReadState::Complete &&
+             r.source.notFullyReadNote)
+             scan::AppendUtf8(r.source.notFullyReadNote(r.node), out);
+     }},
+};
+
+// Quotes the field that starts at `start` in place when it holds a comma, a quote or a line
+// break, doubling its quotes; most fields hold none and stay as written.
+void QuoteFieldFrom(size_t start, std::string& out) {
+    const std::string_view field = std::string_view(out).substr(start);
+    // A plain loop: find_first_of searches the set once per character.
+    bool special = false;
+    for (const char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
+    if (!special) return;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    out.replace(start, std::string::npos, quoted);
+}
+
+void WriteHeader(std::string& out) {
+    out += "\xEF\xBB\xBF";
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != kCsvColumns) out += ',';
+        out += column.caption;
+    }
+    out += "\r\n";
+}
+
+void WriteRow(const CsvRow& row, std::string& out) {
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != kCsvColumns) out += ',';
+        const size_t start = out.size();
+        column.write(row, out);
+        QuoteFieldFrom(start, out);
+    }
+    out += "\r\n";
+}
+
+// The walk's place: the ancestors of the current node and where each one's path ends.
+class PathTrail {
+  public:
+    // Steps to node and returns its depth; path() then ends with its name.
+    uint32_t StepTo(const scan::TreeModel& model, NodeIndex node) {
+        const NodeIndex parent = model.Parent(node);
+        while (!nodes_.empty() && nodes_.back() != parent) {
+            nodes_.pop_back();
+            ends_.pop_back();
+        }
+        path_.resize(ends_.empty() ? 0 : ends_.back());
+        if (!path_.empty() && path_.back() != '\\') path_ += '\\';
+        nameStart_ = path_.size();
+        scan::AppendUtf8(model.Name(node), path_);
+        nodes_.push_back(node);
+        ends_.push_back(path_.size());
+        return static_cast<uint32_t>(nodes_.size() - 1);
+    }
+    std::string_view Path() const { return path_; }
+    std::string_view Name() const { return std::string_view(path_).substr(nameStart_); }
+
+  private:
+    std::vector<NodeIndex> nodes_;
+    std::vector<size_t> ends_;
+    std::string path_;
+    size_t nameStart_ = 0;
+};
+
+}  // namespace
+
+bool RenderCsv(const CsvSource& source, ByteSink& sink) {
+    ExportOutput out(sink);
+    const Utf8Separators separators(source.separators);
+    WriteHeader(out.Text());
+    PathTrail trail;
+    const scan::TreeModel& model = source.model;
+    for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
+         node = model.Next(node)) {
+        const uint32_t depth = trail.StepTo(model, node);
+        WriteRow({source, separators, node, depth, trail.Path(), trail.Name()}, out.Text());
+        out.Commit();
+    }
+    return out.Finish();
+}
+
+}  // namespace commands

@@ -1,0 +1,27 @@
+// The CSV export: one row per node of the tree in display order, collapsed folders included,
+// after a header row. Its columns are fixed (they do not follow the grid): full path, name,
+// depth, bytes, size text, both shares and the counts below as plain numbers, attributes and
+// the note of a folder not fully read. RFC 4180 quoting, UTF-8 with a byte-order mark (so
+// spreadsheets read Chinese names), CR LF.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "commands/ExportOutput.h"
+#include "scan/SizeMath.h"
+#include "scan/TreeModel.h"
+
+namespace commands {
+
+struct CsvSource {
+    const scan::TreeModel& model;
+    const scan::NumberSeparators& separators;  // of the size text, as the grid shows it
+    // Why a folder is not fully read, as the grid says it; asked only for such folders.
+    std::function<std::u16string(scan::NodeIndex folder)> notFullyReadNote;
+};
+
+// False when a write failed; rendering stops at the first failure.
+bool RenderCsv(const CsvSource& source, ByteSink& sink);
+
+}  // namespace commands

@@ -1,0 +1,158 @@
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "commands/ExportCsv.h"
+#include "commands/Utf8Numbers.h"
+#include "export_fixture.h"
+#include "shared/CsvReader.h"
+#include "shared/FakeCodePage.h"
+
+namespace commands {
+namespace {
+
+using testing_support::CsvRecord;
+using testing_support::ReadCsv;
+
+const CsvRecord kHeader = {"路径",     "名称",          "层级",      "大小(字节)",
+                           "大小",     "占上级文件夹%", "占总量%",   "文件数",
+                           "文件夹数", "属性",          "未完整读取"};
+
+// D:\数据 holding names a CSV writer must quote or keep intact, a folder that could not be
+// read and a file of a tenth of the whole.
+struct CsvFixture {
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
+    scan::NumberSeparators separators;
+
+    CsvFixture() {
+        const auto root = model.AddRoot(u"D:\\数据", 0x10);
+        const scan::NewNode top[] = {{u"a,b \"c\".txt", 0x21},
+                                     {u"音乐 \U0001F600", 0x10},
+                                     {u"锁住", 0x10},
+                                     {u"two\r\nlines", 0x20}};
+        const auto first = model.AppendChildren(root, top);
+        const scan::NewNode inMusic[] = {{u"Песня.mp3", 0x20}, {u"空", 0x12}};
+        const auto song = model.AppendChildren(first + 1, inMusic);
+        model.AddSize(first, 1000);
+        model.AddSize(song, 8000);
+        model.AddSize(first + 3, 1000);
+        model.SetReadState(first + 2, scan::ReadState::Unreadable);
+    }
+
+    std::vector<CsvRecord> Read() {
+        test::StringSink sink;
+        const CsvSource source{model, separators,
+                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); }};
+        EXPECT_TRUE(RenderCsv(source, sink));
+        text = sink.text;
+        return ReadCsv(text);
+    }
+    std::string text;
+};
+
+TEST(CsvExport, EveryNodeInTreeOrderWithItsNameIntactAndItsFiguresAsNumbers) {
+    CsvFixture fixture;
+    const std::vector<CsvRecord> records = fixture.Read();
+    const std::vector<CsvRecord> expected = {
+        kHeader,
+        {"D:\\数据", "D:\\数据", "0", "10000", "10KB", "", "100.000", "3", "3", "D", ""},
+        {"D:\\数据\\音乐 😀", "音乐 😀", "1", "8000", "8KB", "80.000", "80.000", "1", "1", "D", ""},
+        {"D:\\数据\\音乐 😀\\Песня.mp3", "Песня.mp3", "2", "8000", "8KB", "100.000", "80.000", "0",
+         "0", "A", ""},
+        {"D:\\数据\\音乐 😀\\空", "空", "2", "0", "0Byte", "0.000", "0.000", "0", "0", "HD", ""},
+        {"D:\\数据\\a,b \"c\".txt", "a,b \"c\".txt", "1", "1000", "1000Byte", "10.000", "10.000",
+         "0", "0", "RA", ""},
+        {"D:\\数据\\two\r\nlines", "two\r\nlines", "1", "1000", "1000Byte", "10.000", "10.000", "0",
+         "0", "A", ""},
+        {"D:\\数据\\锁住", "锁住", "1", "0", "0Byte", "0.000", "0.000", "0", "0", "D", "无法读取"},
+    };
+    ASSERT_EQ(records.size(), expected.size());
+    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i]) << "row " << i;
+    EXPECT_EQ(fixture.text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(fixture.text.find("\r\n\"D:\\数据\\a,b \"\"c\"\".txt\","), std::string::npos);
+}
+
+TEST(CsvExport, TheFilesBytesAddUpToTheRootAndEveryFolderCountsWhatIsBelowIt) {
+    CsvFixture fixture;
+    const std::vector<CsvRecord> records = fixture.Read();
+    uint64_t fileBytes = 0, files = 0, folders = 0;
+    for (size_t i = 2; i < records.size(); ++i) {
+        const bool folder = records[i][9].find('D') != std::string::npos;
+        (folder ? folders : files) += 1;
+        if (!folder) fileBytes += std::strtoull(records[i][3].c_str(), nullptr, 10);
+    }
+    EXPECT_EQ(std::to_string(fileBytes), records[1][3]);
+    EXPECT_EQ(std::to_string(files), records[1][7]);
+    EXPECT_EQ(std::to_string(folders), records[1][8]);
+}
+
+TEST(CsvExport, AFailedWriteStopsTheRendering) {
+    CsvFixture fixture;
+    test::StringSink sink(0);
+    EXPECT_FALSE(RenderCsv({fixture.model, fixture.separators, nullptr}, sink));
+    EXPECT_EQ(sink.writes, 1u);
+}
+
+TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
+    const struct {
+        uint64_t value;
+        const char* text;
+    } decimals[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {UINT64_MAX, "18446744073709551615"}};
+    for (const auto& c : decimals) {
+        std::string out = "x";
+        AppendDecimal(c.value, out);
+        EXPECT_EQ(out, std::string("x") + c.text);
+    }
+    const struct {
+        scan::Share share;
+        const char* text;
+    } shares[] = {
+        {0, "0.000"}, {81034, "81.034"}, {100000, "100.000"}, {5, "0.005"}, {-1500, "-1.500"}};
+    for (const auto& c : shares) {
+        std::string out;
+        AppendSharePercent(c.share, out);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
+}  // namespace
+}  // namespace commands
+
+namespace commands {
+namespace {
+
+TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
+    const scan::NumberSeparators kinds[] = {{L",", L"."}, {L"\u00A0", L","}, {L"", L"."}};
+    const scan::Size sizes[] = {0,
+                                1,
+                                1023,
+                                1024,
+                                1535,
+                                1536,
+                                1048575,
+                                1048576,
+                                1572864,
+                                1073741823,
+                                1073741824,
+                                5497558138880,
+                                123456789012345678,
+                                INT64_MAX,
+                                -1};
+    for (const auto& separators : kinds) {
+        const Utf8Separators utf8(separators);
+        for (const scan::Size size : sizes) {
+            std::string out;
+            AppendSizeText(size, utf8, out);
+            EXPECT_EQ(out, scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators)))) << size;
+        }
+        for (const uint64_t value : {uint64_t{0}, uint64_t{999}, uint64_t{1000}, UINT64_MAX}) {
+            std::string out;
+            AppendGrouped(value, utf8.thousands, out);
+            EXPECT_EQ(
+                out, scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace commands

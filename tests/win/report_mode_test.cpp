@@ -1,0 +1,193 @@
+// The report from the command line, run as the real program in its own process: its exit
+// codes, what it tells the caller, and the report read back with a CSV reader.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+#include "shared/CsvReader.h"
+#include "support/Files.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::ReadCsv;
+using testing_support::ReadWholeFile;
+using testing_support::TempFolder;
+using testing_support::Utf8;
+
+// Spandle.exe of this build: the tests' executables are in its tests folder.
+std::wstring ProgramPath() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.erase(path.find_last_of(L'\\'));
+    path.erase(path.find_last_of(L'\\') + 1);
+    return path + L"Spandle.exe";
+}
+
+struct ProgramRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out, err;  // what the program told its caller, UTF-8
+};
+
+HANDLE InheritableFile(const std::wstring& path) {
+    SECURITY_ATTRIBUTES inherit = {};
+    inherit.nLength = sizeof inherit;
+    inherit.bInheritHandle = TRUE;
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Runs the program with the arguments, its output redirected into files of the scratch folder.
+ProgramRun RunProgram(const TempFolder& scratch, const std::wstring& arguments) {
+    const std::wstring outPath = scratch.Path() + L"\\out.log",
+                       errPath = scratch.Path() + L"\\err.log";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = InheritableFile(outPath);
+    startup.hStdError = InheritableFile(errPath);
+    std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    ProgramRun run;
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                         &startup, &process)) {
+        // A program that crashed waits for Wine's debugger: end it rather than hang the run.
+        if (::WaitForSingleObject(process.hProcess, 120000) == WAIT_TIMEOUT) {
+            ADD_FAILURE() << "the program did not end";
+            ::TerminateProcess(process.hProcess, 0xDEAD);
+            ::WaitForSingleObject(process.hProcess, INFINITE);
+        }
+        ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "cannot start the program, error " << ::GetLastError();
+    }
+    ::CloseHandle(startup.hStdOutput);
+    ::CloseHandle(startup.hStdError);
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
+    return run;
+}
+
+void WriteFileText(const std::wstring& path, const std::string& text) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ::CloseHandle(file);
+}
+
+// Files left in the folder whose names start with the given name (the report and any
+// temporary file beside it).
+int FilesStartingWith(const std::wstring& folder, const std::wstring& name) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = ::FindFirstFileW((folder + L"\\" + name + L"*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return count;
+}
+
+class ReportMode : public ::testing::Test {
+  protected:
+    // The analysed folder, with names a CSV writer must quote or keep intact.
+    ReportMode() {
+        temp.Folder(L"数据");
+        temp.Folder(L"数据\\a, b");
+        temp.Folder(L"数据\\空");
+        for (const auto& [name, size] : kFiles) temp.File(L"数据\\" + name, size);
+    }
+    std::wstring Data() const { return temp.Path() + L"\\数据"; }
+
+    struct FixtureFile {
+        std::wstring name;
+        uint64_t size;
+    };
+    const std::vector<FixtureFile> kFiles = {{L"a, b\\报告 2026.txt", 1500},
+                                             {L"a, b\\Песня 😀.mp3", 40000},
+                                             {L"it's one.bin", 7},
+                                             {L"  blanks  .dat", 300}};
+    TempFolder temp;
+};
+
+TEST_F(ReportMode, WritesACsvWhoseTotalsAreTheFoldersAndReplacesTheOldReport) {
+    const std::wstring target = temp.Path() + L"\\r.csv";
+    WriteFileText(target, "last night's report");
+    const ProgramRun run = RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + target + L"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.out.find(Utf8(L"报告已写入：" + target)), std::string::npos) << run.out;
+
+    const auto records = ReadCsv(ReadWholeFile(target));
+    ASSERT_EQ(records.size(), 1 + 1 + 2 + kFiles.size());  // header, root, folders, files
+    const uint64_t bytes =
+        std::accumulate(kFiles.begin(), kFiles.end(), uint64_t{0},
+                        [](uint64_t sum, const auto& f) { return sum + f.size; });
+    EXPECT_EQ(records[1][0], Utf8(Data()));
+    EXPECT_EQ(records[1][3], std::to_string(bytes));
+    EXPECT_EQ(records[1][7], std::to_string(kFiles.size()));
+    EXPECT_EQ(records[1][8], "2");
+    for (const auto& file : kFiles) {
+        const std::string path = Utf8(Data() + L"\\" + file.name);
+        const auto row = std::find_if(records.begin(), records.end(),
+                                      [&](const auto& record) { return record[0] == path; });
+        ASSERT_NE(row, records.end()) << path;
+        EXPECT_EQ((*row)[3], std::to_string(file.size)) << path;
+    }
+    EXPECT_EQ(FilesStartingWith(temp.Path(), L"r.csv"), 1);  // no temporary file left
+}
+
+TEST_F(ReportMode, TheFormatSwitchOverridesTheExtensionAndHonoursTheQuotingRules) {
+    const std::wstring target = temp.Path() + L"\\report.out";
+    const ProgramRun run =
+        RunProgram(temp, L"\"" + Data() + L"\\\" /FORMAT=txt /report=\"" + target + L"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    const std::string text = ReadWholeFile(target);
+    EXPECT_EQ(text.substr(0, 9), "\xEF\xBB\xBF名称");
+    EXPECT_NE(text.find("\t\t\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xF0\x9F\x98\x80.mp3\t"),
+              std::string::npos);
+}
+
+// Every failure returns its code, tells why, and leaves an existing report as it was.
+TEST_F(ReportMode, EachFailureHasItsCodeAndLeavesTheOldReportUntouched) {
+    const std::wstring target = temp.Path() + L"\\r.csv";
+    temp.Folder(L"occupied.csv");  // a folder where the report should go: it cannot be replaced
+    const struct {
+        std::wstring arguments;
+        DWORD code;
+        std::wstring message;
+    } cases[] = {
+        {L"\"" + Data() + L"\" /report=" + target + L" /bogus", 1, L"未知的开关：/bogus"},
+        {L"/report=" + target, 1, L"须给出且只给出一个要分析的文件夹"},
+        {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\r.xls", 1,
+         L"无法从文件扩展名判断格式"},
+        {L"\"" + Data() + L"\" /report=" + target + L" /format=xls", 1, L"未知的格式：xls"},
+        {L"\"" + temp.Path() + L"\\没有\" /report=" + target, 2,
+         L"文件夹不存在：" + temp.Path() + L"\\没有"},
+        {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\没有\\r.csv", 3, L"无法创建文件"},
+        {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\occupied.csv", 3, L"无法写入报告文件"},
+    };
+    WriteFileText(target, "last night's report");
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(temp, c.arguments);
+        EXPECT_EQ(run.exitCode, c.code) << Utf8(c.arguments);
+        EXPECT_NE(run.err.find(Utf8(c.message)), std::string::npos) << run.err;
+        EXPECT_EQ(ReadWholeFile(target), "last night's report");
+        EXPECT_EQ(FilesStartingWith(temp.Path(), L"r.csv"), 1);
+        EXPECT_EQ(FilesStartingWith(temp.Path(), L"occupied.csv"), 1);
+    }
+    EXPECT_FALSE(testing_support::PathExists(temp.Path() + L"\\r.xls"));
+}
+
+TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
+    const ProgramRun run = RunProgram(temp, L"/?");
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const char* text : {"/report=", "/format=csv|txt|html|rtf", "退出码", "4 扫描失败"})
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace
