@@ -4,8 +4,7 @@
 // An opened file is read in full into a model of its own first; only then does it replace
 // the analysis on screen, so a damaged file never leaves a half tree behind.
 #include "app/FormSpandle.h"
-#include "commands/ReplaceFile.h"
-#include "platform/FileStreams.h"
+#include "app/ScanFiles.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
 #include "scan/ScanComparison.h"
@@ -18,12 +17,6 @@ namespace {
 
 const platform::SaveDialogRequest kScanFileRequest{L"分析结果 (*.spandle)|*.spandle", L"spandle",
                                                    1};
-
-uint64_t Now() {
-    FILETIME now{};
-    ::GetSystemTimeAsFileTime(&now);
-    return (uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
-}
 
 std::wstring LocalDateText(uint64_t time) {
     const FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
@@ -42,16 +35,9 @@ uint64_t FoldersNotFullyRead(const scan::TreeModel& model) {
 
 }  // namespace
 
-bool IsScanFileName(const std::wstring& path) {
-    constexpr std::wstring_view kExtension = L".spandle";
-    if (path.size() <= kExtension.size()) return false;
-    return scan::SameNameIgnoringCase(scan::ToUtf16(path.substr(path.size() - kExtension.size())),
-                                      scan::ToUtf16(std::wstring(kExtension)));
-}
-
 void TFormSpandle::RememberScan() {
     // Which way the analysis read the disk is not reported yet: every analysis walks.
-    scanInfo_ = {std::u16string(model_.Name(model_.Root())), Now(), scan::ScanMethod::Walk};
+    scanInfo_ = {std::u16string(model_.Name(model_.Root())), NowFileTime(), scan::ScanMethod::Walk};
     analysisFromFile_ = false;
 }
 
@@ -66,10 +52,7 @@ void TFormSpandle::BTNSaveScanClick() {
 }
 
 bool TFormSpandle::SaveScanFile(const std::wstring& path) {
-    // An older scan of the same name stays whole until the new one is.
-    const auto failure = commands::WriteWholeOrNothing(path, [this](scan::ByteSink& sink) {
-        return scan::SaveScan(model_, scanInfo_, sink) == scan::ScanFileError::None;
-    });
+    const auto failure = WriteScanFile(path, model_, scanInfo_);
     if (failure) {
         MessageBox(L"无法保存分析结果。\r" + *failure, FMsgTitle, MB_OK | MB_ICONERROR);
         return false;
@@ -79,11 +62,9 @@ bool TFormSpandle::SaveScanFile(const std::wstring& path) {
 }
 
 // Reads the whole file into model; a message says why when it cannot.
-bool TFormSpandle::ReadScanFile(const std::wstring& path, scan::TreeModel& model,
-                                scan::ScanInfo& info) {
-    platform::FileSource file;
-    const scan::ScanFileError error =
-        file.Open(path) ? scan::LoadScan(file, model, info) : scan::ScanFileError::ReadFailed;
+bool TFormSpandle::ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model,
+                                     scan::ScanInfo& info) {
+    const scan::ScanFileError error = ReadScanFile(path, model, info);
     if (error == scan::ScanFileError::None) return true;
     MessageBox(L"无法打开保存的结果：\r" + path + L"\r" + views::ScanFileErrorText(error) +
                    L"\r当前的分析结果保持不变。",
@@ -101,7 +82,7 @@ bool TFormSpandle::OpenScanFile(const std::wstring& path) {
     if (RefuseWhileBusy()) return false;
     scan::TreeModel loaded(codePage_);
     scan::ScanInfo info;
-    if (!ReadScanFile(path, loaded, info)) return false;
+    if (!ReadScanFileOrSay(path, loaded, info)) return false;
     ShowOpenedScan(loaded, info);
     return true;
 }
@@ -149,7 +130,7 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
     if (RefuseWhileBusy()) return false;
     scan::TreeModel baseline(codePage_);
     scan::ScanInfo info;
-    if (!ReadScanFile(path, baseline, info)) return false;
+    if (!ReadScanFileOrSay(path, baseline, info)) return false;
     const std::u16string_view folder = model_.Name(model_.Root());
     if (!scan::SameNameIgnoringCase(info.folder, folder)) {
         MessageBox(L"只能与同一文件夹的分析结果比较。\r当前：" + scan::ToWide(folder) +

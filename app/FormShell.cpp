@@ -8,6 +8,7 @@
 
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "app/ScanFiles.h"
 #include "platform/FolderCheck.h"
 #include "platform/SystemFolders.h"
 #include "scan/Win32DirectoryReader.h"

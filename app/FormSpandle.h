@@ -68,9 +68,6 @@ struct FormOptions {
     std::function<std::thread(std::function<void()> body)> startScanThread;
 };
 
-// Whether a path names a saved scan (.spandle, any case) rather than a folder.
-bool IsScanFileName(const std::wstring& path);
-
 // The application's default error report: the error's text in a box captioned with the title.
 void ReportException(HWND owner, const std::exception& error);
 
@@ -307,7 +304,7 @@ class TFormSpandle {
     void TreemapContextMenu(int x, int y, POINT screen);
     void OutlineTreemapEntry(scan::NodeIndex node);
     void RememberScan();
-    bool ReadScanFile(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
+    bool ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
     void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);
     void EndComparison();
     std::wstring ChangeCellText(scan::NodeIndex node) const;

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "app/ScanFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
 #include "commands/ReplaceFile.h"
@@ -18,6 +19,7 @@
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "views/GridText.h"
+#include "views/KeepTexts.h"
 
 namespace app {
 namespace {
@@ -111,15 +113,40 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model) {
     return !scanner.Failed();
 }
 
-int RunReport(const settings::CommandLineRequest& request) {
-    const std::wstring folder = scan::FullPathName(request.folder);
+// The tree of the folder, or of the saved scan given in its place; kReportDone when it is in
+// the model.
+int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& info) {
+    if (IsScanFileName(folder)) {
+        if (!platform::EntryExists(folder))
+            return Fail(kReportFolderUnreadable, L"文件不存在：" + folder);
+        const scan::ScanFileError error = ReadScanFile(folder, model, info);
+        if (error == scan::ScanFileError::None) return kReportDone;
+        return Fail(kReportScanFailed,
+                    L"无法读取保存的结果：" + folder + L"。" + views::ScanFileErrorText(error));
+    }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
-    scan::AnsiCodePage codePage;
-    scan::TreeModel model(codePage);
     if (!Scan(folder, model)) return Fail(kReportScanFailed, L"扫描失败：" + folder);
     if (model.ReadStateOf(model.Root()) == scan::ReadState::Unreadable)
         return Fail(kReportFolderUnreadable, L"无法读取文件夹：" + folder);
+    // Which way the analysis read the disk is not reported yet: every analysis walks.
+    info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Walk};
+    return kReportDone;
+}
+
+int RunReport(const settings::CommandLineRequest& request) {
+    scan::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    scan::ScanInfo info;
+    const int analysed = Analyse(scan::FullPathName(request.folder), model, info);
+    if (analysed != kReportDone) return analysed;
+    if (!request.saveFile.empty()) {
+        const std::wstring file = scan::FullPathName(request.saveFile);
+        if (const auto failure = WriteScanFile(file, model, info))
+            return Fail(kReportNotWritten, *failure);
+        TellCaller(L"分析结果已保存：" + file, STD_OUTPUT_HANDLE);
+    }
+    if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
     const auto failure = commands::WriteWholeOrNothing(
         target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });
