@@ -252,6 +252,7 @@ class TFormSpandle {
     void CreateControls();
     void CreateToolbar();
     void CreateReportPage(HWND page);
+    void CreateRunButtons(HWND panel);
     void CreateAboutPage(HWND page);
     void CreateOptionsPage(HWND page);
     void CreateSkinGroup(HWND page);
