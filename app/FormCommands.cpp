@@ -5,9 +5,11 @@
 #include "commands/CommandPaths.h"
 #include "commands/ContextMenu.h"
 #include "commands/LargestFile.h"
+#include "platform/FolderCheck.h"
 #include "platform/Services.h"
 #include "platform/SystemFolders.h"
 #include "platform/Win32Owners.h"
+#include "views/GridText.h"
 
 namespace app {
 
@@ -50,6 +52,12 @@ void TFormSpandle::PmTreeCommand(UINT command) {
 void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool)) {
     const scan::NodeIndex node = vts.FocusedRow();
     if (node == scan::kNoNode) return;
+    // An opened analysis may be old: say so rather than let the shell fail its own way.
+    if (analysisFromFile_ && !platform::EntryExists(NodePath(node))) {
+        MessageBox(L"该项目已不存在：\r" + views::StatusText(model_, node), FMsgTitle,
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
     const commands::ShellRequest r = request(NodePath(node), model_.IsFolder(node));
     platform::Services& shell = platform::Current();
     switch (r.kind) {

@@ -29,6 +29,7 @@ GridColumn ColumnAt(int column) {
 }  // namespace
 
 std::wstring TFormSpandle::vtsGetText(NodeIndex node, GridColumn column) const {
+    if (column == GridColumn::Change) return ChangeCellText(node);
     return views::CellText(model_, node, column, FSeparators);
 }
 
@@ -41,6 +42,11 @@ widgets::RowMark TFormSpandle::vtsGetMark(NodeIndex node) const {
 }
 
 int TFormSpandle::vtsCompareNodes(NodeIndex a, NodeIndex b, GridColumn column) const {
+    if (column == GridColumn::Change && comparison_ && a < comparison_->Changes().size() &&
+        b < comparison_->Changes().size())
+        return comparison_->Change(a) > comparison_->Change(b)   ? 1
+               : comparison_->Change(a) < comparison_->Change(b) ? -1
+                                                                 : 0;
     return views::CompareNodes(model_, codePage_, a, b, column);
 }
 
@@ -100,7 +106,9 @@ std::wstring TFormSpandle::NodePath(NodeIndex node) const {
 }
 
 void TFormSpandle::SortTree(scan::SortOrder sort) {
-    if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes) model_.SetSort(sort);
+    if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes ||
+        sort.column == GridColumn::Change)
+        model_.SetSort(sort);
 }
 
 void TFormSpandle::FocusRow(NodeIndex row) {
@@ -120,6 +128,10 @@ void TFormSpandle::CreateGrid(HWND page) {
     vts.Create(page, {0, 0, 848, 393}, gridRows_, gridOwner_);
     for (const widgets::ColumnSpec& c : views::kGridColumns) vts.AddColumn(c);
     vts.SetSort({GridColumn::Bytes, false});
+    // Shown while comparing with a saved analysis, beside the size it explains.
+    vts.MoveColumn(static_cast<int>(GridColumn::Change),
+                   static_cast<int>(GridColumn::SizeText) + 1);
+    ShowColumn(GridColumn::Change, false);
     vts.SetStateImages(FIconList.Handle());
 }
 

@@ -73,14 +73,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
     Label10.Create(p, L"0", 497, 36, Plain());
     Label14.Create(p, L"扫描状态：", 632, 36, Plain());
     Label13.Create(p, L"", 697, 35, Plain());
-    RzBtnDirectory.Create(p, L"选择目录", widgets::ButtonGlyph::OpenFolder, {118, 56, 145, 29},
-                          kFormFont);
-    RzBtnDirectory.SetHint(L"点击按钮，选择目录");
-    BTNRun.Create(p, L"分析", widgets::ButtonGlyph::Magnifier, {431, 56, 80, 29}, kFormFont);
-    BTNCancel.Create(p, L"取消", widgets::ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
-    RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
-    BTNRun.OnClick([this] { BTNRunClick(); });
-    BTNCancel.OnClick([this] { BTNCancelClick(); });
+    CreateRunButtons(p);
     Label15.Create(p, L"支持文件夹拖放，您可以把文件夹或磁盘拖入本程序进行分析！", 120, 88,
                    {kFormFont, RGB(0, 0, 128), false});
 
@@ -97,6 +90,27 @@ void TFormSpandle::CreateReportPage(HWND page) {
     CreateTreemapPage(RzPageControl1.Page(TabTreemap).Handle());
     CreateTypePages(RzPageControl1.Page(TabTypes).Handle(),
                     RzPageControl1.Page(TabLargest).Handle());
+}
+
+// One row, created left to right so that Tab follows the reading order.
+void TFormSpandle::CreateRunButtons(HWND p) {
+    using widgets::ButtonGlyph;
+    RzBtnDirectory.Create(p, L"选择目录", ButtonGlyph::OpenFolder, {118, 56, 145, 29}, kFormFont);
+    RzBtnDirectory.SetHint(L"点击按钮，选择目录");
+    BTNSaveScan.Create(p, L"保存结果", ButtonGlyph::Diskette, {271, 56, 76, 29}, kFormFont);
+    BTNSaveScan.SetHint(L"把分析结果保存到文件，以后打开或比较");
+    BTNOpenScan.Create(p, L"打开结果", ButtonGlyph::OpenFolder, {349, 56, 76, 29}, kFormFont);
+    BTNOpenScan.SetHint(L"打开保存的分析结果，不必重新扫描");
+    BTNRun.Create(p, L"分析", ButtonGlyph::Magnifier, {431, 56, 80, 29}, kFormFont);
+    BTNCancel.Create(p, L"取消", ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
+    BTNCompare.Create(p, L"与保存的结果比较", ButtonGlyph::Compare, {606, 56, 130, 29}, kFormFont);
+    BTNCompare.SetHint(L"与同一文件夹保存的分析结果比较，查看哪些变大了");
+    RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
+    BTNSaveScan.OnClick([this] { BTNSaveScanClick(); });
+    BTNOpenScan.OnClick([this] { BTNOpenScanClick(); });
+    BTNRun.OnClick([this] { BTNRunClick(); });
+    BTNCancel.OnClick([this] { BTNCancelClick(); });
+    BTNCompare.OnClick([this] { BTNCompareClick(); });
 }
 
 void TFormSpandle::CreateAboutPage(HWND page) {

@@ -96,6 +96,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.BeginUpdate();
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
+    EndComparison();
     AppStatusBar.SetNote(L"");
     analysedPath_ = path;
     if (!ScanTree(folder)) {
@@ -109,6 +110,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     foldersNotFullyRead_ = FoldersNotFullyRead();
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
     ShowUsedSpaceAccount(folder);
+    RememberScan();
     FillFolderPie(root);
     StartPageWork();
     vts.Select(root);

@@ -4,8 +4,11 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "app/ScanFiles.h"
 #include "platform/FolderCheck.h"
 #include "platform/SystemFolders.h"
 #include "scan/Win32DirectoryReader.h"
@@ -35,6 +38,10 @@ void TFormSpandle::BTNDelRegClick() {
 void TFormSpandle::ReadCommandLine() {
     const auto argument = settings::FirstArgument(options_.commandLine);
     if (!argument) return;
+    if (IsScanFileName(*argument)) {
+        pendingScanFile_ = scan::FullPathName(*argument);
+        return;
+    }
     const std::wstring folder = scan::FullPathName(*argument);
     if (!platform::FolderExists(folder)) {
         MessageBox(FMsgChooseFolder, FMsgTitle, MB_OK | MB_ICONWARNING);
@@ -48,6 +55,7 @@ void TFormSpandle::ReadCommandLine() {
 
 void TFormSpandle::FormActivate() {
     // Emptied first, so later activations (also those during the run) start nothing.
+    if (!pendingScanFile_.empty()) OpenScanFile(std::exchange(pendingScanFile_, std::wstring()));
     if (FPendingPath.empty()) return;
     FPendingPath.clear();
     BTNRunClick();
@@ -60,6 +68,10 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
         name.resize(::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
     }
     ::DragFinish(drop);
+    if (IsScanFileName(name)) {
+        OpenScanFile(scan::FullPathName(name));
+        return;
+    }
     const std::wstring folder = scan::FullPathName(name);
     if (name.empty() || !platform::FolderExists(folder)) return;
     if (RefuseWhileBusy()) return;

@@ -25,6 +25,8 @@
 #include "scan/MftByteSource.h"
 #include "scan/MftScan.h"
 #include "scan/NodeRecord.h"
+#include "scan/ScanComparison.h"
+#include "scan/ScanFile.h"
 #include "scan/ScanMethod.h"
 #include "scan/Scanner.h"
 #include "scan/TreeModel.h"
@@ -173,6 +175,16 @@ class TFormSpandle {
     HMENU vtsGetPopupMenu(scan::NodeIndex node, scan::GridColumn column, POINT screen);
     void vtsSaveNode(scan::NodeIndex node, std::ostream& stream) const;
     scan::RecordNode vtsLoadNode(std::istream& stream) const;
+    // Saved scans (FormKeep.cpp). The Open and Compare handlers read the whole file before
+    // anything on screen changes; false (after a message) when it cannot be read.
+    void BTNSaveScanClick();
+    void BTNOpenScanClick();
+    void BTNCompareClick();
+    bool SaveScanFile(const std::wstring& path);
+    bool OpenScanFile(const std::wstring& path);
+    bool CompareWithScanFile(const std::wstring& path);
+    // The comparison in force; none when not comparing.
+    const scan::ScanComparison* Comparison() const { return comparison_.get(); }
     // The row's full path: its name and its ancestors', each followed by "\".
     std::wstring NodePath(scan::NodeIndex node) const;
     // Orders siblings by name or by size; other columns keep the order.
@@ -215,6 +227,7 @@ class TFormSpandle {
     widgets::RadarPicture ImageScan, cxImgScan;
     widgets::Label Label3, LabCur, Label7, Label9, Label8, Label10, Label14, Label13, Label15;
     widgets::BitButton RzBtnDirectory, BTNRun, BTNCancel;
+    widgets::BitButton BTNSaveScan, BTNOpenScan, BTNCompare;
     widgets::PageControl RzPageControl1;
     views::FolderPiePage PiePage;
     views::VolumeSummaryPage SummaryPage;
@@ -270,6 +283,7 @@ class TFormSpandle {
     void CreateControls();
     void CreateToolbar();
     void CreateReportPage(HWND page);
+    void CreateRunButtons(HWND panel);
     void CreateAboutPage(HWND page);
     void CreateOptionsPage(HWND page);
     void CreateSkinGroup(HWND page);
@@ -335,6 +349,11 @@ class TFormSpandle {
     void TreemapDoubleClick(int x, int y);
     void TreemapContextMenu(int x, int y, POINT screen);
     void OutlineTreemapEntry(scan::NodeIndex node);
+    void RememberScan();
+    bool ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
+    void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);
+    void EndComparison();
+    std::wstring ChangeCellText(scan::NodeIndex node) const;
     void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
     static bool IsRowKey(WPARAM key);
     HMENU PreparedPmTree(HMENU menu);
@@ -361,6 +380,11 @@ class TFormSpandle {
     scan::Scanner scanner_;
     scan::MftScan mftScan_;
     scan::ScanMethod lastScanMethod_ = scan::ScanMethod::Walk;
+    scan::ScanInfo scanInfo_;        // of the analysis on screen
+    bool analysisFromFile_ = false;  // it was opened, not scanned: its entries may be gone
+    std::wstring pendingScanFile_;   // given on the command line, opened at first activation
+    // Shared with the treemap's background work, which may still be reading it.
+    std::shared_ptr<const scan::ScanComparison> comparison_;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;

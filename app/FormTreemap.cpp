@@ -4,6 +4,7 @@
 #include "app/FormSpandle.h"
 #include "commands/ContextMenu.h"
 #include "scan/Utf16.h"
+#include "views/ChangeColours.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
 
@@ -58,7 +59,7 @@ void TFormSpandle::StartTreemap() {
     HWND window = hwnd_;
     pageJob_.Start(
         [this, result, analysed, width = client.right, height = client.bottom,
-         highlighted = highlightedType_](const std::atomic<bool>& stop) {
+         highlighted = highlightedType_, changes = comparison_](const std::atomic<bool>& stop) {
             if (!result->types)
                 result->types = std::make_shared<const views::FileTypeSummary>(
                     views::SummariseFileTypes(model_, analysed, 1000, &stop));
@@ -72,6 +73,7 @@ void TFormSpandle::StartTreemap() {
                     uint32_t rgb = type < 0 ? views::kOtherTypesRgb
                                             : types.Types()[static_cast<size_t>(type)].rgb;
                     if (highlighted >= 0 && type != highlighted) rgb = views::Dimmed(rgb);
+                    if (changes) rgb = views::ChangeRgb(*changes, area.node);
                     views::ShadeCushion(result->picture, area, rgb);
                 },
                 &stop);

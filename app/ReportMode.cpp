@@ -5,6 +5,7 @@
 #include <atomic>
 #include <iterator>
 
+#include "app/ScanFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
 #include "commands/ReplaceFile.h"
@@ -22,6 +23,7 @@
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "views/GridText.h"
+#include "views/KeepTexts.h"
 
 namespace app {
 namespace {
@@ -55,6 +57,7 @@ std::vector<commands::ExportColumn> VisibleColumns() {
     const settings::SettingsFile file(settings::DefaultSettingsPath());
     std::vector<commands::ExportColumn> columns;
     for (int column = 0; column < scan::kGridColumnCount; ++column) {
+        if (column == static_cast<int>(scan::GridColumn::Change)) continue;  // nothing compared
         // A column newer than the keys of the settings file is shown, as the grid shows it.
         const size_t key = static_cast<size_t>(column) - 1;
         if (column > 0 && key < std::size(settings::kColumnKeys) &&
@@ -125,8 +128,8 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model) {
 }
 
 // The whole volume in an NTFS image, read through its MFT with the byte source the program
-// reads volumes with; the root is named after the image. 0 when it went well, else the code.
-int ReadImage(const std::wstring& image, scan::TreeModel& model) {
+// reads volumes with; the root is named after the image. kReportDone when it is in the model.
+int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo& info) {
     scan::MftVolumeSource source(image);
     if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
     const std::atomic<bool> stop{false};
@@ -136,26 +139,45 @@ int ReadImage(const std::wstring& image, scan::TreeModel& model) {
             scan::MftError::None) {
         return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
     }
+    info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Mft};
     return kReportDone;
 }
 
-// 0 when the folder's tree is in the model, else the code.
-int ScanFolder(const std::wstring& folder, scan::TreeModel& model) {
+// The tree of the folder, or of the saved scan given in its place; kReportDone when it is in
+// the model.
+int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& info) {
+    if (IsScanFileName(folder)) {
+        if (!platform::EntryExists(folder))
+            return Fail(kReportFolderUnreadable, L"文件不存在：" + folder);
+        const scan::ScanFileError error = ReadScanFile(folder, model, info);
+        if (error == scan::ScanFileError::None) return kReportDone;
+        return Fail(kReportScanFailed,
+                    L"无法读取保存的结果：" + folder + L"。" + views::ScanFileErrorText(error));
+    }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
     if (!Scan(folder, model)) return Fail(kReportScanFailed, L"扫描失败：" + folder);
     if (model.ReadStateOf(model.Root()) == scan::ReadState::Unreadable)
         return Fail(kReportFolderUnreadable, L"无法读取文件夹：" + folder);
+    info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Walk};
     return kReportDone;
 }
 
 int RunReport(const settings::CommandLineRequest& request) {
     scan::AnsiCodePage codePage;
     scan::TreeModel model(codePage);
-    const int read = request.imageFile.empty()
-                         ? ScanFolder(scan::FullPathName(request.folder), model)
-                         : ReadImage(scan::FullPathName(request.imageFile), model);
-    if (read != kReportDone) return read;
+    scan::ScanInfo info;
+    const int analysed = request.imageFile.empty()
+                             ? Analyse(scan::FullPathName(request.folder), model, info)
+                             : ReadImage(scan::FullPathName(request.imageFile), model, info);
+    if (analysed != kReportDone) return analysed;
+    if (!request.saveFile.empty()) {
+        const std::wstring file = scan::FullPathName(request.saveFile);
+        if (const auto failure = WriteScanFile(file, model, info))
+            return Fail(kReportNotWritten, *failure);
+        TellCaller(L"分析结果已保存：" + file, STD_OUTPUT_HANDLE);
+    }
+    if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
     const auto failure = commands::WriteWholeOrNothing(
         target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });

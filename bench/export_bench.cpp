@@ -3,8 +3,6 @@
 // memory each export adds on top of the tree.
 //
 // Prints "export.NAME VALUE UNIT" lines and "target NAME met|missed" lines.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "bench/AsciiCodePage.h"
 #include "bench/BenchReport.h"
+#include "bench/PosixFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
 #include "commands/TreeExportRows.h"
@@ -23,6 +22,7 @@
 
 namespace {
 
+using bench::FileSink;
 using scan::NodeIndex;
 
 // Root, 100 folders of 100 folders of 99 files: 1 000 101 rows, Chinese and Latin names.
@@ -72,26 +72,6 @@ std::vector<commands::ExportColumn> AllColumns() {
             {scan::GridColumn::TotalShare, u"总%", true},
             {scan::GridColumn::TotalBar, u"总比列图", false}};
 }
-
-class FileSink final : public commands::ByteSink {
-  public:
-    explicit FileSink(const std::string& path)
-        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)) {}
-    ~FileSink() override { ::close(fd_); }
-    bool Write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n <= 0) return false;
-            bytes.remove_prefix(static_cast<size_t>(n));
-            written += static_cast<size_t>(n);
-        }
-        return true;
-    }
-    size_t written = 0;
-
-  private:
-    int fd_;
-};
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
 long StatusKb(const std::string& key) {

@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "scan/ByteStream.h"
+
 namespace commands {
 
-class ByteSink {
-  public:
-    virtual ~ByteSink() = default;
-    // Writes all the bytes; false when the medium took them only in part or not at all.
-    virtual bool Write(std::string_view bytes) = 0;
-};
+using ByteSink = scan::ByteSink;
 
 class ExportOutput {
   public:

@@ -10,5 +10,7 @@ namespace platform {
 // Whether the path names an existing folder; also beyond MAX_PATH. Looks at the file system
 // as it is, without the 32-bit build's WOW64 redirection.
 bool FolderExists(const std::wstring& path);
+// Whether anything (file or folder) is there; a trailing "\\" is allowed.
+bool EntryExists(const std::wstring& path);
 
 }  // namespace platform

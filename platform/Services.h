@@ -37,6 +37,9 @@ class Services {
                                                      const std::wstring& initialFolder) = 0;
     virtual std::optional<std::wstring> ChooseSaveFile(HWND owner,
                                                        const SaveDialogRequest& request) = 0;
+    // The same request for a file that must exist.
+    virtual std::optional<std::wstring> ChooseOpenFile(HWND owner,
+                                                       const SaveDialogRequest& request) = 0;
 };
 
 // The services in force: the real ones unless a test has put its own in place.

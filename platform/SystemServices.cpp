@@ -67,6 +67,11 @@ class SystemServices final : public Services {
                                                const SaveDialogRequest& request) override {
         return ShowSaveDialog(owner, request);
     }
+
+    std::optional<std::wstring> ChooseOpenFile(HWND owner,
+                                               const SaveDialogRequest& request) override {
+        return ShowOpenDialog(owner, request);
+    }
 };
 
 SystemServices& System() {

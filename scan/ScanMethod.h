@@ -2,8 +2,11 @@
 // table. Saved scans record it; the status bar names it.
 #pragma once
 
+#include <cstdint>
+
 namespace scan {
 
-enum class ScanMethod { Walk, Mft };
+// Its values are stored in scan files.
+enum class ScanMethod : uint8_t { Walk = 0, Mft = 1 };
 
 }  // namespace scan

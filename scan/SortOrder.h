@@ -4,8 +4,8 @@
 
 namespace scan {
 
-// SizeOnDisk comes last so the columns' numbers in settings files and exports keep meaning
-// what they meant.
+// New columns come last so the columns' numbers in settings files and exports keep meaning
+// what they meant. Change is the difference from a saved analysis, shown while comparing.
 enum class GridColumn {
     Name,
     Bytes,
@@ -14,12 +14,13 @@ enum class GridColumn {
     FolderBar,
     TotalShare,
     TotalBar,
-    SizeOnDisk
+    SizeOnDisk,
+    Change
 };
-constexpr int kGridColumnCount = 8;
+constexpr int kGridColumnCount = 9;
 
 struct SortOrder {
-    GridColumn column = GridColumn::Bytes;  // by Name, SizeOnDisk, or else by size
+    GridColumn column = GridColumn::Bytes;  // by Name, SizeOnDisk, Change, or else by size
     bool ascending = false;
     bool operator==(const SortOrder&) const = default;
 };

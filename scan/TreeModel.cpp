@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <utility>
 
 #include "scan/EntryRecord.h"
 
@@ -30,9 +31,25 @@ void TreeModel::Clear() {
     names_.Clear();
     count_ = 0;
     unreachable_ = 0;
+    changeKeys_ = nullptr;
     orderedBits_.clear();
     orderedFolders_.clear();
     linkedNames_.clear();
+}
+
+void TreeModel::Swap(TreeModel& other) {
+    chunks_.swap(other.chunks_);
+    std::swap(names_, other.names_);
+    std::swap(count_, other.count_);
+    std::swap(unreachable_, other.unreachable_);
+    linkedNames_.swap(other.linkedNames_);
+    // Whether the pages count sizes on disk is the window's choice: it stays with the object.
+    // Each keeps its sort: the display orders are built again for it.
+    orderedBits_.swap(other.orderedBits_);
+    orderedFolders_.swap(other.orderedFolders_);
+    changeKeys_ = other.changeKeys_ = nullptr;  // they were keys of the other tree
+    InvalidateDisplayOrder();
+    other.InvalidateDisplayOrder();
 }
 
 NodeIndex TreeModel::Allocate(uint32_t n) {

@@ -67,6 +67,9 @@ class TreeModel {
 
     // Building.
     void Clear();
+    // Exchanges the trees (the code pages and sorts stay): a tree read in full elsewhere replaces
+    // this one.
+    void Swap(TreeModel& other);
     // The one top-level node; the model must be empty.
     NodeIndex AddRoot(std::u16string_view name, uint32_t attributes);
     // Gives a folder its block of children, once; returns the first child's index.
@@ -120,6 +123,8 @@ class TreeModel {
 
     // Display order: O(1) to change; a folder's order is built when first asked for.
     void SetSort(SortOrder order);
+    // The keys of the Change column, one per node (they must outlive their use); none: sizes.
+    void SetChangeKeys(const std::vector<int64_t>* keys);
     SortOrder Sort() const { return sort_; }
     NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const;
     uint32_t DisplayPosition(NodeIndex node) const;
@@ -175,6 +180,7 @@ class TreeModel {
     SortOrder sort_;
     bool countOnDisk_ = false;
     std::vector<LinkedName> linkedNames_;
+    const std::vector<int64_t>* changeKeys_ = nullptr;
     // Folders whose display order matches sort_: a bit per node and the list of set bits,
     // so invalidating costs what sorting them cost.
     mutable std::vector<uint64_t> orderedBits_;

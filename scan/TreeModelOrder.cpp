@@ -63,6 +63,11 @@ class NameKeys {
 
 }  // namespace
 
+void TreeModel::SetChangeKeys(const std::vector<int64_t>* keys) {
+    changeKeys_ = keys;
+    if (sort_.column == GridColumn::Change) InvalidateDisplayOrder();
+}
+
 void TreeModel::SetSort(SortOrder order) {
     if (order == sort_) return;
     sort_ = order;
@@ -91,8 +96,14 @@ void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) co
         };
         std::vector<Keyed> keyed(n);
         const bool onDisk = sort_.column == GridColumn::SizeOnDisk;
-        for (uint32_t i = 0; i < n; ++i)
-            keyed[i] = {onDisk ? SizeOnDisk(first + i) : SizeOf(first + i), i};
+        const bool byChange = sort_.column == GridColumn::Change && changeKeys_ &&
+                              changeKeys_->size() >= size_t{first} + n;
+        for (uint32_t i = 0; i < n; ++i) {
+            const Size key = byChange ? (*changeKeys_)[first + i]
+                             : onDisk ? SizeOnDisk(first + i)
+                                      : SizeOf(first + i);
+            keyed[i] = {key, i};
+        }
         std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
             if (a.size != b.size) return ascending ? a.size < b.size : a.size > b.size;
             return a.place < b.place;

@@ -44,7 +44,7 @@ std::optional<std::wstring> SwitchValue(const std::wstring& argument, const wcha
 CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     CommandLineRequest request;
     request.mode = Mode::Report;
-    std::optional<std::wstring> report, format, image;
+    std::optional<std::wstring> report, format, image, save;
     std::vector<std::wstring> folders;
     for (const std::wstring& argument : arguments) {
         if (argument == L"/?") {
@@ -59,6 +59,9 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         } else if (auto file = SwitchValue(argument, L"image")) {
             if (image) return Bad(L"/image 只能给出一次");
             image = std::move(file);
+        } else if (auto file = SwitchValue(argument, L"save")) {
+            if (save) return Bad(L"/save 只能给出一次");
+            save = std::move(file);
         } else if (auto name = SwitchValue(argument, L"format")) {
             if (format) return Bad(L"/format 只能给出一次");
             format = std::move(name);
@@ -66,20 +69,23 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
             return Bad(L"未知的开关：" + argument);
         }
     }
-    if (!report) return Bad(L"缺少 /report=文件");
-    if (report->empty()) return Bad(L"/report= 后缺少文件名");
+    if (!report && !save) return Bad(L"缺少 /report=文件 或 /save=文件");
+    if (report && report->empty()) return Bad(L"/report= 后缺少文件名");
+    if (save && save->empty()) return Bad(L"/save= 后缺少文件名");
     if (image && image->empty()) return Bad(L"/image= 后缺少映像文件名");
     if (image && !folders.empty()) return Bad(L"给出 /image 时不能再给出文件夹");
     if (!image && folders.size() != 1) return Bad(L"须给出且只给出一个要分析的文件夹");
-    const auto chosen = format ? FormatNamed(*format) : FormatOfExtension(*report);
-    if (!chosen)
-        return Bad(format ? L"未知的格式：" + *format
-                          : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf");
     if (image) {
         request.imageFile = *image;
     } else {
         request.folder = folders[0];
     }
+    request.saveFile = save.value_or(L"");
+    if (!report) return format ? Bad(L"/format 须与 /report 一起使用") : request;
+    const auto chosen = format ? FormatNamed(*format) : FormatOfExtension(*report);
+    if (!chosen)
+        return Bad(format ? L"未知的格式：" + *format
+                          : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf");
     request.reportFile = *report;
     request.format = *chosen;
     return request;
@@ -123,15 +129,18 @@ CommandLineRequest ParseCommandLine(const std::wstring& arguments) {
 }
 
 std::wstring CommandLineHelp() {
-    return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf]\r\n"
-           L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf]\r\n"
+    return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf] [/save=文件]\r\n"
+           L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf] "
+           L"[/save=文件]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
+           L"  文件夹也可以是保存的分析结果（.spandle 文件）：不再扫描，报告保存时的结果。\r\n"
            L"  /image=映像文件 分析 NTFS 磁盘映像（读取其主文件表），无需挂载。\r\n"
            L"  /report=文件   报告文件；已有的文件只在报告完整写好后才被替换。\r\n"
            L"  /format=格式   csv、txt、html 或 rtf；省略时按文件扩展名。\r\n"
+           L"  /save=文件     把分析结果保存为 .spandle 文件，以后可打开或比较。\r\n"
            L"  /?             显示本说明。\r\n"
            L"退出码：0 完成，1 参数错误，2 文件夹或映像文件不存在或无法读取，3 无法写入报告，4 "
-           L"扫描失败（映像：其主文件表无法读取）。\r\n"
+           L"扫描失败（映像：其主文件表无法读取；保存的结果：已损坏）。\r\n"
            L"不带开关时照常打开窗口，分析给出的文件夹。\r\n";
 }
 

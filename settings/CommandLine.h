@@ -22,9 +22,10 @@ enum class ReportFormat { Csv, Text, Html, Rtf };
 struct CommandLineRequest {
     enum class Mode { Window, Report, Help, BadArguments };
     Mode mode = Mode::Window;
-    std::wstring folder;                      // the one argument that is not a switch
-    std::wstring imageFile;                   // of /image=FILE: an NTFS image instead of a folder
-    std::wstring reportFile;                  // of /report=FILE
+    std::wstring folder;      // the one argument that is not a switch: a folder or a scan file
+    std::wstring imageFile;   // of /image=FILE: an NTFS image instead of a folder
+    std::wstring reportFile;  // of /report=FILE
+    std::wstring saveFile;    // of /save=FILE: the analysis kept as a scan file
     ReportFormat format = ReportFormat::Csv;  // of /format=, or else by the file's extension
     std::wstring error;                       // what is wrong, for BadArguments
 };

@@ -30,6 +30,7 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"总%", 60, Alignment::Right, 0, 0},
     {L"总比列图", 206, Alignment::Left, 206, 206},
     {L"占用空间", 70, Alignment::Right, 0, 0},
+    {L"变化", 80, Alignment::Right, 0, 0},
 };
 
 std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
@@ -208,7 +209,7 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
 
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
     if (clicked == GridColumn::Name || clicked == GridColumn::Bytes ||
-        clicked == GridColumn::SizeOnDisk)
+        clicked == GridColumn::SizeOnDisk || clicked == GridColumn::Change)
         return scan::SortOrder{clicked, !current.ascending};
     if (clicked == GridColumn::SizeText)
         return scan::SortOrder{GridColumn::Bytes, !current.ascending};

@@ -46,6 +46,25 @@ void BarChart(Graphics& g, bool on) {
     g.DrawLine(&axis, 2.0f, 29.5f, 30.0f, 29.5f);
 }
 
+void Diskette(Graphics& g, bool on) {
+    SolidBrush body(Tone(40, 90, 170, on));
+    g.FillRectangle(&body, 5.0f, 5.0f, 22.0f, 22.0f);
+    SolidBrush shutter(Tone(200, 205, 215, on));
+    g.FillRectangle(&shutter, 10.0f, 5.0f, 12.0f, 8.0f);
+    SolidBrush label(Tone(250, 250, 250, on));
+    g.FillRectangle(&label, 8.0f, 17.0f, 16.0f, 10.0f);
+}
+
+// An older, smaller bar beside a newer, taller one.
+void CompareBars(Graphics& g, bool on) {
+    SolidBrush before(Tone(150, 150, 160, on));
+    g.FillRectangle(&before, 6.0f, 15.0f, 8.0f, 13.0f);
+    SolidBrush after(Tone(220, 90, 40, on));
+    g.FillRectangle(&after, 18.0f, 6.0f, 8.0f, 22.0f);
+    Pen axis(Tone(80, 80, 80, on), 1.2f);
+    g.DrawLine(&axis, 3.0f, 28.5f, 29.0f, 28.5f);
+}
+
 void HardDisk(Graphics& g, bool on) {
     LinearGradientBrush body(PointF(0, 8), PointF(0, 26), Tone(235, 235, 240, on),
                              Tone(150, 150, 165, on));
@@ -217,6 +236,12 @@ void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
             g.DrawLine(&pen, 25.0f, 7.0f, 7.0f, 25.0f);
             break;
         }
+        case ButtonGlyph::Diskette:
+            Diskette(g, on);
+            break;
+        case ButtonGlyph::Compare:
+            CompareBars(g, on);
+            break;
     }
 }
 

@@ -43,7 +43,7 @@ class GridTextTest : public ::testing::Test {
     }
     std::vector<std::wstring> Row(NodeIndex node) const {
         std::vector<std::wstring> texts;
-        for (int c = 0; c < scan::kGridColumnCount; ++c)
+        for (int c = 0; c <= static_cast<int>(GridColumn::SizeOnDisk); ++c)
             texts.push_back(CellText(model, node, static_cast<GridColumn>(c), separators));
         return texts;
     }

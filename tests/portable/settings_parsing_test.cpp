@@ -93,12 +93,28 @@ TEST(ParseCommandLine, AnImageInPlaceOfAFolder) {
     EXPECT_EQ(request.format, ReportFormat::Text);
 }
 
+TEST(ParseCommandLine, TheSaveSwitchKeepsTheScanWithOrWithoutAReport) {
+    CommandLineRequest request = ParseCommandLine(L"D:\\data \"/save=D:\\每晚 1.spandle\"");
+    EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report);
+    EXPECT_EQ(request.folder, L"D:\\data");
+    EXPECT_EQ(request.saveFile, L"D:\\每晚 1.spandle");
+    EXPECT_EQ(request.reportFile, L"");
+    request = ParseCommandLine(L"D:\\kept.spandle /report=r.txt /SAVE=copy.spandle");
+    EXPECT_EQ(request.folder, L"D:\\kept.spandle");
+    EXPECT_EQ(request.saveFile, L"copy.spandle");
+    EXPECT_EQ(request.reportFile, L"r.txt");
+    EXPECT_EQ(request.format, ReportFormat::Text);
+}
+
 TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     const struct {
         const wchar_t *line, *error;
     } cases[] = {
         {L"D:\\ /report=r.csv /bogus", L"未知的开关：/bogus"},
-        {L"D:\\ /format=csv", L"缺少 /report=文件"},
+        {L"D:\\ /format=csv", L"缺少 /report=文件 或 /save=文件"},
+        {L"D:\\ /save=", L"/save= 后缺少文件名"},
+        {L"D:\\ /save=a.spandle /save=b.spandle", L"/save 只能给出一次"},
+        {L"D:\\ /save=a.spandle /format=csv", L"/format 须与 /report 一起使用"},
         {L"D:\\ /report=", L"/report= 后缺少文件名"},
         {L"/report=r.csv", L"须给出且只给出一个要分析的文件夹"},
         {L"D:\\ E:\\ /report=r.csv", L"须给出且只给出一个要分析的文件夹"},

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <numeric>
 
+#include "app/ScanFiles.h"
+#include "scan/AnsiCodePage.h"
+#include "scan/Utf16.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -246,11 +249,46 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
     }
 }
 
+// A nightly job keeps the scan; the report of the kept scan is the report of that night.
+TEST_F(ReportMode, KeepsTheScanAndReportsAKeptScanAsItWasScanned) {
+    const std::wstring report = temp.Path() + L"\\r.csv", kept = temp.Path() + L"\\夜.spandle";
+    ProgramRun run = RunProgram(
+        temp, L"\"" + Data() + L"\" /report=\"" + report + L"\" \"/save=" + kept + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_NE(run.out.find(Utf8(L"分析结果已保存：" + kept)), std::string::npos) << run.out;
+
+    scan::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    scan::ScanInfo info;
+    ASSERT_EQ(app::ReadScanFile(kept, model, info), scan::ScanFileError::None);
+    EXPECT_EQ(info.folder, scan::ToUtf16(Data()));
+    EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(Data()));
+    EXPECT_EQ(model.Count(), 1 + 2 + kFiles.size());
+    EXPECT_EQ(model.SizeOf(model.Root()), 1500 + 40000 + 7 + 300);
+
+    temp.File(L"数据\\later.bin", 999);  // the folder moves on; the kept scan does not
+    const std::wstring again = temp.Path() + L"\\again.csv";
+    run = RunProgram(temp, L"\"" + kept + L"\" /report=\"" + again + L"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(report));
+
+    const std::string whole = ReadWholeFile(kept);
+    const std::wstring cut = temp.Path() + L"\\cut.spandle";
+    WriteFileText(cut, whole.substr(0, whole.size() - 10));
+    const std::wstring none = temp.Path() + L"\\none.csv";
+    run = RunProgram(temp, L"\"" + cut + L"\" /report=\"" + none + L"\"");
+    EXPECT_EQ(run.exitCode, 4u);
+    EXPECT_NE(run.err.find(Utf8(L"文件不完整")), std::string::npos) << run.err;
+    run = RunProgram(temp, L"\"" + temp.Path() + L"\\没有.spandle\" /report=\"" + none + L"\"");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_FALSE(testing_support::PathExists(none));
+}
+
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
     for (const char* text :
-         {"/report=", "/image=", "/format=csv|txt|html|rtf", "退出码", "4 扫描失败"})
+         {"/report=", "/image=", "/format=csv|txt|html|rtf", "/save=", "退出码", "4 扫描失败"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 

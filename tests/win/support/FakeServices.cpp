@@ -38,13 +38,27 @@ std::optional<std::wstring> FakeServices::ChooseFolder(HWND, const std::wstring&
     return answer;
 }
 
+namespace {
+
+std::optional<std::wstring> NextAnswer(std::deque<std::optional<std::wstring>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+}  // namespace
+
 std::optional<std::wstring> FakeServices::ChooseSaveFile(
     HWND, const platform::SaveDialogRequest& request) {
     saveRequests.push_back(request);
-    if (saveAnswers.empty()) return std::nullopt;
-    auto answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return NextAnswer(saveAnswers);
+}
+
+std::optional<std::wstring> FakeServices::ChooseOpenFile(
+    HWND, const platform::SaveDialogRequest& request) {
+    openRequests.push_back(request);
+    return NextAnswer(openAnswers);
 }
 
 }  // namespace testing_support

@@ -47,6 +47,8 @@ class FakeServices : public platform::Services {
                                              const std::wstring& initialFolder) override;
     std::optional<std::wstring> ChooseSaveFile(HWND owner,
                                                const platform::SaveDialogRequest& request) override;
+    std::optional<std::wstring> ChooseOpenFile(HWND owner,
+                                               const platform::SaveDialogRequest& request) override;
 
     std::vector<ShownMessage> messages;
     std::vector<ShellCall> shellCalls;
@@ -60,6 +62,8 @@ class FakeServices : public platform::Services {
     std::deque<std::optional<std::wstring>> folderAnswers;
     std::vector<platform::SaveDialogRequest> saveRequests;
     std::deque<std::optional<std::wstring>> saveAnswers;
+    std::vector<platform::SaveDialogRequest> openRequests;
+    std::deque<std::optional<std::wstring>> openAnswers;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,166 @@
+// Keeping an analysis: saving it to a .spandle file, opening one instead of scanning, and
+// comparing the analysis on screen with a saved one of the same folder.
+//
+// An opened file is read in full into a model of its own first; only then does it replace
+// the analysis on screen, so a damaged file never leaves a half tree behind.
+#include "app/FormSpandle.h"
+#include "app/ScanFiles.h"
+#include "platform/Services.h"
+#include "platform/Win32Owners.h"
+#include "scan/ScanComparison.h"
+#include "scan/Utf16.h"
+#include "views/GridText.h"
+#include "views/KeepTexts.h"
+
+namespace app {
+namespace {
+
+const platform::SaveDialogRequest kScanFileRequest{L"分析结果 (*.spandle)|*.spandle", L"spandle",
+                                                   1};
+
+std::wstring LocalDateText(uint64_t time) {
+    const FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    FILETIME local{};
+    SYSTEMTIME t{};
+    if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToSystemTime(&local, &t)) return {};
+    return views::DateText({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute});
+}
+
+uint64_t CountFoldersNotFullyRead(const scan::TreeModel& model) {
+    uint64_t folders = 0;
+    for (scan::NodeIndex n = 0; n < model.Count(); ++n)
+        folders += model.ReadStateOf(n) != scan::ReadState::Complete;
+    return folders;
+}
+
+}  // namespace
+
+void TFormSpandle::RememberScan() {
+    scanInfo_ = {std::u16string(model_.Name(model_.Root())), NowFileTime(), lastScanMethod_};
+    analysisFromFile_ = false;
+}
+
+void TFormSpandle::BTNSaveScanClick() {
+    if (RefuseWhileBusy()) return;
+    if (model_.Root() == scan::kNoNode) {
+        MessageBox(L"还没有分析结果可以保存，请先分析文件夹！", FMsgTitle, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const auto name = platform::Current().ChooseSaveFile(hwnd_, kScanFileRequest);
+    if (name) SaveScanFile(*name);
+}
+
+bool TFormSpandle::SaveScanFile(const std::wstring& path) {
+    const auto failure = WriteScanFile(path, model_, scanInfo_);
+    if (failure) {
+        MessageBox(L"无法保存分析结果。\r" + *failure, FMsgTitle, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    AppStatusBar.Panel().SetText(L"分析结果已保存到 " + path);
+    return true;
+}
+
+// Reads the whole file into model; a message says why when it cannot.
+bool TFormSpandle::ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model,
+                                     scan::ScanInfo& info) {
+    const scan::ScanFileError error = ReadScanFile(path, model, info);
+    if (error == scan::ScanFileError::None) return true;
+    MessageBox(L"无法打开保存的结果：\r" + path + L"\r" + views::ScanFileErrorText(error) +
+                   L"\r当前的分析结果保持不变。",
+               FMsgTitle, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void TFormSpandle::BTNOpenScanClick() {
+    if (RefuseWhileBusy()) return;
+    const auto name = platform::Current().ChooseOpenFile(hwnd_, kScanFileRequest);
+    if (name) OpenScanFile(*name);
+}
+
+bool TFormSpandle::OpenScanFile(const std::wstring& path) {
+    if (RefuseWhileBusy()) return false;
+    scan::TreeModel loaded(codePage_);
+    scan::ScanInfo info;
+    if (!ReadScanFileOrSay(path, loaded, info)) return false;
+    ShowOpenedScan(loaded, info);
+    return true;
+}
+
+void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info) {
+    const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
+    vts.BeginUpdate();
+    vts.Clear();
+    StopPageWork();  // before the tree changes under the pages' work
+    EndComparison();
+    model_.Swap(loaded);
+    scanInfo_ = info;
+    analysisFromFile_ = true;
+    FPath = scan::ToWide(info.folder);
+    const std::wstring date = LocalDateText(info.time);
+    LabCur.SetText(FPath + L"（" + date + L" 的分析结果）");
+    FFileCount = static_cast<int32_t>(model_.Count() - 1);
+    Label9.SetText(std::to_wstring(FFileCount));
+    Label10.SetText(L"0");
+    Label13.SetText(FMsgDone);
+    foldersNotFullyRead_ = CountFoldersNotFullyRead(model_);
+    // What an MFT read learns beside the tree (the metadata's size) is not kept in the file.
+    lastScanMethod_ = scan::ScanMethod::Walk;
+    const std::wstring notFullyRead = views::NotFullyReadText(foldersNotFullyRead_);
+    AppStatusBar.SetNote(views::OpenedScanNote(date) +
+                         (notFullyRead.empty() ? L"" : L"，" + notFullyRead));
+    ShowVolumeSummary(FPath);
+    const scan::NodeIndex root = model_.Root();
+    FillFolderPie(root);
+    StartPageWork();
+    vts.Select(root);
+    vts.SetExpanded(root, true);
+    vts.SetFocusedRow(root);
+}
+
+void TFormSpandle::BTNCompareClick() {
+    if (RefuseWhileBusy()) return;
+    if (model_.Root() == scan::kNoNode) {
+        MessageBox(L"请先分析文件夹或打开保存的结果，再与保存的结果比较！", FMsgTitle,
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const auto name = platform::Current().ChooseOpenFile(hwnd_, kScanFileRequest);
+    if (name) CompareWithScanFile(*name);
+}
+
+bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
+    if (RefuseWhileBusy()) return false;
+    scan::TreeModel baseline(codePage_);
+    scan::ScanInfo info;
+    if (!ReadScanFileOrSay(path, baseline, info)) return false;
+    const std::u16string_view folder = model_.Name(model_.Root());
+    if (!scan::SameNameIgnoringCase(info.folder, folder)) {
+        MessageBox(L"只能与同一文件夹的分析结果比较。\r当前：" + scan::ToWide(folder) +
+                       L"\r所选：" + scan::ToWide(info.folder),
+                   FMsgTitle, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    comparison_ = std::make_shared<const scan::ScanComparison>(model_, baseline);
+    model_.SetChangeKeys(&comparison_->Changes());
+    ShowColumn(scan::GridColumn::Change, true);
+    AppStatusBar.SetNote(
+        views::ComparisonNote(comparison_->TotalChange(), LocalDateText(info.time), FSeparators));
+    vts.SetSort({scan::GridColumn::Change, false});  // what grew most on top
+    StartTreemap();                                  // coloured by change
+    return true;
+}
+
+void TFormSpandle::EndComparison() {
+    model_.SetChangeKeys(nullptr);
+    comparison_.reset();
+    ShowColumn(scan::GridColumn::Change, false);
+    if (vts.Sort().column == scan::GridColumn::Change)
+        vts.SetSort({scan::GridColumn::Bytes, false});
+}
+
+std::wstring TFormSpandle::ChangeCellText(scan::NodeIndex node) const {
+    if (!comparison_ || node >= comparison_->Changes().size()) return {};
+    return views::ChangeText(comparison_->Change(node), comparison_->IsNew(node), FSeparators);
+}
+
+}  // namespace app

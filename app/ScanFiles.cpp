@@ -1,0 +1,39 @@
+#include "app/ScanFiles.h"
+
+#include <windows.h>
+
+#include "commands/ReplaceFile.h"
+#include "platform/FileStreams.h"
+#include "scan/ScanComparison.h"
+#include "scan/Utf16.h"
+
+namespace app {
+
+bool IsScanFileName(const std::wstring& path) {
+    constexpr std::u16string_view kExtension = u".spandle";
+    if (path.size() <= kExtension.size()) return false;
+    return scan::SameNameIgnoringCase(scan::ToUtf16(path.substr(path.size() - kExtension.size())),
+                                      kExtension);
+}
+
+uint64_t NowFileTime() {
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    return (uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+}
+
+std::optional<std::wstring> WriteScanFile(const std::wstring& path, const scan::TreeModel& model,
+                                          const scan::ScanInfo& info) {
+    return commands::WriteWholeOrNothing(path, [&](scan::ByteSink& sink) {
+        return scan::SaveScan(model, info, sink) == scan::ScanFileError::None;
+    });
+}
+
+scan::ScanFileError ReadScanFile(const std::wstring& path, scan::TreeModel& model,
+                                 scan::ScanInfo& info) {
+    platform::FileSource file;
+    if (!file.Open(path)) return scan::ScanFileError::ReadFailed;
+    return scan::LoadScan(file, model, info);
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+// Saved scans as files, for the window and the command-line report alike.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "scan/ScanFile.h"
+
+namespace app {
+
+// Whether a path names a saved scan (.spandle, any case) rather than a folder.
+bool IsScanFileName(const std::wstring& path);
+
+// Now, as the scan file keeps times: 100 ns since 1601-01-01 UTC.
+uint64_t NowFileTime();
+
+// Writes the scan whole or not at all (an older file of that name stays as it was); none
+// when done, else why not, for the user.
+std::optional<std::wstring> WriteScanFile(const std::wstring& path, const scan::TreeModel& model,
+                                          const scan::ScanInfo& info);
+
+// Reads a scan into an empty model; ReadFailed also when the file cannot be opened.
+scan::ScanFileError ReadScanFile(const std::wstring& path, scan::TreeModel& model,
+                                 scan::ScanInfo& info);
+
+}  // namespace app
