@@ -39,13 +39,14 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
                            c.alignment == widgets::Alignment::Right});
     }
     columns.push_back(commands::kMarkColumn);
+    const commands::Utf8Separators separators(FSeparators);
     commands::TreeExportRows rows(
         model_, std::move(columns),
-        [this](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
-            text = scan::ToUtf16(vtsGetText(node, column));
+        [this, &separators](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+            views::AppendCellUtf8(model_, node, column, separators, text);
         },
-        [this](scan::NodeIndex node, std::u16string& text) {
-            text = scan::ToUtf16(views::ExportMarkText(model_, node));
+        [this](scan::NodeIndex node, std::string& text) {
+            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model_, node)), text);
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

@@ -16,6 +16,8 @@ class TypesGridOwner final : public widgets::TreeGridOwner {
     void ApplySort(scan::SortOrder sort) override;
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;
+    HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
+    void MenuCommand(UINT command) override;
 
   private:
     TFormSpandle& form_;

@@ -57,6 +57,7 @@ TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
     widgets::SetErrorReporter([this](const std::exception& e) { ReportException(hwnd_, e); });
     CreateControls();
     PmTree = commands::CreatePmTree();
+    PmList = commands::CreateListMenu();
     FormCreate();
 }
 
@@ -67,6 +68,7 @@ TFormSpandle::~TFormSpandle() {
     }
     widgets::SetErrorReporter(nullptr);
     ::DestroyMenu(PmTree);
+    ::DestroyMenu(PmList);
 }
 
 void TFormSpandle::CreateWindowFrame() {

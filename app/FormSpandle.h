@@ -141,6 +141,9 @@ class TFormSpandle {
     void LargestHeaderClick(int column);
     void LargestActivated(widgets::RowId row);
     HMENU LargestPopupMenu(widgets::RowId row);
+    // The lists' 导出 items export the list itself, as shown; other items go to PmTreeCommand.
+    void ListMenuCommand(widgets::TreeGrid& list, UINT command);
+    void ExportList(widgets::TreeGrid& list, commands::ExportKind kind);
     // Result grid (FormGrid.cpp). FocusRow expands the row's folders, focuses and selects it.
     void FocusRow(scan::NodeIndex row);
     std::wstring vtsGetText(scan::NodeIndex node, scan::GridColumn column) const;
@@ -235,6 +238,7 @@ class TFormSpandle {
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;
     HMENU PmTree = nullptr;  // the grid's context menu, made with the commands
+    HMENU PmList = nullptr;  // the 类型 list's: its 导出 submenu
     scan::NumberSeparators FSeparators;
 
   private:

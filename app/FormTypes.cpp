@@ -4,6 +4,9 @@
 // largest file leads to its row in the grid.
 #include "app/FormListOwners.h"
 #include "app/FormSpandle.h"
+#include "commands/ContextMenu.h"
+#include "commands/ListExportRows.h"
+#include "commands/SaveExport.h"
 #include "scan/Utf16.h"
 #include "views/FileTypeLists.h"
 #include "widgets/Dpi.h"
@@ -155,6 +158,28 @@ HMENU TFormSpandle::LargestPopupMenu(widgets::RowId row) {
     return PmTree;
 }
 
+void TFormSpandle::ListMenuCommand(widgets::TreeGrid& list, UINT command) {
+    if (const auto kind = commands::ExportKindOf(command)) return ExportList(list, *kind);
+    PmTreeCommand(command);
+}
+
+void TFormSpandle::ExportList(widgets::TreeGrid& list, commands::ExportKind kind) {
+    std::vector<commands::ExportColumn> columns;
+    const std::vector<int> shown = list.VisibleColumns();
+    for (const int column : shown) {
+        const widgets::ColumnSpec& c = list.Column(column);
+        // Twips at 96 DPI: fifteen a pixel.
+        columns.push_back({scan::GridColumn::Name, scan::ToUtf16(c.caption),
+                           c.alignment == widgets::Alignment::Right, c.width * 15});
+    }
+    std::vector<uint32_t> rows;
+    for (uint32_t i = 0; i < list.VisibleCount(); ++i) rows.push_back(list.VisibleRowAt(i));
+    commands::ListExportRows exported(
+        std::move(columns), shown, std::move(rows),
+        [&list](uint32_t row, int column) { return list.CellText(row, column); });
+    commands::SaveExport(hwnd_, kind, exported);
+}
+
 std::wstring TypesGridOwner::CellText(widgets::RowId row, int column) const {
     return form_.TypesCellText(row, column);
 }
@@ -170,6 +195,12 @@ void TypesGridOwner::HeaderClick(int column) {
 }
 void TypesGridOwner::FocusChanged(widgets::RowId row, int) {
     form_.TypeSelected(row);
+}
+HMENU TypesGridOwner::PopupMenu(widgets::RowId, int, POINT) {
+    return form_.PmList;
+}
+void TypesGridOwner::MenuCommand(UINT command) {
+    form_.ListMenuCommand(form_.TypesGrid, command);
 }
 
 std::wstring LargestGridOwner::CellText(widgets::RowId row, int column) const {
@@ -191,7 +222,7 @@ HMENU LargestGridOwner::PopupMenu(widgets::RowId row, int, POINT) {
     return form_.LargestPopupMenu(row);
 }
 void LargestGridOwner::MenuCommand(UINT command) {
-    form_.PmTreeCommand(command);
+    form_.ListMenuCommand(form_.LargestGrid, command);
 }
 
 }  // namespace app

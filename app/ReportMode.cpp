@@ -92,13 +92,14 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
     }
     std::vector<commands::ExportColumn> columns = VisibleColumns();
     columns.push_back(commands::kMarkColumn);
+    const commands::Utf8Separators utf8Separators(separators);
     commands::TreeExportRows rows(
         model, std::move(columns),
-        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
-            text = scan::ToUtf16(views::CellText(model, node, column, separators));
+        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+            views::AppendCellUtf8(model, node, column, utf8Separators, text);
         },
-        [&model](scan::NodeIndex node, std::u16string& text) {
-            text = scan::ToUtf16(views::ExportMarkText(model, node));
+        [&model](scan::NodeIndex node, std::string& text) {
+            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model, node)), text);
         });
     return commands::RenderExport(KindOf(format), rows, sink);
 }

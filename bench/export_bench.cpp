@@ -19,6 +19,7 @@
 #include "commands/TreeExportRows.h"
 #include "scan/SizeMath.h"
 #include "scan/Utf16.h"
+#include "views/GridText.h"
 
 namespace {
 
@@ -54,42 +55,11 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
     }
 }
 
-// What the grid shows: name, grouped size, size text, share of the parent, share of the
-// total; the bar columns are empty.
+// What the grid shows, made as the program's exports make it.
 commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
-    return [&model](NodeIndex node, scan::GridColumn column, std::u16string& text) {
-        static const scan::NumberSeparators separators;
-        auto put = [&text](const std::wstring& wide) { text = scan::ToUtf16(wide); };
-        const NodeIndex parent = model.Parent(node);
-        const scan::Size size = model.SizeOf(node);
-        switch (static_cast<int>(column)) {
-            case 0:
-                text = model.Name(node);
-                break;
-            case 1:
-                if (size > 0) put(scan::FormatGrouped(size, separators.thousands));
-                break;
-            case 2:
-                put(scan::FormatSize(size, separators));
-                break;
-            case 3:
-                if (parent == scan::kNoNode) break;
-                if (model.SizeOf(parent) == 0) {
-                    text = u"- %";
-                    break;
-                }
-                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(parent)), L".") +
-                    L"%");
-                break;
-            case 5:
-                if (node == model.Root()) break;
-                put(scan::FormatShareNumber(scan::ShareScaled(size, model.SizeOf(model.Root())),
-                                            L".") +
-                    L"%");
-                break;
-            default:
-                break;
-        }
+    static const commands::Utf8Separators separators{scan::NumberSeparators{}};
+    return [&model](NodeIndex node, scan::GridColumn column, std::string& text) {
+        views::AppendCellUtf8(model, node, column, separators, text);
     };
 }
 

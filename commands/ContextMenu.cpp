@@ -36,15 +36,40 @@ void Append(HMENU menu, const Item& item) {
         ::AppendMenuW(menu, MF_STRING, item.command, item.caption);
 }
 
+void AppendExportMenu(HMENU menu) {
+    HMENU exportMenu = ::CreatePopupMenu();
+    for (const Item& item : kExportItems) Append(exportMenu, item);
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(exportMenu), L"导出");
+}
+
 }  // namespace
 
 HMENU CreatePmTree() {
     HMENU menu = ::CreatePopupMenu();
     for (const Item& item : kTopItems) Append(menu, item);
-    HMENU exportMenu = ::CreatePopupMenu();
-    for (const Item& item : kExportItems) Append(exportMenu, item);
-    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(exportMenu), L"导出");
+    AppendExportMenu(menu);
     return menu;
+}
+
+HMENU CreateListMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    AppendExportMenu(menu);
+    return menu;
+}
+
+std::optional<ExportKind> ExportKindOf(UINT command) {
+    switch (command) {
+        case kHtml1:
+            return ExportKind::Html;
+        case kRtf1:
+            return ExportKind::Rtf;
+        case kText1:
+            return ExportKind::Text;
+        case kCsv1:
+            return ExportKind::Csv;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace commands

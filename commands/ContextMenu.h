@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "commands/Export.h"
+
 namespace commands {
 
 // Command identifiers of the items, as the menu hands them back.
@@ -23,5 +27,10 @@ enum PmTreeCommand : UINT {
 
 // A new popup menu; the caller destroys it (with its submenu) by DestroyMenu.
 HMENU CreatePmTree();
+// The 类型 list's menu: the 导出 submenu alone (a type is no file to open).
+HMENU CreateListMenu();
+
+// The export an item of the 导出 submenu asks for; none for the other items.
+std::optional<ExportKind> ExportKindOf(UINT command);
 
 }  // namespace commands

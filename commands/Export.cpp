@@ -12,8 +12,9 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
             return MakeHtmlFormat(columns);
         case ExportKind::Rtf:
             return MakeRtfFormat(columns);
-        case ExportKind::Text:
         case ExportKind::Csv:
+            return MakeCsvFormat(columns);
+        case ExportKind::Text:
             break;
     }
     return MakeTextFormat(columns);
@@ -33,9 +34,8 @@ bool RenderExport(ExportKind kind, ExportRows& rows, ByteSink& sink) {
     const std::unique_ptr<ExportFormat> format = MakeFormat(kind, rows.Columns());
     format->Begin(out.Text());
     uint32_t depth = 0;
-    std::vector<std::u16string> cells;
-    while (!out.Failed() && rows.Next(depth, cells)) {
-        format->Row(depth, cells, out.Text());
+    while (!out.Failed() && rows.Next(depth)) {
+        format->Row(depth, rows, out.Text());
         out.Commit();
     }
     format->End(out.Text());

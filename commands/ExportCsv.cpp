@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/ByteScan.h"
+#include "commands/ExportFormat.h"
 #include "commands/Utf8Numbers.h"
 #include "scan/Utf16.h"
 
@@ -81,9 +83,7 @@ constexpr CsvColumn kCsvColumns[] = {
      }},
     {"大小",
      [](const CsvRow& r, std::string& out) {
-         scan::AppendUtf8(
-             scan::ToUtf16(scan::FormatSize(r.source.model.SizeOf(r.node), r.source.separators)),
-             out);
+         AppendSizeText(r.source.model.SizeOf(r.node), r.separators, out);
      }},
     {"占上级文件夹%",
      [](const CsvRow& r, std::string& out) {
@@ -121,10 +121,7 @@ constexpr CsvColumn kCsvColumns[] = {
 // break, doubling its quotes; most fields hold none and stay as written.
 void QuoteFieldFrom(size_t start, std::string& out) {
     const std::string_view field = std::string_view(out).substr(start);
-    // A plain loop: find_first_of searches the set once per character.
-    bool special = false;
-    for (const char c : field) special |= c == ',' || c == '"' || c == '\r' || c == '\n';
-    if (!special) return;
+    if (!ContainsAnyByte(field, ",\"\r\n")) return;
     std::string quoted = "\"";
     for (const char c : field) {
         if (c == '"') quoted += '"';
@@ -152,6 +149,35 @@ void WriteRow(const CsvRow& row, std::string& out) {
     }
     out += "\r\n";
 }
+
+// The header and rows of columns given by the caller: the exports of the lists.
+class CsvFormat final : public ExportFormat {
+  public:
+    explicit CsvFormat(const std::vector<ExportColumn>& columns) : columns_(columns) {}
+    void Begin(std::string& out) override {
+        out += "\xEF\xBB\xBF";
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (i > 0) out += ',';
+            const size_t start = out.size();
+            scan::AppendUtf8(columns_[i].caption, out);
+            QuoteFieldFrom(start, out);
+        }
+        out += "\r\n";
+    }
+    void Row(uint32_t, ExportRows& rows, std::string& out) override {
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (i > 0) out += ',';
+            const size_t start = out.size();
+            rows.AppendCell(i, out);
+            QuoteFieldFrom(start, out);
+        }
+        out += "\r\n";
+    }
+    void End(std::string&) override {}
+
+  private:
+    const std::vector<ExportColumn>& columns_;
+};
 
 // The walk's place: the ancestors of the current node and where each one's path ends.
 class PathTrail {
@@ -182,6 +208,10 @@ class PathTrail {
 };
 
 }  // namespace
+
+std::unique_ptr<ExportFormat> MakeCsvFormat(const std::vector<ExportColumn>& columns) {
+    return std::make_unique<CsvFormat>(columns);
+}
 
 bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     ExportOutput out(sink);

@@ -12,47 +12,58 @@ constexpr char kCaption[] = "Profiler Unit HTML Export";
 // and spreadsheets ignore cell padding), and they survive copying the table.
 constexpr char kIndent[] = "&nbsp;&nbsp;&nbsp;&nbsp;";
 
-void AppendEscaped(std::u16string_view text, std::string& out) {
+// UTF-8 in and out: the characters to escape are single bytes of their own.
+void AppendEscaped(std::string_view text, std::string& out) {
     size_t runStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* entity = nullptr;
         switch (text[i]) {
-            case u'&':
+            case '&':
                 entity = "&amp;";
                 break;
-            case u'<':
+            case '<':
                 entity = "&lt;";
                 break;
-            case u'>':
+            case '>':
                 entity = "&gt;";
                 break;
-            case u'"':
+            case '"':
                 entity = "&quot;";
                 break;
             default:
                 continue;
         }
-        scan::AppendUtf8(text.substr(runStart, i - runStart), out);
+        out += text.substr(runStart, i - runStart);
         out += entity;
         runStart = i + 1;
     }
-    scan::AppendUtf8(text.substr(runStart), out);
+    out += text.substr(runStart);
 }
 
-bool IsHtmlBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+bool NeedsEntities(std::string_view text) {
+    bool special = false;
+    for (const char c : text) special |= c == '&' || c == '<' || c == '>' || c == '"';
+    return special;
+}
+
+bool IsHtmlBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 // Whether HTML would fold the text's blanks: runs of them, blanks at either end and any
 // blank other than a space all read as one space or none.
-bool BlanksWouldFold(std::u16string_view text) {
+bool BlanksWouldFold(std::string_view text) {
     bool previousBlank = true;  // a blank at the start folds away
-    for (const char16_t c : text) {
+    for (const char c : text) {
         const bool blank = IsHtmlBlank(c);
-        if (blank && (previousBlank || c != u' ')) return true;
+        if (blank && (previousBlank || c != ' ')) return true;
         previousBlank = blank;
     }
     return !text.empty() && previousBlank;
+}
+
+void AppendIndent(uint32_t depth, std::string& out) {
+    for (uint32_t level = 0; level < depth; ++level) out += kIndent;
 }
 
 class HtmlFormat final : public ExportFormat {
@@ -75,23 +86,34 @@ class HtmlFormat final : public ExportFormat {
         out += std::string("<caption>") + kCaption + "</caption>\r\n<tr>";
         for (const ExportColumn& column : columns_) {
             out += "<th>";
-            AppendEscaped(column.caption, out);
+            AppendEscaped(scan::ToUtf8(column.caption), out);
             out += "</th>";
         }
         out += "</tr>\r\n";
     }
 
-    void Row(uint32_t depth, const std::vector<std::u16string>& cells, std::string& out) override {
+    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
         out += "<tr>";
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += columns_[i].alignRight ? "<td class=\"r\">" : "<td>";
-            const std::u16string_view cell = i < cells.size() ? cells[i] : std::u16string_view();
+            const size_t open = out.size();
+            const bool isName = static_cast<int>(i) == namePosition_;
+            if (isName) AppendIndent(depth, out);
+            const size_t start = out.size();
+            rows.AppendCell(i, out);
+            const std::string_view made = std::string_view(out).substr(start);
+            if (!NeedsEntities(made) && !BlanksWouldFold(made)) {
+                out += "</td>";
+                continue;
+            }
+            // Rare: made again around the text, escaped.
+            const std::string cell(made);
+            out.resize(open);
             // Every reader keeps the blanks of <pre> as they stand, unlike CSS white-space,
             // which LibreOffice ignores.
             const bool keepBlanks = BlanksWouldFold(cell);
             if (keepBlanks) out += "<pre>";
-            if (static_cast<int>(i) == namePosition_)
-                for (uint32_t level = 0; level < depth; ++level) out += kIndent;
+            if (isName) AppendIndent(depth, out);
             AppendEscaped(cell, out);
             out += keepBlanks ? "</pre></td>" : "</td>";
         }

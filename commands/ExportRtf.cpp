@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "commands/ExportFormat.h"
+#include "commands/Utf8Numbers.h"
+#include "scan/Utf16.h"
 
 namespace commands {
 namespace {
@@ -18,23 +21,70 @@ constexpr int kIndentTwips = 200;
 constexpr int kMinimumNameTwips = 1440;  // what deep rows keep for the name itself
 
 int WidthOf(const ExportColumn& column) {
+    if (column.twips > 0) return column.twips;
     const auto index = static_cast<size_t>(column.column);
     return index < std::size(kWidths) ? kWidths[index] : 1200;
 }
 
-void AppendEscaped(std::u16string_view text, std::string& out) {
-    for (const char16_t c : text) {
-        if (c == u'\\' || c == u'{' || c == u'}') {
+// \u takes a signed 16-bit value; "?" is what readers without Unicode show.
+void AppendUnitEscape(char32_t unit, std::string& out) {
+    out += "\\u";
+    if (unit >= 0x8000) {
+        out += '-';
+        unit = 0x10000 - unit;
+    }
+    AppendDecimal(unit, out);
+    out += '?';
+}
+
+// One character of UTF-8 at the start of text: its code point and length; a byte that
+// starts no valid sequence reads as U+FFFD of length 1.
+std::pair<char32_t, size_t> NextCodePoint(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || length > text.size()) return {0xFFFD, 1};
+    char32_t c = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return {0xFFFD, 1};
+        c = c << 6 | (next & 0x3F);
+    }
+    return {c, length};
+}
+
+bool NeedsEscapes(std::string_view text) {
+    bool special = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        special |= byte < 0x20 || byte >= 0x80 || c == '\\' || c == '{' || c == '}';
+    }
+    return special;
+}
+
+// UTF-8 in, ASCII out: every other character as the \u escapes of its UTF-16 code units.
+void AppendEscaped(std::string_view text, std::string& out) {
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x80) {
-            out += static_cast<char>(c);
+            out += c;
+        } else if (byte >= 0x20 && byte < 0x80) {
+            out += c;
+        } else if (byte < 0x80) {
+            AppendUnitEscape(byte, out);
         } else {
-            // \u takes a signed 16-bit value; "?" is what readers without Unicode show.
-            out += "\\u";
-            out += std::to_string(c < 0x8000 ? int{c} : int{c} - 0x10000);
-            out += '?';
+            const auto [point, length] = NextCodePoint(text.substr(i));
+            if (point < 0x10000) {
+                AppendUnitEscape(point, out);
+            } else {
+                AppendUnitEscape(0xD800 + ((point - 0x10000) >> 10), out);
+                AppendUnitEscape(0xDC00 + ((point - 0x10000) & 0x3FF), out);
+            }
+            i += length;
+            continue;
         }
+        ++i;
     }
 }
 
@@ -66,24 +116,32 @@ class RtfFormat final : public ExportFormat {
         out += headerDefinition_;  // ruled below, repeated on every page
         for (const ExportColumn& column : columns_) {
             out += "\\pard\\intbl\\b ";
-            AppendEscaped(column.caption, out);
+            AppendEscaped(scan::ToUtf8(column.caption), out);
             out += "\\b0\\cell ";
         }
         out += "\\row\r\n";
     }
 
-    void Row(uint32_t depth, const std::vector<std::u16string>& cells, std::string& out) override {
+    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
         out += rowDefinition_;
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += "\\pard\\intbl";
             if (static_cast<int>(i) == namePosition_) {
                 out += "\\li";
-                out += std::to_string(std::min<int64_t>(int64_t{depth} * kIndentTwips, maxIndent_));
+                AppendDecimal(std::min<uint64_t>(uint64_t{depth} * kIndentTwips,
+                                                 static_cast<uint64_t>(std::max(maxIndent_, 0))),
+                              out);
             } else if (columns_[i].alignRight) {
                 out += "\\qr";
             }
             out += ' ';
-            if (i < cells.size()) AppendEscaped(cells[i], out);
+            const size_t start = out.size();
+            rows.AppendCell(i, out);
+            if (NeedsEscapes(std::string_view(out).substr(start))) {
+                const std::string cell = out.substr(start);
+                out.resize(start);
+                AppendEscaped(cell, out);
+            }
             out += "\\cell ";
         }
         out += "\\row\r\n";

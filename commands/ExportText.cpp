@@ -3,6 +3,7 @@
 // doubled, so a reader can always split the row again.
 #include <string_view>
 
+#include "commands/ByteScan.h"
 #include "commands/ExportFormat.h"
 #include "scan/Utf16.h"
 
@@ -11,21 +12,20 @@ namespace {
 
 constexpr char kSeparator = '\t';
 
-void AppendField(std::u16string_view text, std::string& out) {
-    // A plain loop: find_first_of searches the set once per character.
-    bool special = false;
-    for (const char16_t c : text) special |= c == u'\t' || c == u'"' || c == u'\r' || c == u'\n';
-    if (!special) {
-        scan::AppendUtf8(text, out);
-        return;
-    }
+// Quotes the field that ends out from start where it holds a special character; UTF-8, where
+// the four are single bytes of their own.
+void QuoteInPlace(std::string& out, size_t start) {
+    if (!ContainsAnyByte(std::string_view(out).substr(start), "\t\"\r\n")) return;
+    const std::string field = out.substr(start);
+    const std::string_view text = field;
+    out.resize(start);
     out += '"';
-    for (size_t start = 0;;) {
-        const size_t quote = text.find(u'"', start);
-        scan::AppendUtf8(text.substr(start, quote - start), out);
-        if (quote == std::u16string_view::npos) break;
+    for (size_t from = 0;;) {
+        const size_t quote = text.find('"', from);
+        out += text.substr(from, quote - from);
+        if (quote == std::string_view::npos) break;
         out += "\"\"";
-        start = quote + 1;
+        from = quote + 1;
     }
     out += '"';
 }
@@ -39,16 +39,20 @@ class TextFormat final : public ExportFormat {
         out += "\xEF\xBB\xBF";
         for (size_t i = 0; i < columns_.size(); ++i) {
             if (i > 0) out += kSeparator;
-            AppendField(columns_[i].caption, out);
+            const size_t start = out.size();
+            scan::AppendUtf8(columns_[i].caption, out);
+            QuoteInPlace(out, start);
         }
         out += "\r\n";
     }
 
-    void Row(uint32_t depth, const std::vector<std::u16string>& cells, std::string& out) override {
+    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
         for (size_t i = 0; i < columns_.size(); ++i) {
             if (i > 0) out += kSeparator;
             if (static_cast<int>(i) == namePosition_) out.append(depth, kSeparator);
-            if (i < cells.size()) AppendField(cells[i], out);
+            const size_t start = out.size();
+            rows.AppendCell(i, out);
+            QuoteInPlace(out, start);
         }
         out += "\r\n";
     }

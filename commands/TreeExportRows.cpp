@@ -10,20 +10,20 @@ TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportC
       markText_(std::move(markText)),
       next_(model.Root()) {}
 
-bool TreeExportRows::Next(uint32_t& depth, std::vector<std::u16string>& cells) {
-    if (next_ == scan::kNoNode) return false;
-    depth = model_.Level(next_);
-    cells.resize(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        cells[i].clear();
-        if (!columns_[i].mark) {
-            cellText_(next_, columns_[i].column, cells[i]);
-        } else if (markText_) {
-            markText_(next_, cells[i]);
-        }
-    }
-    next_ = model_.Next(next_);
+bool TreeExportRows::Next(uint32_t& depth) {
+    current_ = next_;
+    if (current_ == scan::kNoNode) return false;
+    depth = model_.Level(current_);
+    next_ = model_.Next(current_);
     return true;
+}
+
+void TreeExportRows::AppendCell(size_t i, std::string& out) {
+    if (!columns_[i].mark) {
+        cellText_(current_, columns_[i].column, out);
+    } else if (markText_) {
+        markText_(current_, out);
+    }
 }
 
 }  // namespace commands

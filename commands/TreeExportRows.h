@@ -11,24 +11,25 @@ namespace commands {
 
 class TreeExportRows final : public ExportRows {
   public:
-    // Sets text to what the grid shows in the node's cell of the column.
+    // Appends to text (UTF-8) what the grid shows in the node's cell.
     using CellText =
-        std::function<void(scan::NodeIndex node, scan::GridColumn column, std::u16string& text)>;
+        std::function<void(scan::NodeIndex node, scan::GridColumn column, std::string& text)>;
 
-    // Sets text to the node's mark; asked for the columns marked `mark`.
-    using MarkText = std::function<void(scan::NodeIndex node, std::u16string& text)>;
+    // Appends to text (UTF-8) the node's mark; asked for the columns marked `mark`.
+    using MarkText = std::function<void(scan::NodeIndex node, std::string& text)>;
 
     TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
                    CellText cellText, MarkText markText = {});
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
-    bool Next(uint32_t& depth, std::vector<std::u16string>& cells) override;
+    bool Next(uint32_t& depth) override;
+    void AppendCell(size_t i, std::string& out) override;
 
   private:
     const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
     CellText cellText_;
     MarkText markText_;
-    scan::NodeIndex next_;
+    scan::NodeIndex current_ = scan::kNoNode, next_;
 };
 
 }  // namespace commands

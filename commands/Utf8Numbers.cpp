@@ -26,9 +26,13 @@ void AppendDecimal(uint64_t value, std::string& out) {
 void AppendGrouped(uint64_t value, std::string_view thousands, std::string& out) {
     char digits[20];
     char* const end = digits + sizeof digits;
-    for (char* p = DigitsBefore(end, value); p != end;) {
-        out += *p++;
-        if (p != end && (end - p) % 3 == 0) out += thousands;
+    const char* p = DigitsBefore(end, value);
+    // The first group holds one to three digits, every later one three.
+    const size_t first = static_cast<size_t>(end - p - 1) % 3 + 1;
+    out.append(p, first);
+    for (p += first; p != end; p += 3) {
+        out += thousands;
+        out.append(p, 3);
     }
 }
 
@@ -83,6 +87,17 @@ void AppendSharePercent(scan::Share share, std::string& out) {
     out += static_cast<char>('0' + fraction / 100);
     out += static_cast<char>('0' + fraction / 10 % 10);
     out += static_cast<char>('0' + fraction % 10);
+}
+
+void AppendShareNumber(scan::Share share, std::string_view decimal, std::string& out) {
+    const uint64_t magnitude =
+        share < 0 ? uint64_t{0} - static_cast<uint64_t>(share) : static_cast<uint64_t>(share);
+    const uint64_t hundredths = (magnitude + 5) / 10;
+    if (share < 0 && hundredths > 0) out += '-';
+    AppendDecimal(hundredths / 100, out);
+    out += decimal;
+    out += static_cast<char>('0' + hundredths % 100 / 10);
+    out += static_cast<char>('0' + hundredths % 10);
 }
 
 }  // namespace commands

@@ -28,4 +28,7 @@ void AppendSizeText(scan::Size size, const Utf8Separators& separators, std::stri
 // A share as a plain number of percent with its three exact decimals: "81.034", "100.000".
 void AppendSharePercent(scan::Share share, std::string& out);
 
+// What scan::FormatShareNumber makes: two decimals, rounded, with the given separator.
+void AppendShareNumber(scan::Share share, std::string_view decimal, std::string& out);
+
 }  // namespace commands

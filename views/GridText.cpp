@@ -76,6 +76,53 @@ std::wstring ExportMarkText(const TreeModel& model, NodeIndex node) {
     return mark.word == L"硬链接" ? mark.tip : mark.word;
 }
 
+namespace {
+
+void AppendShareUtf8(Size part, Size whole, std::string_view decimal, std::string& out) {
+    if (whole == 0) {
+        out += "- %";
+        return;
+    }
+    commands::AppendShareNumber(scan::ShareScaled(part, whole), decimal, out);
+    out += '%';
+}
+
+}  // namespace
+
+void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
+                    const commands::Utf8Separators& separators, std::string& out) {
+    if (node == kNoNode || node >= model.Count()) return;
+    const Size size = model.SizeOf(node);
+    const NodeIndex parent = model.Parent(node);
+    switch (column) {
+        case GridColumn::Name:
+            scan::AppendUtf8(model.Name(node), out);
+            break;
+        case GridColumn::Bytes:
+            if (size != 0)
+                commands::AppendGrouped(static_cast<uint64_t>(size), separators.thousands, out);
+            break;
+        case GridColumn::SizeText:
+            commands::AppendSizeText(size, separators, out);
+            break;
+        case GridColumn::FolderShare:
+            if (parent != kNoNode)
+                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal,
+                                out);
+            break;
+        case GridColumn::TotalShare:
+            if (node != model.Root())
+                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(model.Root()),
+                                separators.decimal, out);
+            break;
+        case GridColumn::SizeOnDisk:
+            commands::AppendSizeText(model.SizeOnDisk(node), separators, out);
+            break;
+        default:
+            break;
+    }
+}
+
 std::wstring NotFullyReadNote(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return {};
     switch (model.ReadStateOf(node)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/Utf8Numbers.h"
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
 #include "widgets/GridColumns.h"
@@ -26,6 +27,9 @@ extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
 
 std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                       const scan::NumberSeparators& separators);
+// The same text appended as UTF-8, made without wide strings: the exports make millions.
+void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
+                    const commands::Utf8Separators& separators, std::string& out);
 
 // The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
 // with its tooltip; none for other rows.

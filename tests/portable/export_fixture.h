@@ -20,11 +20,13 @@ class FixtureRows final : public ExportRows {
         : columns_(std::move(columns)), rows_(std::move(rows)) {}
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     const std::vector<FixtureRow>& Rows() const { return rows_; }
-    bool Next(uint32_t& depth, std::vector<std::u16string>& cells) override {
+    bool Next(uint32_t& depth) override {
         if (next_ == rows_.size()) return false;
-        depth = rows_[next_].depth;
-        cells = rows_[next_++].cells;
+        depth = rows_[next_++].depth;
         return true;
+    }
+    void AppendCell(size_t i, std::string& out) override {
+        scan::AppendUtf8(rows_[next_ - 1].cells.at(i), out);
     }
 
   private:
@@ -39,12 +41,14 @@ class RepeatedRows final : public ExportRows {
     RepeatedRows(std::vector<ExportColumn> columns, FixtureRow row, size_t count)
         : columns_(std::move(columns)), row_(std::move(row)), left_(count) {}
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
-    bool Next(uint32_t& depth, std::vector<std::u16string>& cells) override {
+    bool Next(uint32_t& depth) override {
         if (left_ == 0) return false;
         --left_;
         depth = row_.depth;
-        cells = row_.cells;
         return true;
+    }
+    void AppendCell(size_t i, std::string& out) override {
+        scan::AppendUtf8(row_.cells.at(i), out);
     }
     size_t Left() const { return left_; }
 

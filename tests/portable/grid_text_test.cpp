@@ -4,6 +4,7 @@
 
 #include "scan/NameOrder.h"
 #include "scan/TreeModel.h"
+#include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
 #include "views/GridText.h"
 
@@ -68,6 +69,33 @@ TEST_F(GridTextTest, CellTextsOfEveryKindOfRow) {
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::FolderShare)], L"- %");
     EXPECT_EQ(Row(zeroInEmpty)[static_cast<size_t>(GridColumn::TotalShare)], L"0,00%");
     EXPECT_EQ(CellText(model, scan::kNoNode, GridColumn::Name, separators), L"");
+}
+
+// The exports make the same texts in UTF-8 by their own faster way: every node, column and
+// kind of separator agrees, sizes of every unit and rounding edge included.
+TEST_F(GridTextTest, TheExportsUtf8CellsAreTheGridsTexts) {
+    scan::TreeModel large{gbk};
+    const NodeIndex files =
+        large.AppendChildren(large.AddRoot(u"E:\\", kFolder),
+                             std::vector<scan::NewNode>(6, scan::NewNode{u"Песня 😀", 0, 0, 0}));
+    const uint64_t added[] = {1023, 1048575, 1572864 - 52429, 1073741823, 5368709120ull * 1000, 1};
+    for (int i = 0; i < 6; ++i) large.AddSize(files + i, added[i], added[i] / 3);
+    for (const scan::NumberSeparators& regional :
+         {separators, scan::NumberSeparators{}, scan::NumberSeparators{L"\u00A0", L"\u066B"}}) {
+        const commands::Utf8Separators utf8(regional);
+        for (const scan::TreeModel* tree : {&model, &large}) {
+            for (NodeIndex node = 0; node < tree->Count(); ++node) {
+                for (int c = 0; c < scan::kGridColumnCount; ++c) {
+                    const auto column = static_cast<GridColumn>(c);
+                    std::string made;
+                    AppendCellUtf8(*tree, node, column, utf8, made);
+                    EXPECT_EQ(made,
+                              scan::ToUtf8(scan::ToUtf16(CellText(*tree, node, column, regional))))
+                        << "node " << node << " column " << c;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GridTextTest, AnEmptyAnalysisShowsNoTotalShare) {

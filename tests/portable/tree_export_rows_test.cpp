@@ -2,6 +2,7 @@
 
 #include "commands/ExportFormat.h"
 #include "commands/TreeExportRows.h"
+#include "scan/Utf16.h"
 #include "shared/FakeCodePage.h"
 
 namespace commands {
@@ -20,19 +21,25 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     std::vector<int> asked;
     TreeExportRows rows(
         model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
-        [&](scan::NodeIndex node, scan::GridColumn column, std::u16string& text) {
+        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
             asked.push_back(static_cast<int>(column));
-            text = column == scan::GridColumn::Name ? std::u16string(model.Name(node)) : u"x";
+            text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
         });
     EXPECT_EQ(rows.Columns().size(), 2u);
-    std::vector<std::pair<uint32_t, std::vector<std::u16string>>> read;
+    std::vector<std::pair<uint32_t, std::vector<std::string>>> read;
     uint32_t depth;
-    std::vector<std::u16string> cells;
-    while (rows.Next(depth, cells)) read.emplace_back(depth, cells);
-    const decltype(read) expected = {{0, {u"x", u"D:\\数据"}},
-                                     {1, {u"x", u"folder"}},
-                                     {2, {u"x", u"inside.bin"}},
-                                     {1, {u"x", u"small"}}};
+    std::vector<std::string> cells;
+    const auto next = [&] {
+        if (!rows.Next(depth)) return false;
+        cells.assign(rows.Columns().size(), "");
+        for (size_t i = 0; i < cells.size(); ++i) rows.AppendCell(i, cells[i]);
+        return true;
+    };
+    while (next()) read.emplace_back(depth, cells);
+    const decltype(read) expected = {{0, {"x", "D:\\数据"}},
+                                     {1, {"x", "folder"}},
+                                     {2, {"x", "inside.bin"}},
+                                     {1, {"x", "small"}}};
     EXPECT_EQ(read, expected);
     EXPECT_EQ(asked, (std::vector<int>{5, 0, 5, 0, 5, 0, 5, 0}));
 }
@@ -49,18 +56,21 @@ TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
     EXPECT_EQ(NamePosition(columns), 1);
     TreeExportRows rows(
         model, columns,
-        [&](scan::NodeIndex node, scan::GridColumn, std::u16string& text) {
-            text = model.Name(node);
+        [&](scan::NodeIndex node, scan::GridColumn, std::string& text) {
+            text += scan::ToUtf8(model.Name(node));
         },
-        [&](scan::NodeIndex node, std::u16string& text) {
-            if (node == file) text = u"硬链接：共 2 个名称";
+        [&](scan::NodeIndex node, std::string& text) {
+            if (node == file) text += "硬链接：共 2 个名称";
         });
     uint32_t depth;
-    std::vector<std::u16string> cells;
-    ASSERT_TRUE(rows.Next(depth, cells));
-    EXPECT_EQ(cells, (std::vector<std::u16string>{u"", u"D:\\数据"}));
-    ASSERT_TRUE(rows.Next(depth, cells));
-    EXPECT_EQ(cells, (std::vector<std::u16string>{u"硬链接：共 2 个名称", u"a.bin"}));
+    const auto cellsOfNextRow = [&] {
+        std::vector<std::string> cells(2);
+        EXPECT_TRUE(rows.Next(depth));
+        for (size_t i = 0; i < cells.size(); ++i) rows.AppendCell(i, cells[i]);
+        return cells;
+    };
+    EXPECT_EQ(cellsOfNextRow(), (std::vector<std::string>{"", "D:\\数据"}));
+    EXPECT_EQ(cellsOfNextRow(), (std::vector<std::string>{"硬链接：共 2 个名称", "a.bin"}));
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // the others on the treemap.
 #include <algorithm>
 
+#include "commands/ContextMenu.h"
 #include "scan/Utf16.h"
+#include "shared/CsvReader.h"
+#include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -105,6 +108,31 @@ TEST_F(TypePages, ChoosingATypeDimsTheOthersOnTheTreemap) {
     EXPECT_EQ(colourAt(jpg), jpgBefore);
     EXPECT_LT(grey(colourAt(docx)), grey(docxBefore) / 2) << "the other types fade";
     testing_support::SaveScreenshot(form->Handle(), L"treemap-type-chosen");
+}
+
+// The lists' 导出 items write the list as shown, not the tree: its columns, its order.
+TEST_F(TypePages, EachListExportsItselfAsShown) {
+    Analyse();
+    const std::wstring largest = temp.Path() + L"\\largest.csv",
+                       types = temp.Path() + L"\\types.txt";
+    services.saveAnswers = {largest, types};
+    form->ListMenuCommand(form->LargestGrid, commands::kCsv1);
+    const auto records = testing_support::ReadCsv(testing_support::ReadWholeFile(largest));
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records[0], (testing_support::CsvRecord{"名称", "文件夹", "大小(字节)", "大小",
+                                                      "百分比", "类型"}));
+    EXPECT_EQ(records[1][0], "a.JPG");
+    EXPECT_EQ(records[1][2], "300,000");
+    EXPECT_EQ(records[4][1], testing_support::Utf8(temp.Path() + L"\\照片.旧"));
+    EXPECT_EQ(records[6][0], "空.txt");
+
+    form->TypesHeaderClick(0);  // by extension, as the user sorted it
+    form->ListMenuCommand(form->TypesGrid, commands::kText1);
+    const std::string text = testing_support::ReadWholeFile(types);
+    EXPECT_EQ(text.substr(0, 3 + 9 + 1), "\xEF\xBB\xBF扩展名\t");
+    EXPECT_LT(text.find("(无扩展名)"), text.find(".docx"));
+    EXPECT_LT(text.find(".docx"), text.find(".jpg\t"));
+    EXPECT_EQ(services.saveRequests.size(), 2u);
 }
 
 }  // namespace
