@@ -21,6 +21,8 @@ constexpr uint32_t Tag(const char (&t)[5]) {
 constexpr uint32_t kInfoBlock = Tag("INFO");
 constexpr uint32_t kNodeBlock = Tag("NODE");
 constexpr uint32_t kEndBlock = Tag("END.");
+constexpr uint32_t kLinkBlock = Tag("LINK");
+constexpr size_t kLinkEntryBytes = 12;  // a name, the file's name count, its counted name
 
 constexpr size_t kBlockHeadBytes = 8;  // kind, payload length
 constexpr size_t kBlockTailBytes = 4;  // checksum of kind, length and payload

@@ -1,6 +1,7 @@
 // Reads a scan file into a model block by block. Each folder gets its children in one piece,
 // as a scan gives them; folder totals are taken as written (they need not be the sum of the
 // children, a hard link counts once), so nothing is added up again.
+#include <algorithm>
 #include <deque>
 #include <new>
 #include <stdexcept>
@@ -179,15 +180,28 @@ uint32_t ReadInfo(std::string_view payload, ScanInfo& info) {
     return nodes;
 }
 
+// A LINK block's entries: names of hard-linked files by their place in the file.
+void ReadLinks(std::string_view payload, uint32_t nodes, std::vector<LinkedName>& linked) {
+    Require(payload.size() % kLinkEntryBytes == 0);
+    for (const char* p = payload.data(); p != payload.data() + payload.size();
+         p += kLinkEntryBytes) {
+        const LinkedName name{Get32(p), Get32(p + 4), Get32(p + 8)};
+        Require(name.node < nodes && name.countedName < nodes && name.names >= 2);
+        linked.push_back(name);
+    }
+}
+
 void ReadTree(BlockReader& blocks, TreeModel& model, ScanInfo& info) {
     blocks.ReadHeader();
     Require(blocks.Next() == kInfoBlock);
     const uint32_t expected = ReadInfo(blocks.Payload(), info);
     Require(expected != 0 && expected != kNoNode);
     TreeLoader loader(model);
+    std::vector<LinkedName> linked;
     for (;;) {
         const uint32_t kind = blocks.Next();
         if (kind == kEndBlock) break;
+        if (kind == kLinkBlock) ReadLinks(blocks.Payload(), expected, linked);
         if (kind != kNodeBlock) continue;  // a later minor addition: skipped, still checked
         for (std::string_view payload = blocks.Payload(); !payload.empty();) {
             loader.Take(payload);
@@ -197,6 +211,12 @@ void ReadTree(BlockReader& blocks, TreeModel& model, ScanInfo& info) {
     Require(blocks.Payload().size() >= 4 && Get32(blocks.Payload().data()) == expected);
     Require(loader.Complete() && loader.NodesRead() == expected);
     Require(blocks.AtEnd());
+    std::sort(linked.begin(), linked.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
+    Require(std::adjacent_find(linked.begin(), linked.end(), [](const auto& a, const auto& b) {
+                return a.node == b.node;
+            }) == linked.end());
+    model.SetLinkedNames(std::move(linked));
 }
 
 }  // namespace

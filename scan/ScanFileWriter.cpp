@@ -2,6 +2,7 @@
 // folders were written (breadth first), so the reader can give each folder its block of
 // children in one piece, as a scan does.
 #include <deque>
+#include <map>
 
 #include "scan/Crc32c.h"
 #include "scan/ScanFile.h"
@@ -58,18 +59,52 @@ void WriteInfo(BlockWriter& writer, const TreeModel& model, const ScanInfo& info
     writer.Begin(kInfoBlock);
     std::string& out = writer.Payload();
     Put64(out, info.time);
-    Put32(out, model.Count());
+    Put32(out, model.ReachableCount());
     Put32(out, static_cast<uint32_t>(info.method));
     Put32(out, static_cast<uint32_t>(info.folder.size()));
     PutUnits(out, info.folder);
     writer.End();
 }
 
-void WriteNodes(BlockWriter& writer, const TreeModel& model) {
+// The names of hard-linked files by their place in the file, which is what the reader's
+// model numbers them by.
+class LinkedPlaces {
+  public:
+    void Note(const TreeModel& model, NodeIndex node) {
+        if (model.NameCount(node) > 1) places_.emplace(node, written_);
+        ++written_;
+    }
+    uint32_t Written() const { return written_; }
+    void Write(BlockWriter& writer, const TreeModel& model) const {
+        if (places_.empty()) return;
+        writer.Begin(kLinkBlock);
+        for (const auto& [node, place] : places_) {
+            if (writer.Payload().size() >= kBlockTarget) {
+                writer.End();
+                writer.Begin(kLinkBlock);
+            }
+            const auto counted = places_.find(model.CountedName(node));
+            Put32(writer.Payload(), place);
+            Put32(writer.Payload(), model.NameCount(node));
+            Put32(writer.Payload(), counted == places_.end() ? place : counted->second);
+        }
+        writer.End();
+    }
+
+  private:
+    std::map<NodeIndex, uint32_t> places_;
+    uint32_t written_ = 0;
+};
+
+// Returns the number of nodes written: those reachable from the root (a refresh or a delete
+// leaves replaced nodes in the model, unreachable).
+uint32_t WriteNodes(BlockWriter& writer, const TreeModel& model) {
     // Folders whose children are still to be written, in the order they were written.
     std::deque<NodeIndex> waiting{model.Root()};
+    LinkedPlaces linked;
     writer.Begin(kNodeBlock);
     PutRecord(writer.Payload(), model, model.Root());
+    linked.Note(model, model.Root());
     while (!waiting.empty() && writer.ok()) {
         const NodeIndex folder = waiting.front();
         waiting.pop_front();
@@ -82,9 +117,12 @@ void WriteNodes(BlockWriter& writer, const TreeModel& model) {
                 writer.Begin(kNodeBlock);
             }
             PutRecord(writer.Payload(), model, child);
+            linked.Note(model, child);
         }
     }
     writer.End();
+    linked.Write(writer, model);
+    return linked.Written();
 }
 
 }  // namespace
@@ -97,9 +135,9 @@ ScanFileError SaveScan(const TreeModel& model, const ScanInfo& info, ByteSink& s
     if (!sink.Write(header)) return ScanFileError::WriteFailed;
     BlockWriter writer(sink);
     WriteInfo(writer, model, info);
-    WriteNodes(writer, model);
+    const uint32_t written = WriteNodes(writer, model);
     writer.Begin(kEndBlock);
-    Put32(writer.Payload(), model.Count());
+    Put32(writer.Payload(), written);
     writer.End();
     return writer.ok() ? ScanFileError::None : ScanFileError::WriteFailed;
 }

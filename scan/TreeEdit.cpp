@@ -119,11 +119,14 @@ void RemoveNode(TreeModel& model, NodeIndex node) {
     }
     model.DetachChildren(parent);
     const NodeIndex block = model.AppendChildren(parent, nodes);
+    std::vector<std::pair<NodeIndex, NodeIndex>> renumbered;
     for (size_t k = 0; k < kept.size(); ++k) {
         const NodeIndex made = block + static_cast<NodeIndex>(k);
         model.SetReadState(made, model.ReadStateOf(kept[k]));
         model.MoveChildren(kept[k], made);
+        renumbered.emplace_back(kept[k], made);
     }
+    model.RenumberLinkedNames(renumbered);
     model.SubtractSize(parent, bytes, onDisk);
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scan/NameArena.h"
@@ -87,6 +88,9 @@ class TreeModel {
     void MoveChildren(NodeIndex from, NodeIndex to);
     // Takes bytes (and bytes on disk) from the node and from every folder above it.
     void SubtractSize(NodeIndex node, uint64_t bytes, uint64_t onDisk);
+    // Nodes made anew for old ones (a block rebuilt by an edit) keep their hard-link marks:
+    // each pair is (old node, new node).
+    void RenumberLinkedNames(const std::vector<std::pair<NodeIndex, NodeIndex>>& renumbered);
     // Nodes reachable from the root: Count() less the detached ones.
     uint32_t ReachableCount() const { return count_ - unreachable_; }
 

@@ -1,6 +1,8 @@
 // Edits of a finished tree: a folder's block of children dropped or handed to another
 // folder, and sizes taken away. The display orders are rebuilt when next asked for.
+#include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "scan/TreeModel.h"
@@ -42,6 +44,22 @@ void TreeModel::MoveChildren(NodeIndex from, NodeIndex to) {
     At(from).countAndFlags &= ~kCountMask;
     unreachable_ -= NodesBelow(to);
     InvalidateDisplayOrder();
+}
+
+void TreeModel::RenumberLinkedNames(
+    const std::vector<std::pair<NodeIndex, NodeIndex>>& renumbered) {
+    if (linkedNames_.empty()) return;
+    const std::unordered_map<NodeIndex, NodeIndex> to(renumbered.begin(), renumbered.end());
+    const auto moved = [&to](NodeIndex node) {
+        const auto it = to.find(node);
+        return it == to.end() ? node : it->second;
+    };
+    for (LinkedName& name : linkedNames_) {
+        name.node = moved(name.node);
+        name.countedName = moved(name.countedName);
+    }
+    std::sort(linkedNames_.begin(), linkedNames_.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
 }
 
 void TreeModel::SubtractSize(NodeIndex node, uint64_t bytes, uint64_t onDisk) {

@@ -1,5 +1,6 @@
 // The scan file: a tree written and read back is the same tree, node for node; a damaged,
 // cut, empty or newer file is refused with its reason.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "scan/EntryRecord.h"
 #include "scan/ScanFile.h"
 #include "scan/ScanFileLayout.h"
+#include "scan/TreeEdit.h"
 #include "shared/FakeCodePage.h"
 #include "shared/MemoryStreams.h"
 
@@ -69,6 +71,8 @@ void ExpectSameTree(const TreeModel& a, NodeIndex x, const TreeModel& b, NodeInd
     EXPECT_EQ(a.SizeOnDisk(x), b.SizeOnDisk(y));
     EXPECT_EQ(a.HasFlag(x, kNodeLinkNotFollowed), b.HasFlag(y, kNodeLinkNotFollowed));
     EXPECT_EQ(a.ReadStateOf(x), b.ReadStateOf(y));
+    EXPECT_EQ(a.NameCount(x), b.NameCount(y));
+    EXPECT_EQ(a.IsFurtherName(x), b.IsFurtherName(y));
     ASSERT_EQ(a.ChildCount(x), b.ChildCount(y));
     for (uint32_t i = 0; i < a.ChildCount(x); ++i)
         ExpectSameTree(a, a.Child(x, i), b, b.Child(y, i));
@@ -83,6 +87,24 @@ TEST_F(ScanFile, RoundTripKeepsEveryNode) {
     EXPECT_EQ(loadedInfo.method, ScanMethod::Walk);
     // Folder totals are kept as written, not added up again.
     EXPECT_EQ(loaded.SizeOf(loaded.Child(loaded.Root(), 0)), (5ll << 30) + 1);
+}
+
+// The marks of hard links come back on the same names, and a tree a delete has edited (its
+// old nodes left unreachable in the model) is written as the tree on screen.
+TEST_F(ScanFile, HardLinkMarksAndAnEditedTreeRoundTrip) {
+    const NodeIndex root = source.Root(), docs = source.Child(root, 0);
+    const NodeIndex a = source.Child(root, 3), report = source.Child(docs, 0);
+    std::vector<LinkedName> sorted = {{report, 2, a}, {a, 2, a}};
+    std::sort(sorted.begin(), sorted.end(),
+              [](const LinkedName& x, const LinkedName& y) { return x.node < y.node; });
+    source.SetLinkedNames(sorted);
+    RemoveNode(source, source.Child(root, 2));  // the unreadable folder
+    ASSERT_LT(source.ReachableCount(), source.Count());
+    EXPECT_EQ(source.NameCount(source.Child(root, 2)), 2u) << "a sibling's delete keeps the mark";
+    ASSERT_EQ(Load(Saved()), ScanFileError::None);
+    ExpectSameTree(source, root, loaded, loaded.Root());
+    EXPECT_EQ(loaded.Count(), source.ReachableCount());
+    EXPECT_EQ(loaded.NameCount(loaded.Child(loaded.Child(loaded.Root(), 0), 0)), 2u);
 }
 
 TEST_F(ScanFile, ManyBlocksAndTheLongestNameRoundTrip) {
