@@ -38,8 +38,8 @@ class TableReader final : public DirectoryReader {
             if (cut != std::u16string::npos)
                 attributes = rest[cut] == u'>' && cut + 1 == rest.size() ? 0x410 : 0x10;
             const uint64_t bytes = attributes == 0x20 ? size : 0;
-            listed[rest.substr(0, cut)] = {0, 0,     attributes,
-                                           0, bytes, (bytes + 4095) / 4096 * 4096};
+            listed[rest.substr(0, cut)] = {0, 0, attributes, 0, bytes, (bytes + 4095) / 4096 * 4096,
+                                           0};
         }
         for (const auto& [name, e] : listed) out.Add(name, e.attributes, e.size, 0, e.onDisk);
         return ListStatus::Complete;
