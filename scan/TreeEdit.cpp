@@ -1,5 +1,7 @@
 #include "scan/TreeEdit.h"
 
+#include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +79,67 @@ void ChangeSize(TreeModel& model, NodeIndex node, uint64_t bytes, uint64_t onDis
         model.SubtractSize(node, 0, oldOnDisk - onDisk);
 }
 
+// What a delete does to hard-linked files: the names that stay linked, and the bytes each
+// folder that still holds another name of a file must count again.
+struct LinksAfterDelete {
+    struct GiveBack {
+        NodeIndex folder;  // the lowest folder above the deleted entry that keeps a name
+        uint64_t bytes, onDisk;
+    };
+    std::vector<LinkedName> remaining;
+    std::vector<GiveBack> giveBacks;
+};
+
+bool IsAtOrBelow(const TreeModel& model, NodeIndex node, NodeIndex top) {
+    return node == top || model.IsBelow(node, top);
+}
+
+// A file whose names lie inside and outside the deleted entry: the folders above that still
+// hold an outside name keep counting it, once; its remaining names count one another.
+void KeepOutsideNames(const TreeModel& model, NodeIndex removed,
+                      const std::vector<LinkedName>& outside, LinksAfterDelete& after) {
+    for (NodeIndex folder = model.Parent(removed); folder != kNoNode;
+         folder = model.Parent(folder)) {
+        const bool holds = std::any_of(outside.begin(), outside.end(), [&](const LinkedName& n) {
+            return model.IsBelow(n.node, folder);
+        });
+        if (!holds) continue;
+        const NodeIndex name = outside.front().node;
+        after.giveBacks.push_back(
+            {folder, Bytes(model.SizeOf(name)), Bytes(model.SizeOnDisk(name))});
+        break;
+    }
+    if (outside.size() < 2) return;
+    const bool countedStays = std::any_of(outside.begin(), outside.end(), [&](const auto& n) {
+        return n.node == outside.front().countedName;
+    });
+    for (LinkedName name : outside) {
+        name.names = static_cast<uint32_t>(outside.size());
+        if (!countedStays) name.countedName = outside.front().node;
+        after.remaining.push_back(name);
+    }
+}
+
+LinksAfterDelete LinksAfterRemoving(const TreeModel& model, NodeIndex removed) {
+    // The names of each file, by the name the file is counted by.
+    std::map<NodeIndex, std::vector<LinkedName>> files;
+    for (const LinkedName& name : model.LinkedNames()) files[name.countedName].push_back(name);
+    LinksAfterDelete after;
+    for (auto& [counted, names] : files) {
+        const auto outside = std::stable_partition(names.begin(), names.end(), [&](const auto& n) {
+            return !IsAtOrBelow(model, n.node, removed);
+        });
+        if (outside == names.end()) {
+            after.remaining.insert(after.remaining.end(), names.begin(), names.end());
+        } else if (outside != names.begin()) {
+            KeepOutsideNames(model, removed, {names.begin(), outside}, after);
+        }
+    }
+    std::sort(after.remaining.begin(), after.remaining.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
+    return after;
+}
+
 }  // namespace
 
 SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
@@ -107,6 +170,7 @@ void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh)
 void RemoveNode(TreeModel& model, NodeIndex node) {
     const NodeIndex parent = model.Parent(node);
     const uint64_t bytes = model.SizeOf(node), onDisk = model.SizeOnDisk(node);
+    const LinksAfterDelete links = LinksAfterRemoving(model, node);
     std::vector<NodeIndex> kept;
     std::vector<NewNode> nodes;
     for (uint32_t i = 0; i < model.ChildCount(parent); ++i) {
@@ -126,8 +190,10 @@ void RemoveNode(TreeModel& model, NodeIndex node) {
         model.MoveChildren(kept[k], made);
         renumbered.emplace_back(kept[k], made);
     }
+    model.SetLinkedNames(links.remaining);
     model.RenumberLinkedNames(renumbered);
     model.SubtractSize(parent, bytes, onDisk);
+    for (const auto& back : links.giveBacks) model.AddSize(back.folder, back.bytes, back.onDisk);
 }
 
 void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk) {

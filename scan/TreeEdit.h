@@ -25,7 +25,9 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);
 void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh);
 
 // Takes node and everything below it out of the tree (it must not be the root). Its
-// siblings keep their order, flags and subtrees, under new indices.
+// siblings keep their order, flags and subtrees, under new indices. A hard-linked file with
+// names left elsewhere still counts, once, in the folders that hold them, and those names
+// keep their marks while two or more remain.
 void RemoveNode(TreeModel& model, NodeIndex node);
 
 // Gives a file a new size and size on disk; every folder above changes by the difference.

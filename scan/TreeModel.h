@@ -122,6 +122,7 @@ class TreeModel {
     bool IsFurtherName(NodeIndex node) const { return CountedName(node) != node; }
     // Given once the tree is built: every such name, sorted by node.
     void SetLinkedNames(std::vector<LinkedName> names) { linkedNames_ = std::move(names); }
+    const std::vector<LinkedName>& LinkedNames() const { return linkedNames_; }
     bool HasFlag(NodeIndex node, uint32_t flag) const;
     ReadState ReadStateOf(NodeIndex node) const;
 

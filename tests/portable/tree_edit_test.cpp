@@ -161,3 +161,56 @@ TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
 
 }  // namespace
 }  // namespace scan
+
+namespace scan {
+namespace {
+
+// D:\ holding F\ with a, sub\b and c.txt, where a and b are two names of one 100-byte file:
+// the analysis counted it once in F and the root. A delete of one name leaves the other
+// counting it; a delete of the last takes it away.
+class HardLinkDelete : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const NodeIndex root = model.AddRoot(u"D:", kAttributeDirectory);
+        const NewNode top[] = {{u"F", kAttributeDirectory, 0, 0}};
+        f = model.AppendChildren(root, top);
+        const NewNode inF[] = {
+            {u"a", 0x20, 0, 0}, {u"sub", kAttributeDirectory, 0, 0}, {u"c.txt", 0x20, 0, 0}};
+        const NodeIndex a = model.AppendChildren(f, inF);
+        const NewNode inSub[] = {{u"b", 0x20, 0, 0}};
+        const NodeIndex b = model.AppendChildren(a + 1, inSub);
+        model.AddSize(a, 100, 4096);
+        model.AddSize(b, 100, 4096);
+        model.AddSize(a + 2, 10, 4096);
+        model.SubtractSize(f, 100, 4096);  // what the hard-link pass does
+        model.SetLinkedNames({{a, 2, a}, {b, 2, a}});
+    }
+    NodeIndex Named(NodeIndex folder, std::u16string_view name) const {
+        return ChildNamed(model, folder, name);
+    }
+    test::FakeGbk gbk;
+    TreeModel model{gbk};
+    NodeIndex f = kNoNode;
+};
+
+TEST_F(HardLinkDelete, TheOtherNameKeepsCountingTheFileUntilTheLastGoes) {
+    RemoveNode(model, Named(f, u"a"));
+    EXPECT_EQ(model.SizeOf(f), 110);
+    EXPECT_EQ(model.SizeOnDisk(f), 8192);
+    EXPECT_EQ(model.SizeOf(model.Root()), 110);
+    EXPECT_EQ(model.SizeOf(Named(f, u"sub")), 100);
+    EXPECT_EQ(model.NameCount(Named(Named(f, u"sub"), u"b")), 1u) << "no other name is left";
+    RemoveNode(model, Named(f, u"sub"));
+    EXPECT_EQ(model.SizeOf(f), 10);
+    EXPECT_EQ(model.SizeOf(model.Root()), 10);
+}
+
+TEST_F(HardLinkDelete, DeletingTheFolderOfOneNameKeepsTheFileInItsParent) {
+    RemoveNode(model, Named(f, u"sub"));
+    EXPECT_EQ(model.SizeOf(f), 110);
+    EXPECT_EQ(model.SizeOf(model.Root()), 110);
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 1u);
+}
+
+}  // namespace
+}  // namespace scan
