@@ -36,7 +36,10 @@ std::unordered_map<std::u16string_view, NodeIndex> OldFolders(const TreeModel& m
     return folders;
 }
 
-void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first) {
+// Copies fresh's tree below first.to; `copied` gets the model's node of each fresh node that
+// is a name of a hard-linked file.
+void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first,
+                  std::unordered_map<NodeIndex, NodeIndex>& copied) {
     std::vector<CopyStep> pending{first};
     std::vector<NewNode> nodes;
     while (!pending.empty()) {
@@ -54,6 +57,7 @@ void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first) {
         for (uint32_t i = 0; i < n; ++i) {
             const NodeIndex c = fresh.Child(step.from, i), made = block + i;
             model.SetReadState(made, fresh.ReadStateOf(c));
+            if (fresh.NameCount(c) > 1) copied.emplace(c, made);
             const auto old = oldFolders.find(fresh.Name(c));
             const bool matched = old != oldFolders.end() && fresh.IsFolder(c);
             if (matched && model.HasFlag(old->second, kNodeExpanded))
@@ -157,12 +161,40 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
     return figures;
 }
 
+namespace {
+
+// The hard-link marks after a folder's contents were replaced: those outside it stay (a file
+// counted by a name that was inside is now counted by one of its outside names), those the
+// fresh scan found inside come in, renumbered.
+std::vector<LinkedName> LinksAfterReplacing(
+    const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+    const std::unordered_map<NodeIndex, NodeIndex>& copied) {
+    std::vector<LinkedName> links;
+    std::unordered_map<NodeIndex, NodeIndex> recounted;  // a counted name inside: its stand-in
+    for (const LinkedName& name : model.LinkedNames()) {
+        if (model.IsBelow(name.node, folder)) continue;
+        LinkedName kept = name;
+        if (model.IsBelow(name.countedName, folder))
+            kept.countedName = recounted.emplace(name.countedName, name.node).first->second;
+        links.push_back(kept);
+    }
+    for (const LinkedName& name : fresh.LinkedNames())
+        links.push_back({copied.at(name.node), name.names, copied.at(name.countedName)});
+    std::sort(links.begin(), links.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
+    return links;
+}
+
+}  // namespace
+
 void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh) {
     const NodeIndex source = fresh.Root();
     const uint32_t oldCount = model.ChildCount(folder);
     const NodeIndex oldFirst = oldCount ? model.Child(folder, 0) : kNoNode;
-    model.DetachChildren(folder);
-    CopyChildren(model, fresh, {folder, source, oldFirst, oldCount});
+    model.DetachChildren(folder);  // detached nodes keep their parents: IsBelow still holds
+    std::unordered_map<NodeIndex, NodeIndex> copied;
+    CopyChildren(model, fresh, {folder, source, oldFirst, oldCount}, copied);
+    model.SetLinkedNames(LinksAfterReplacing(model, folder, fresh, copied));
     model.SetReadState(folder, fresh.ReadStateOf(source));
     ChangeSize(model, folder, fresh.SizeOf(source), fresh.SizeOnDisk(source));
 }

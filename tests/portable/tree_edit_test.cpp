@@ -205,6 +205,27 @@ TEST_F(HardLinkDelete, TheOtherNameKeepsCountingTheFileUntilTheLastGoes) {
     EXPECT_EQ(model.SizeOf(model.Root()), 10);
 }
 
+// A refresh brings the marks the fresh scan found inside and keeps those outside.
+TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
+    TreeModel fresh{gbk};
+    const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
+    const NewNode names[] = {{u"b", 0x20, 0, 0}, {u"b2", 0x20, 0, 0}};
+    const NodeIndex b = fresh.AppendChildren(top, names);
+    fresh.AddSize(b, 300, 4096);
+    fresh.AddSize(b + 1, 300, 4096);
+    fresh.SubtractSize(top, 300, 4096);
+    fresh.SetLinkedNames({{b, 2, b}, {b + 1, 2, b}});
+    const NodeIndex sub = Named(f, u"sub");
+    ReplaceChildren(model, sub, fresh);
+    EXPECT_EQ(model.SizeOf(sub), 300);
+    EXPECT_EQ(model.NameCount(Named(sub, u"b")), 2u);
+    EXPECT_EQ(model.NameCount(Named(sub, u"b2")), 2u);
+    EXPECT_FALSE(model.IsFurtherName(Named(sub, u"b")));
+    EXPECT_TRUE(model.IsFurtherName(Named(sub, u"b2")));
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 2u);
+    EXPECT_FALSE(model.IsFurtherName(Named(f, u"a")));
+}
+
 TEST_F(HardLinkDelete, DeletingTheFolderOfOneNameKeepsTheFileInItsParent) {
     RemoveNode(model, Named(f, u"sub"));
     EXPECT_EQ(model.SizeOf(f), 110);
