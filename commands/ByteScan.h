@@ -22,7 +22,11 @@ inline bool ContainsAnyByte(std::string_view text, std::string_view bytes) {
         }
         if (hits != 0) return true;
     }
-    return text.substr(i).find_first_of(bytes) != std::string_view::npos;
+    // The last few bytes one by one: find_first_of would call memchr on the set for each.
+    for (; i < text.size(); ++i)
+        for (const char byte : bytes)
+            if (text[i] == byte) return true;
+    return false;
 }
 
 }  // namespace commands

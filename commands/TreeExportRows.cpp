@@ -13,7 +13,12 @@ TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportC
 bool TreeExportRows::Next(uint32_t& depth) {
     current_ = next_;
     if (current_ == scan::kNoNode) return false;
-    depth = model_.Level(current_);
+    // The walk is depth first: the path to the row is the path to the last one, cut back to
+    // the row's parent. Cheaper than counting the parents of every row.
+    const scan::NodeIndex parent = model_.Parent(current_);
+    while (!path_.empty() && path_.back() != parent) path_.pop_back();
+    depth = static_cast<uint32_t>(path_.size());
+    path_.push_back(current_);
     next_ = model_.Next(current_);
     return true;
 }

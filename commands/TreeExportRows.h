@@ -30,6 +30,7 @@ class TreeExportRows final : public ExportRows {
     CellText cellText_;
     MarkText markText_;
     scan::NodeIndex current_ = scan::kNoNode, next_;
+    std::vector<scan::NodeIndex> path_;  // the current row and its folders, outermost first
 };
 
 }  // namespace commands

@@ -9,18 +9,9 @@
 
 namespace scan {
 
-struct TreeModel::Chunk {
-    Node nodes[kChunkNodes];
-    NodeIndex order[kChunkNodes];  // display permutation, slot for slot with nodes
-};
-
 TreeModel::TreeModel(const CodePage& codePage) : codePage_(codePage) {}
 
 TreeModel::~TreeModel() = default;
-
-TreeModel::Node& TreeModel::NodeAt(NodeIndex node) const {
-    return chunks_[node >> kChunkShift]->nodes[node & (kChunkNodes - 1)];
-}
 
 NodeIndex& TreeModel::OrderAt(NodeIndex slot) const {
     return chunks_[slot >> kChunkShift]->order[slot & (kChunkNodes - 1)];
@@ -153,20 +144,6 @@ bool TreeModel::IsBelow(NodeIndex node, NodeIndex ancestor) const {
 
 std::u16string_view TreeModel::Name(NodeIndex node) const {
     return names_.Get(At(node).namePos);
-}
-
-Size TreeModel::SizeOf(NodeIndex node) const {
-    const Node& x = At(node);
-    return static_cast<Size>((uint64_t{x.sizeHigh} << 32) | x.sizeLow);
-}
-
-Size TreeModel::SizeOnDisk(NodeIndex node) const {
-    const Node& x = At(node);
-    return static_cast<Size>((uint64_t{x.onDiskHigh} << 32) | x.onDiskLow);
-}
-
-bool TreeModel::IsFolder(NodeIndex node) const {
-    return (At(node).attributes & kAttributeDirectory) != 0;
 }
 
 const LinkedName* TreeModel::FindLinkedName(NodeIndex node) const {

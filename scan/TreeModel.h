@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "scan/EntryRecord.h"
 #include "scan/NameArena.h"
 #include "scan/SizeMath.h"
 #include "scan/SortOrder.h"
@@ -105,15 +106,21 @@ class TreeModel {
     // Whether node lies anywhere below ancestor (not the node itself).
     bool IsBelow(NodeIndex node, NodeIndex ancestor) const;
     std::u16string_view Name(NodeIndex node) const;
-    Size SizeOf(NodeIndex node) const;
-    Size SizeOnDisk(NodeIndex node) const;
+    Size SizeOf(NodeIndex node) const {
+        const Node& x = At(node);
+        return static_cast<Size>((uint64_t{x.sizeHigh} << 32) | x.sizeLow);
+    }
+    Size SizeOnDisk(NodeIndex node) const {
+        const Node& x = At(node);
+        return static_cast<Size>((uint64_t{x.onDiskHigh} << 32) | x.onDiskLow);
+    }
     // The size the shares, bars, pie, treemap and type pages count: the size, or the size on
     // disk when so chosen. A setting, so Clear keeps it.
     void CountSizeOnDisk(bool onDisk) { countOnDisk_ = onDisk; }
     bool CountsSizeOnDisk() const { return countOnDisk_; }
     Size SizeInUse(NodeIndex node) const { return countOnDisk_ ? SizeOnDisk(node) : SizeOf(node); }
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
-    bool IsFolder(NodeIndex node) const;
+    bool IsFolder(NodeIndex node) const { return (At(node).attributes & kAttributeDirectory) != 0; }
     // How many names the node's file has in the tree: above 1 for hard links, else 1.
     uint32_t NameCount(NodeIndex node) const;
     // The name the node's file is counted by in lists of files: the node itself unless it is
@@ -162,13 +169,20 @@ class TreeModel {
     // it gets its own mapping, rounded up to 64 KiB, which cost 4 bytes per node.
     static constexpr unsigned kChunkShift = 13;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
-    struct Chunk;
+    // Nodes in fixed chunks: a chunk never moves, so growing the tree copies nothing.
+    struct Chunk {
+        Node nodes[kChunkNodes];
+        NodeIndex order[kChunkNodes];  // display permutation, slot for slot with nodes
+    };
 
     uint32_t FlagWord(NodeIndex node) const;
     const LinkedName* FindLinkedName(NodeIndex node) const;
     Node& At(NodeIndex node) { return NodeAt(node); }
     const Node& At(NodeIndex node) const { return NodeAt(node); }
-    Node& NodeAt(NodeIndex node) const;
+    // Inline: the pages, the exports and the sorts ask for millions of nodes.
+    Node& NodeAt(NodeIndex node) const {
+        return chunks_[node >> kChunkShift]->nodes[node & (kChunkNodes - 1)];
+    }
     NodeIndex& OrderAt(NodeIndex slot) const;
     NodeIndex Allocate(uint32_t n);
     void InvalidateDisplayOrder();
