@@ -63,9 +63,9 @@ std::vector<commands::ExportColumn> VisibleColumns() {
         if (column > 0 && key < std::size(settings::kColumnKeys) &&
             !file.ReadBool(settings::kColumnSection, settings::kColumnKeys[key], true))
             continue;
-        const widgets::ColumnSpec& spec = views::kGridColumns[column];
-        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(spec.caption),
-                           spec.alignment == widgets::Alignment::Right});
+        const widgets::ColumnSpec& gridColumn = views::kGridColumns[column];
+        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(gridColumn.caption),
+                           gridColumn.alignment == widgets::Alignment::Right});
     }
     return columns;
 }
