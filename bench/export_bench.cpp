@@ -3,6 +3,8 @@
 // memory each export adds on top of the tree.
 //
 // Prints "export.NAME VALUE UNIT" lines and "target NAME met|missed" lines.
+// Usage: spandle_export_bench [OUTFILE [FORMAT]]; a format name (html, rtf, text, csv) runs
+// that export alone, for profiling.
 
 #include <algorithm>
 #include <cstdio>
@@ -146,6 +148,7 @@ void MeasureMemory(const scan::TreeModel& model, const Format& format, const std
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "export-bench.out";
+    const std::string only = argc > 2 ? argv[2] : "";
     const Format formats[] = {{commands::ExportKind::Html, "html"},
                               {commands::ExportKind::Rtf, "rtf"},
                               {commands::ExportKind::Text, "text"},
@@ -156,10 +159,12 @@ int main(int argc, char** argv) {
         BuildTree(model, 99);
         Figure("rows", model.Count(), "rows");
         for (const Format& format : formats) {
+            if (!only.empty() && only != format.name) continue;
             MeasureMemory(model, format, out, "");
             MeasureSpeed(model, format, out);
         }
     }
+    if (!only.empty()) return 0;
     // Three times the rows: the memory an export adds must not follow the tree's size.
     scan::TreeModel large(codePage);
     BuildTree(large, 300);

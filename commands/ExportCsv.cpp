@@ -1,10 +1,11 @@
 #include "commands/ExportCsv.h"
 
+#include <iterator>
 #include <string_view>
 #include <vector>
 
-#include "commands/ByteScan.h"
 #include "commands/ExportFormat.h"
+#include "commands/QuoteScan.h"
 #include "commands/Utf8Numbers.h"
 #include "scan/Utf16.h"
 
@@ -12,6 +13,10 @@ namespace commands {
 namespace {
 
 using scan::NodeIndex;
+
+struct CountsBelow {
+    uint64_t files = 0, folders = 0;
+};
 
 // What the columns of one row read.
 struct CsvRow {
@@ -21,6 +26,7 @@ struct CsvRow {
     uint32_t depth;
     std::string_view path;  // UTF-8, the name at its end
     std::string_view name;
+    CountsBelow below;  // zero for a file
 };
 
 struct CsvColumn {
@@ -28,28 +34,33 @@ struct CsvColumn {
     void (*write)(const CsvRow& row, std::string& out);
 };
 
-struct CountsBelow {
-    uint64_t files = 0, folders = 0;
-};
-
-CountsBelow CountBelow(const scan::TreeModel& model, NodeIndex folder) {
-    CountsBelow counts;
-    std::vector<NodeIndex> pending{folder};
-    while (!pending.empty()) {
-        const NodeIndex next = pending.back();
-        pending.pop_back();
-        for (uint32_t i = 0; i < model.ChildCount(next); ++i) {
-            const NodeIndex child = model.Child(next, i);
-            if (!model.IsFolder(child)) {
-                ++counts.files;
-            } else {
-                ++counts.folders;
-                pending.push_back(child);
+// Counts what lies below a folder, once for both columns: its own subtree walk for each folder
+// row keeps the export's memory flat, and the stack is kept from one folder to the next.
+class BelowCounter {
+  public:
+    CountsBelow Count(const scan::TreeModel& model, NodeIndex folder) {
+        CountsBelow counts;
+        pending_.assign(1, folder);
+        while (!pending_.empty()) {
+            const NodeIndex next = pending_.back();
+            pending_.pop_back();
+            const uint32_t children = model.ChildCount(next);
+            for (uint32_t i = 0; i < children; ++i) {
+                const NodeIndex child = model.Child(next, i);
+                if (!model.IsFolder(child)) {
+                    ++counts.files;
+                } else {
+                    ++counts.folders;
+                    if (model.ChildCount(child) != 0) pending_.push_back(child);
+                }
             }
         }
+        return counts;
     }
-    return counts;
-}
+
+  private:
+    std::vector<NodeIndex> pending_;
+};
 
 void AppendShareOf(scan::Size part, scan::Size whole, std::string& out) {
     if (whole > 0) AppendSharePercent(scan::ShareScaled(part, whole), out);
@@ -64,12 +75,7 @@ void WriteAttributes(uint32_t attributes, std::string& out) {
 }
 
 void WriteCount(const CsvRow& row, bool folders, std::string& out) {
-    if (!row.source.model.IsFolder(row.node)) {
-        out += '0';
-        return;
-    }
-    const CountsBelow counts = CountBelow(row.source.model, row.node);
-    AppendDecimal(folders ? counts.folders : counts.files, out);
+    AppendDecimal(folders ? row.below.folders : row.below.files, out);
 }
 
 // One line a column: the exports that come later add theirs here.
@@ -117,19 +123,8 @@ constexpr CsvColumn kCsvColumns[] = {
      }},
 };
 
-// Quotes the field that starts at `start` in place when it holds a comma, a quote or a line
-// break, doubling its quotes; most fields hold none and stay as written.
-void QuoteFieldFrom(size_t start, std::string& out) {
-    const std::string_view field = std::string_view(out).substr(start);
-    if (!ContainsAnyByte(field, ",\"\r\n")) return;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    out.replace(start, std::string::npos, quoted);
-}
+constexpr QuoteScan kScan(',');
+constexpr size_t kCsvSeparators = std::size(kCsvColumns) - 1;
 
 void WriteHeader(std::string& out) {
     out += "\xEF\xBB\xBF";
@@ -141,13 +136,14 @@ void WriteHeader(std::string& out) {
 }
 
 void WriteRow(const CsvRow& row, std::string& out) {
-    for (const CsvColumn& column : kCsvColumns) {
-        if (&column != kCsvColumns) out += ',';
-        const size_t start = out.size();
-        column.write(row, out);
-        QuoteFieldFrom(start, out);
-    }
-    out += "\r\n";
+    AppendCheckedRow(kScan, kCsvSeparators, out, [&](bool quoted) {
+        for (const CsvColumn& column : kCsvColumns) {
+            if (&column != kCsvColumns) out += ',';
+            const size_t start = out.size();
+            column.write(row, out);
+            if (quoted) QuoteFieldFrom(kScan, start, out);
+        }
+    });
 }
 
 // The header and rows of columns given by the caller: the exports of the lists.
@@ -160,18 +156,20 @@ class CsvFormat final : public ExportFormat {
             if (i > 0) out += ',';
             const size_t start = out.size();
             scan::AppendUtf8(columns_[i].caption, out);
-            QuoteFieldFrom(start, out);
+            QuoteFieldFrom(kScan, start, out);
         }
         out += "\r\n";
     }
     void Row(uint32_t, ExportRows& rows, std::string& out) override {
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (i > 0) out += ',';
-            const size_t start = out.size();
-            rows.AppendCell(i, out);
-            QuoteFieldFrom(start, out);
-        }
-        out += "\r\n";
+        const size_t separators = columns_.empty() ? 0 : columns_.size() - 1;
+        AppendCheckedRow(kScan, separators, out, [&](bool quoted) {
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                if (i > 0) out += ',';
+                const size_t start = out.size();
+                rows.AppendCell(i, out);
+                if (quoted) QuoteFieldFrom(kScan, start, out);
+            }
+        });
     }
     void End(std::string&) override {}
 
@@ -218,11 +216,13 @@ bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     const Utf8Separators separators(source.separators);
     WriteHeader(out.Text());
     PathTrail trail;
+    BelowCounter counter;
     const scan::TreeModel& model = source.model;
     for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
          node = model.Next(node)) {
         const uint32_t depth = trail.StepTo(model, node);
-        WriteRow({source, separators, node, depth, trail.Path(), trail.Name()}, out.Text());
+        const CountsBelow below = model.IsFolder(node) ? counter.Count(model, node) : CountsBelow{};
+        WriteRow({source, separators, node, depth, trail.Path(), trail.Name(), below}, out.Text());
         out.Commit();
     }
     return out.Finish();

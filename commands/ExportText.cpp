@@ -3,32 +3,15 @@
 // doubled, so a reader can always split the row again.
 #include <string_view>
 
-#include "commands/ByteScan.h"
 #include "commands/ExportFormat.h"
+#include "commands/QuoteScan.h"
 #include "scan/Utf16.h"
 
 namespace commands {
 namespace {
 
 constexpr char kSeparator = '\t';
-
-// Quotes the field that ends out from start where it holds a special character; UTF-8, where
-// the four are single bytes of their own.
-void QuoteInPlace(std::string& out, size_t start) {
-    if (!ContainsAnyByte(std::string_view(out).substr(start), "\t\"\r\n")) return;
-    const std::string field = out.substr(start);
-    const std::string_view text = field;
-    out.resize(start);
-    out += '"';
-    for (size_t from = 0;;) {
-        const size_t quote = text.find('"', from);
-        out += text.substr(from, quote - from);
-        if (quote == std::string_view::npos) break;
-        out += "\"\"";
-        from = quote + 1;
-    }
-    out += '"';
-}
+constexpr QuoteScan kScan(kSeparator);
 
 class TextFormat final : public ExportFormat {
   public:
@@ -41,20 +24,23 @@ class TextFormat final : public ExportFormat {
             if (i > 0) out += kSeparator;
             const size_t start = out.size();
             scan::AppendUtf8(columns_[i].caption, out);
-            QuoteInPlace(out, start);
+            QuoteFieldFrom(kScan, start, out);
         }
         out += "\r\n";
     }
 
     void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (i > 0) out += kSeparator;
-            if (static_cast<int>(i) == namePosition_) out.append(depth, kSeparator);
-            const size_t start = out.size();
-            rows.AppendCell(i, out);
-            QuoteInPlace(out, start);
-        }
-        out += "\r\n";
+        const size_t separators =
+            columns_.empty() ? 0 : columns_.size() - 1 + (namePosition_ >= 0 ? depth : 0);
+        AppendCheckedRow(kScan, separators, out, [&](bool quoted) {
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                if (i > 0) out += kSeparator;
+                if (static_cast<int>(i) == namePosition_) out.append(depth, kSeparator);
+                const size_t start = out.size();
+                rows.AppendCell(i, out);
+                if (quoted) QuoteFieldFrom(kScan, start, out);
+            }
+        });
     }
 
     void End(std::string&) override {}

@@ -6,34 +6,78 @@ namespace commands {
 
 namespace {
 
-// The digits of value at the end of the buffer; returns where they start.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The digits of value at the end of the buffer, two at a time; returns where they start.
 char* DigitsBefore(char* end, uint64_t value) {
     char* p = end;
-    do {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    while (value >= 100) {
+        const auto pair = static_cast<size_t>(value % 100) * 2;
+        value /= 100;
+        *--p = kPairs[pair + 1];
+        *--p = kPairs[pair];
+    }
+    if (value >= 10) {
+        *--p = kPairs[value * 2 + 1];
+        *--p = kPairs[value * 2];
+    } else {
+        *--p = static_cast<char>('0' + value);
+    }
     return p;
 }
+
+// A number's text made in a small buffer and appended once: an append per piece (digits,
+// separator, unit) cost more than making the digits. A separator's bytes past kLongest are
+// dropped (Windows allows three characters, at most nine bytes), so the longest text fits.
+class NumberText {
+  public:
+    static constexpr size_t kLongest = 16;
+
+    void Put(char c) { *end_++ = c; }
+    void Put(std::string_view text) {
+        for (const char c : text.substr(0, kLongest)) *end_++ = c;
+    }
+    void PutDecimal(uint64_t value) {
+        char digits[20];
+        char* const end = digits + sizeof digits;
+        for (const char* p = DigitsBefore(end, value); p != end;) *end_++ = *p++;
+    }
+    void PutGrouped(uint64_t value, std::string_view thousands) {
+        char digits[20];
+        char* const end = digits + sizeof digits;
+        const char* p = DigitsBefore(end, value);
+        // The first group holds one to three digits, every later one three.
+        for (size_t group = static_cast<size_t>(end - p - 1) % 3 + 1;; group = 3) {
+            for (size_t i = 0; i < group; ++i) *end_++ = *p++;
+            if (p == end) break;
+            Put(thousands);
+        }
+    }
+    void AppendTo(std::string& out) const {
+        out.append(buffer_, static_cast<size_t>(end_ - buffer_));
+    }
+
+  private:
+    // A sign, 20 digits in seven groups, a decimal separator and digit, a unit of four.
+    char buffer_[1 + 20 + 6 * kLongest + kLongest + 1 + 4];
+    char* end_ = buffer_;
+};
 
 }  // namespace
 
 void AppendDecimal(uint64_t value, std::string& out) {
-    char digits[20];
-    out.append(DigitsBefore(digits + sizeof digits, value), digits + sizeof digits);
+    NumberText text;
+    text.PutDecimal(value);
+    text.AppendTo(out);
 }
 
 void AppendGrouped(uint64_t value, std::string_view thousands, std::string& out) {
-    char digits[20];
-    char* const end = digits + sizeof digits;
-    const char* p = DigitsBefore(end, value);
-    // The first group holds one to three digits, every later one three.
-    const size_t first = static_cast<size_t>(end - p - 1) % 3 + 1;
-    out.append(p, first);
-    for (p += first; p != end; p += 3) {
-        out += thousands;
-        out.append(p, 3);
-    }
+    NumberText text;
+    text.PutGrouped(value, thousands);
+    text.AppendTo(out);
 }
 
 Utf8Separators::Utf8Separators(const scan::NumberSeparators& separators)
@@ -48,56 +92,56 @@ uint64_t RoundedUnits(uint64_t value, uint64_t unit, int decimals) {
     return value / unit * scale + (2 * (value % unit) * scale + unit) / (2 * unit);
 }
 
-void AppendTenths(uint64_t tenths, const Utf8Separators& separators, std::string& out) {
-    AppendGrouped(tenths / 10, separators.thousands, out);
-    out += separators.decimal;
-    out += static_cast<char>('0' + tenths % 10);
-}
-
 }  // namespace
 
 void AppendSizeText(scan::Size size, const Utf8Separators& separators, std::string& out) {
     constexpr scan::Size kKilo = 1024, kMega = 1048576, kGiga = 1073741824;
+    NumberText text;
     if (size < kKilo) {
-        if (size < 0) out += '-';
-        AppendDecimal(
-            size < 0 ? uint64_t{0} - static_cast<uint64_t>(size) : static_cast<uint64_t>(size),
-            out);
-        out += "Byte";
-        return;
-    }
-    const auto value = static_cast<uint64_t>(size);
-    if (size < kMega) {
-        AppendGrouped(RoundedUnits(value, kKilo, 0), separators.thousands, out);
-        out += "KB";
+        if (size < 0) text.Put('-');
+        text.PutDecimal(size < 0 ? uint64_t{0} - static_cast<uint64_t>(size)
+                                 : static_cast<uint64_t>(size));
+        text.Put("Byte");
+    } else if (size < kMega) {
+        text.PutGrouped(RoundedUnits(static_cast<uint64_t>(size), kKilo, 0), separators.thousands);
+        text.Put("KB");
     } else {
-        AppendTenths(RoundedUnits(value, size < kGiga ? kMega : kGiga, 1), separators, out);
-        out += size < kGiga ? "MB" : "GB";
+        const uint64_t tenths =
+            RoundedUnits(static_cast<uint64_t>(size), size < kGiga ? kMega : kGiga, 1);
+        text.PutGrouped(tenths / 10, separators.thousands);
+        text.Put(separators.decimal);
+        text.Put(static_cast<char>('0' + tenths % 10));
+        text.Put(size < kGiga ? "MB" : "GB");
     }
+    text.AppendTo(out);
 }
 
 void AppendSharePercent(scan::Share share, std::string& out) {
+    NumberText text;
     if (share < 0) {
-        out += '-';
+        text.Put('-');
         share = -share;
     }
-    AppendDecimal(static_cast<uint64_t>(share / 1000), out);
+    text.PutDecimal(static_cast<uint64_t>(share / 1000));
     const auto fraction = static_cast<int>(share % 1000);
-    out += '.';
-    out += static_cast<char>('0' + fraction / 100);
-    out += static_cast<char>('0' + fraction / 10 % 10);
-    out += static_cast<char>('0' + fraction % 10);
+    text.Put('.');
+    text.Put(static_cast<char>('0' + fraction / 100));
+    text.Put(static_cast<char>('0' + fraction / 10 % 10));
+    text.Put(static_cast<char>('0' + fraction % 10));
+    text.AppendTo(out);
 }
 
 void AppendShareNumber(scan::Share share, std::string_view decimal, std::string& out) {
     const uint64_t magnitude =
         share < 0 ? uint64_t{0} - static_cast<uint64_t>(share) : static_cast<uint64_t>(share);
     const uint64_t hundredths = (magnitude + 5) / 10;
-    if (share < 0 && hundredths > 0) out += '-';
-    AppendDecimal(hundredths / 100, out);
-    out += decimal;
-    out += static_cast<char>('0' + hundredths % 100 / 10);
-    out += static_cast<char>('0' + hundredths % 10);
+    NumberText text;
+    if (share < 0 && hundredths > 0) text.Put('-');
+    text.PutDecimal(hundredths / 100);
+    text.Put(decimal);
+    text.Put(static_cast<char>('0' + hundredths % 100 / 10));
+    text.Put(static_cast<char>('0' + hundredths % 10));
+    text.AppendTo(out);
 }
 
 }  // namespace commands

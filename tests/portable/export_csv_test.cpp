@@ -134,7 +134,8 @@ namespace commands {
 namespace {
 
 TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
-    const scan::NumberSeparators kinds[] = {{L",", L"."}, {L"\u00A0", L","}, {L"", L"."}};
+    const scan::NumberSeparators kinds[] = {
+        {L",", L"."}, {L"\u00A0", L","}, {L"", L"."}, {L"\u2009\u2009\u2009\u2009\u2009", L"."}};
     const scan::Size sizes[] = {0,
                                 1,
                                 1023,
@@ -157,7 +158,9 @@ TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
             AppendSizeText(size, utf8, out);
             EXPECT_EQ(out, scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators)))) << size;
         }
-        for (const uint64_t value : {uint64_t{0}, uint64_t{999}, uint64_t{1000}, UINT64_MAX}) {
+        for (const uint64_t value :
+             {uint64_t{0}, uint64_t{9}, uint64_t{10}, uint64_t{99}, uint64_t{100}, uint64_t{999},
+              uint64_t{1000}, uint64_t{1234567}, UINT64_MAX}) {
             std::string out;
             AppendGrouped(value, utf8.thousands, out);
             EXPECT_EQ(

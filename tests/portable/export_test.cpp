@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "commands/QuoteScan.h"
 #include "export_fixture.h"
 
 namespace commands {
@@ -62,6 +63,47 @@ TEST(TextExport, QuotesOnlyCellsThatWouldSplitTheRow) {
                    FixtureRows({{scan::GridColumn::Name, u"名称", false}}, {{0, {c.cell}}}));
         EXPECT_EQ(text, "\xEF\xBB\xBF名称\r\n" + c.written + "\r\n");
     }
+}
+
+// The row check finds each special byte wherever it stands in the eight-byte words and the
+// tail, counts every separator, and is never fooled by bytes near the special ones.
+TEST(QuoteScanTest, FindsEachSpecialByteAtEveryPlace) {
+    const QuoteScan scan('\t');
+    for (size_t length = 1; length <= 19; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string text(length, 'x');
+            text[at] = '\t';
+            EXPECT_EQ(scan.In(text).separators, 1u) << length << " " << at;
+            EXPECT_FALSE(scan.In(text).others);
+            for (const char special : {'"', '\r', '\n'}) {
+                text[at] = special;
+                EXPECT_EQ(scan.In(text).separators, 0u);
+                EXPECT_TRUE(scan.In(text).others) << length << " " << at;
+            }
+        }
+    }
+    EXPECT_EQ(scan.In(std::string(17, '\t')).separators, 17u);
+    // Bytes one off the special ones, and UTF-8 bytes with the high bit set.
+    EXPECT_FALSE(
+        scan.Needed("\x08\x0B\x0C\x0E!#\x89\x8A\x8D\xA2\xE4\xB8\xAD\x01"
+                    "\x21\x23\x7F\x80\xFF"));
+}
+
+// A row is written plainly and checked whole; a row whose cell holds a separator, a quote or
+// a line break is written again with only that cell quoted, its indent intact.
+TEST(TextExport, QuotesTheCellThatWouldSplitARowOfSeveralCells) {
+    const std::vector<ExportColumn> columns = {{scan::GridColumn::Bytes, u"大小(字节)", true},
+                                               {scan::GridColumn::Name, u"名称", false},
+                                               {scan::GridColumn::SizeText, u"大小", true}};
+    const std::string text = Render(
+        ExportKind::Text, FixtureRows(columns, {{2, {u"1,234", u"长名字 with\ta tab", u"1KB"}},
+                                                {1, {u"5", u"plain", u"5Byte"}},
+                                                {0, {u"7", u"x", u"say \"hi\""}}}));
+    EXPECT_EQ(text,
+              "\xEF\xBB\xBF大小(字节)\t名称\t大小\r\n"
+              "1,234\t\t\t\"长名字 with\ta tab\"\t1KB\r\n"
+              "5\t\tplain\t5Byte\r\n"
+              "7\tx\t\"say \"\"hi\"\"\"\r\n");
 }
 
 // The cells of every table row, tags stripped, entities undone, indents dropped.
