@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "views/VolumeSummaryLookup.h"
@@ -133,19 +134,27 @@ TEST(VolumeLookup, WithoutAThreadToAskOnNothingIsAwaited) {
     EXPECT_EQ(wakes, 0);
 }
 
+// The thread is joined before the test ends: a thread still ending while the process exits
+// can hang Wine's process exit.
 TEST(VolumeLookup, ARealThreadWakesTheAskerWithTheAnswer) {
     std::mutex mutex;
     std::condition_variable woken;
     bool ready = false;
-    VolumeLookup lookup([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        ready = true;
-        woken.notify_one();
-    });
+    std::thread asker;
+    VolumeLookup lookup(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ready = true;
+            woken.notify_one();
+        },
+        [&asker](VolumeLookup::Job job) { asker = std::thread(std::move(job)); });
     lookup.Ask(std::make_shared<FakeVolumes>(), L"F:\\music");
-    std::unique_lock<std::mutex> lock(mutex);
-    woken.wait(lock, [&] { return ready; });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        woken.wait(lock, [&] { return ready; });
+    }
     const std::optional<VolumeFacts> answer = lookup.TakeAnswer();
+    asker.join();
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->root, L"F:\\");
 }
