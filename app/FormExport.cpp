@@ -42,11 +42,12 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
     const commands::Utf8Separators separators(FSeparators);
     commands::TreeExportRows rows(
         model_, std::move(columns),
-        [this, &separators](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+        [this, &separators](scan::NodeIndex node, scan::GridColumn column,
+                            commands::TextBuffer& text) {
             views::AppendCellUtf8(model_, node, column, separators, text);
         },
-        [this](scan::NodeIndex node, std::string& text) {
-            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model_, node)), text);
+        [this](scan::NodeIndex node, commands::TextBuffer& text) {
+            commands::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model_, node)), text);
         });
     commands::SaveExport(hwnd_, kind, rows);
 }

@@ -102,11 +102,11 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
     const commands::Utf8Separators utf8Separators(separators);
     commands::TreeExportRows rows(
         model, std::move(columns),
-        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+        [&](scan::NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
             views::AppendCellUtf8(model, node, column, utf8Separators, text);
         },
-        [&model](scan::NodeIndex node, std::string& text) {
-            scan::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model, node)), text);
+        [&model](scan::NodeIndex node, commands::TextBuffer& text) {
+            commands::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model, node)), text);
         });
     return commands::RenderExport(KindOf(format), rows, sink);
 }

@@ -60,7 +60,7 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
 // What the grid shows, made as the program's exports make it.
 commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
     static const commands::Utf8Separators separators{scan::NumberSeparators{}};
-    return [&model](NodeIndex node, scan::GridColumn column, std::string& text) {
+    return [&model](NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
         views::AppendCellUtf8(model, node, column, separators, text);
     };
 }

@@ -31,7 +31,7 @@ struct CsvRow {
 
 struct CsvColumn {
     const char* caption;
-    void (*write)(const CsvRow& row, std::string& out);
+    void (*write)(const CsvRow& row, TextBuffer& out);
 };
 
 // Counts what lies below a folder, once for both columns: its own subtree walk for each folder
@@ -62,11 +62,11 @@ class BelowCounter {
     std::vector<NodeIndex> pending_;
 };
 
-void AppendShareOf(scan::Size part, scan::Size whole, std::string& out) {
+void AppendShareOf(scan::Size part, scan::Size whole, TextBuffer& out) {
     if (whole > 0) AppendSharePercent(scan::ShareScaled(part, whole), out);
 }
 
-void WriteAttributes(uint32_t attributes, std::string& out) {
+void WriteAttributes(uint32_t attributes, TextBuffer& out) {
     static constexpr std::pair<uint32_t, char> kLetters[] = {
         {0x1, 'R'},   {0x2, 'H'},   {0x4, 'S'},    {0x10, 'D'},  {0x20, 'A'},
         {0x400, 'L'}, {0x800, 'C'}, {0x1000, 'O'}, {0x4000, 'E'}};
@@ -74,59 +74,59 @@ void WriteAttributes(uint32_t attributes, std::string& out) {
         if (attributes & bit) out += letter;
 }
 
-void WriteCount(const CsvRow& row, bool folders, std::string& out) {
+void WriteCount(const CsvRow& row, bool folders, TextBuffer& out) {
     AppendDecimal(folders ? row.below.folders : row.below.files, out);
 }
 
 // One line a column: the exports that come later add theirs here.
 constexpr CsvColumn kCsvColumns[] = {
-    {"路径", [](const CsvRow& r, std::string& out) { out += r.path; }},
-    {"名称", [](const CsvRow& r, std::string& out) { out += r.name; }},
-    {"层级", [](const CsvRow& r, std::string& out) { AppendDecimal(r.depth, out); }},
+    {"路径", [](const CsvRow& r, TextBuffer& out) { out += r.path; }},
+    {"名称", [](const CsvRow& r, TextBuffer& out) { out += r.name; }},
+    {"层级", [](const CsvRow& r, TextBuffer& out) { AppendDecimal(r.depth, out); }},
     {"大小(字节)",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOf(r.node)), out);
      }},
     {"大小",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          AppendSizeText(r.source.model.SizeOf(r.node), r.separators, out);
      }},
     {"占上级文件夹%",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          const NodeIndex parent = r.source.model.Parent(r.node);
          if (parent != scan::kNoNode)
              AppendShareOf(r.source.model.SizeOf(r.node), r.source.model.SizeOf(parent), out);
      }},
     {"占总量%",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          const scan::TreeModel& model = r.source.model;
          AppendShareOf(model.SizeOf(r.node), model.SizeOf(model.Root()), out);
      }},
-    {"文件数", [](const CsvRow& r, std::string& out) { WriteCount(r, false, out); }},
-    {"文件夹数", [](const CsvRow& r, std::string& out) { WriteCount(r, true, out); }},
+    {"文件数", [](const CsvRow& r, TextBuffer& out) { WriteCount(r, false, out); }},
+    {"文件夹数", [](const CsvRow& r, TextBuffer& out) { WriteCount(r, true, out); }},
     {"属性", [](const CsvRow& r,
-                std::string& out) { WriteAttributes(r.source.model.Attributes(r.node), out); }},
+                TextBuffer& out) { WriteAttributes(r.source.model.Attributes(r.node), out); }},
     {"未完整读取",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          const scan::TreeModel& model = r.source.model;
          if (model.IsFolder(r.node) && model.ReadStateOf(r.node) != scan::ReadState::Complete &&
              r.source.notFullyReadNote)
-             scan::AppendUtf8(r.source.notFullyReadNote(r.node), out);
+             AppendUtf8(r.source.notFullyReadNote(r.node), out);
      }},
     {"占用空间(字节)",
-     [](const CsvRow& r, std::string& out) {
+     [](const CsvRow& r, TextBuffer& out) {
          AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOnDisk(r.node)), out);
      }},
     {"标记",
-     [](const CsvRow& r, std::string& out) {
-         if (r.source.markText) scan::AppendUtf8(r.source.markText(r.node), out);
+     [](const CsvRow& r, TextBuffer& out) {
+         if (r.source.markText) AppendUtf8(r.source.markText(r.node), out);
      }},
 };
 
 constexpr QuoteScan kScan(',');
 constexpr size_t kCsvSeparators = std::size(kCsvColumns) - 1;
 
-void WriteHeader(std::string& out) {
+void WriteHeader(TextBuffer& out) {
     out += "\xEF\xBB\xBF";
     for (const CsvColumn& column : kCsvColumns) {
         if (&column != kCsvColumns) out += ',';
@@ -135,7 +135,7 @@ void WriteHeader(std::string& out) {
     out += "\r\n";
 }
 
-void WriteRow(const CsvRow& row, std::string& out) {
+void WriteRow(const CsvRow& row, TextBuffer& out) {
     AppendCheckedRow(kScan, kCsvSeparators, out, [&](bool quoted) {
         for (const CsvColumn& column : kCsvColumns) {
             if (&column != kCsvColumns) out += ',';
@@ -150,17 +150,17 @@ void WriteRow(const CsvRow& row, std::string& out) {
 class CsvFormat final : public ExportFormat {
   public:
     explicit CsvFormat(const std::vector<ExportColumn>& columns) : columns_(columns) {}
-    void Begin(std::string& out) override {
+    void Begin(TextBuffer& out) override {
         out += "\xEF\xBB\xBF";
         for (size_t i = 0; i < columns_.size(); ++i) {
             if (i > 0) out += ',';
             const size_t start = out.size();
-            scan::AppendUtf8(columns_[i].caption, out);
+            AppendUtf8(columns_[i].caption, out);
             QuoteFieldFrom(kScan, start, out);
         }
         out += "\r\n";
     }
-    void Row(uint32_t, ExportRows& rows, std::string& out) override {
+    void Row(uint32_t, ExportRows& rows, TextBuffer& out) override {
         const size_t separators = columns_.empty() ? 0 : columns_.size() - 1;
         AppendCheckedRow(kScan, separators, out, [&](bool quoted) {
             for (size_t i = 0; i < columns_.size(); ++i) {
@@ -171,7 +171,7 @@ class CsvFormat final : public ExportFormat {
             }
         });
     }
-    void End(std::string&) override {}
+    void End(TextBuffer&) override {}
 
   private:
     const std::vector<ExportColumn>& columns_;

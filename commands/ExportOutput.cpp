@@ -2,12 +2,10 @@
 
 namespace commands {
 
-ExportOutput::ExportOutput(ByteSink& sink) : sink_(sink) {
-    buffer_.reserve(kCapacity * 2);
-}
+ExportOutput::ExportOutput(ByteSink& sink) : sink_(sink), buffer_(kCapacity * 2) {}
 
 void ExportOutput::Drain() {
-    if (!failed_ && !buffer_.empty()) failed_ = !sink_.Write(buffer_);
+    if (!failed_ && !buffer_.empty()) failed_ = !sink_.Write(buffer_.View());
     buffer_.clear();
 }
 

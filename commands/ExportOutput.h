@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
 
+#include "commands/TextBuffer.h"
 #include "scan/ByteStream.h"
 
 namespace commands {
@@ -18,7 +17,7 @@ class ExportOutput {
 
     explicit ExportOutput(ByteSink& sink);
     // Renderers append here, then call Commit at the end of each row.
-    std::string& Text() { return buffer_; }
+    TextBuffer& Text() { return buffer_; }
     // Passes the text on once the buffer is full. After a failed write the text is dropped.
     void Commit() {
         if (buffer_.size() >= kCapacity) Drain();
@@ -31,7 +30,7 @@ class ExportOutput {
     void Drain();
 
     ByteSink& sink_;
-    std::string buffer_;
+    TextBuffer buffer_;
     bool failed_ = false;
 };
 

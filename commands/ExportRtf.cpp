@@ -27,7 +27,7 @@ int WidthOf(const ExportColumn& column) {
 }
 
 // \u takes a signed 16-bit value; "?" is what readers without Unicode show.
-void AppendUnitEscape(char32_t unit, std::string& out) {
+void AppendUnitEscape(char32_t unit, TextBuffer& out) {
     out += "\\u";
     if (unit >= 0x8000) {
         out += '-';
@@ -62,7 +62,7 @@ bool NeedsEscapes(std::string_view text) {
 }
 
 // UTF-8 in, ASCII out: every other character as the \u escapes of its UTF-16 code units.
-void AppendEscaped(std::string_view text, std::string& out) {
+void AppendEscaped(std::string_view text, TextBuffer& out) {
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -106,7 +106,7 @@ class RtfFormat final : public ExportFormat {
         if (namePosition_ >= 0) maxIndent_ = WidthOf(columns_[namePosition_]) - kMinimumNameTwips;
     }
 
-    void Begin(std::string& out) override {
+    void Begin(TextBuffer& out) override {
         // 宋体 (SimSun), GB2312 character set; \falt names it for readers that skip \u here.
         out +=
             "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
@@ -122,7 +122,7 @@ class RtfFormat final : public ExportFormat {
         out += "\\row\r\n";
     }
 
-    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
+    void Row(uint32_t depth, ExportRows& rows, TextBuffer& out) override {
         out += rowDefinition_;
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += "\\pard\\intbl";
@@ -137,9 +137,9 @@ class RtfFormat final : public ExportFormat {
             out += ' ';
             const size_t start = out.size();
             rows.AppendCell(i, out);
-            if (NeedsEscapes(std::string_view(out).substr(start))) {
-                const std::string cell = out.substr(start);
-                out.resize(start);
+            if (NeedsEscapes(out.View().substr(start))) {
+                const std::string cell(out.View().substr(start));
+                out.Truncate(start);
                 AppendEscaped(cell, out);
             }
             out += "\\cell ";
@@ -147,7 +147,7 @@ class RtfFormat final : public ExportFormat {
         out += "\\row\r\n";
     }
 
-    void End(std::string& out) override { out += "\\pard\\par\r\n}\r\n"; }
+    void End(TextBuffer& out) override { out += "\\pard\\par\r\n}\r\n"; }
 
   private:
     const std::vector<ExportColumn>& columns_;

@@ -18,22 +18,22 @@ class TextFormat final : public ExportFormat {
     explicit TextFormat(const std::vector<ExportColumn>& columns)
         : columns_(columns), namePosition_(NamePosition(columns)) {}
 
-    void Begin(std::string& out) override {
+    void Begin(TextBuffer& out) override {
         out += "\xEF\xBB\xBF";
         for (size_t i = 0; i < columns_.size(); ++i) {
             if (i > 0) out += kSeparator;
             const size_t start = out.size();
-            scan::AppendUtf8(columns_[i].caption, out);
+            AppendUtf8(columns_[i].caption, out);
             QuoteFieldFrom(kScan, start, out);
         }
         out += "\r\n";
     }
 
-    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
-        const size_t separators =
-            columns_.empty() ? 0 : columns_.size() - 1 + (namePosition_ >= 0 ? depth : 0);
+    void Row(uint32_t depth, ExportRows& rows, TextBuffer& out) override {
+        const size_t count = columns_.size();  // read once: out's writes might alias it
+        const size_t separators = count == 0 ? 0 : count - 1 + (namePosition_ >= 0 ? depth : 0);
         AppendCheckedRow(kScan, separators, out, [&](bool quoted) {
-            for (size_t i = 0; i < columns_.size(); ++i) {
+            for (size_t i = 0; i < count; ++i) {
                 if (i > 0) out += kSeparator;
                 if (static_cast<int>(i) == namePosition_) out.append(depth, kSeparator);
                 const size_t start = out.size();
@@ -43,7 +43,7 @@ class TextFormat final : public ExportFormat {
         });
     }
 
-    void End(std::string&) override {}
+    void End(TextBuffer&) override {}
 
   private:
     const std::vector<ExportColumn>& columns_;

@@ -2,10 +2,10 @@
 
 namespace commands {
 
-void QuoteFieldFrom(const QuoteScan& scan, size_t start, std::string& out) {
-    if (!scan.Needed(std::string_view(out).substr(start))) return;
-    const std::string field = out.substr(start);
-    out.resize(start);
+void QuoteFieldFrom(const QuoteScan& scan, size_t start, TextBuffer& out) {
+    if (!scan.Needed(out.View().substr(start))) return;
+    const std::string field(out.View().substr(start));
+    out.Truncate(start);
     out += '"';
     for (const char c : field) {
         if (c == '"') out += '"';

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
+
+#include "commands/TextBuffer.h"
 
 namespace commands {
 
@@ -74,21 +75,22 @@ class QuoteScan {
 };
 
 // Quotes the field that ends out from start when scan finds it must be, doubling its quotes.
-void QuoteFieldFrom(const QuoteScan& scan, size_t start, std::string& out);
+void QuoteFieldFrom(const QuoteScan& scan, size_t start, TextBuffer& out);
 
 // Appends a row of fields that write(quoted) makes, with `separators` separators of its own
 // between them: written plainly and checked whole, and written again with each field quoted
 // as it needs only when the row holds more than those.
 template <class Write>
-void AppendCheckedRow(const QuoteScan& scan, size_t separators, std::string& out, Write write) {
+void AppendCheckedRow(const QuoteScan& scan, size_t separators, TextBuffer& out, Write write) {
     const size_t start = out.size();
     write(false);
-    const QuoteScan::Found found = scan.In(std::string_view(out).substr(start));
+    const QuoteScan::Found found = scan.In(out.View().substr(start));
     if (found.others || found.separators != separators) {
-        out.resize(start);
+        out.Truncate(start);
         write(true);
     }
-    out += "\r\n";
+    out += '\r';  // two single bytes cost less than a call to memcpy for two
+    out += '\n';
 }
 
 }  // namespace commands

@@ -23,7 +23,7 @@ bool TreeExportRows::Next(uint32_t& depth) {
     return true;
 }
 
-void TreeExportRows::AppendCell(size_t i, std::string& out) {
+void TreeExportRows::AppendCell(size_t i, TextBuffer& out) {
     if (!columns_[i].mark) {
         cellText_(current_, columns_[i].column, out);
     } else if (markText_) {

@@ -13,16 +13,16 @@ class TreeExportRows final : public ExportRows {
   public:
     // Appends to text (UTF-8) what the grid shows in the node's cell.
     using CellText =
-        std::function<void(scan::NodeIndex node, scan::GridColumn column, std::string& text)>;
+        std::function<void(scan::NodeIndex node, scan::GridColumn column, TextBuffer& text)>;
 
     // Appends to text (UTF-8) the node's mark; asked for the columns marked `mark`.
-    using MarkText = std::function<void(scan::NodeIndex node, std::string& text)>;
+    using MarkText = std::function<void(scan::NodeIndex node, TextBuffer& text)>;
 
     TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
                    CellText cellText, MarkText markText = {});
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth) override;
-    void AppendCell(size_t i, std::string& out) override;
+    void AppendCell(size_t i, TextBuffer& out) override;
 
   private:
     const scan::TreeModel& model_;

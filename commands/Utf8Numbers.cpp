@@ -29,12 +29,19 @@ char* DigitsBefore(char* end, uint64_t value) {
     return p;
 }
 
-// A number's text made in a small buffer and appended once: an append per piece (digits,
-// separator, unit) cost more than making the digits. A separator's bytes past kLongest are
-// dropped (Windows allows three characters, at most nine bytes), so the longest text fits.
+// A number's text written straight into the output, in room reserved for the longest one (a
+// sign, 20 digits in seven groups, a decimal separator and digit, a unit of four). A
+// separator's bytes past kLongest are dropped: Windows allows three characters, at most nine
+// bytes.
 class NumberText {
   public:
     static constexpr size_t kLongest = 16;
+
+    explicit NumberText(TextBuffer& out)
+        : out_(out), end_(out.Reserve(1 + 20 + 6 * kLongest + kLongest + 1 + 4)) {}
+    ~NumberText() { out_.Commit(end_); }
+    NumberText(const NumberText&) = delete;
+    NumberText& operator=(const NumberText&) = delete;
 
     void Put(char c) { *end_++ = c; }
     void Put(std::string_view text) {
@@ -56,28 +63,22 @@ class NumberText {
             Put(thousands);
         }
     }
-    void AppendTo(std::string& out) const {
-        out.append(buffer_, static_cast<size_t>(end_ - buffer_));
-    }
 
   private:
-    // A sign, 20 digits in seven groups, a decimal separator and digit, a unit of four.
-    char buffer_[1 + 20 + 6 * kLongest + kLongest + 1 + 4];
-    char* end_ = buffer_;
+    TextBuffer& out_;
+    char* end_;
 };
 
 }  // namespace
 
-void AppendDecimal(uint64_t value, std::string& out) {
-    NumberText text;
+void AppendDecimal(uint64_t value, TextBuffer& out) {
+    NumberText text(out);
     text.PutDecimal(value);
-    text.AppendTo(out);
 }
 
-void AppendGrouped(uint64_t value, std::string_view thousands, std::string& out) {
-    NumberText text;
+void AppendGrouped(uint64_t value, std::string_view thousands, TextBuffer& out) {
+    NumberText text(out);
     text.PutGrouped(value, thousands);
-    text.AppendTo(out);
 }
 
 Utf8Separators::Utf8Separators(const scan::NumberSeparators& separators)
@@ -94,9 +95,9 @@ uint64_t RoundedUnits(uint64_t value, uint64_t unit, int decimals) {
 
 }  // namespace
 
-void AppendSizeText(scan::Size size, const Utf8Separators& separators, std::string& out) {
+void AppendSizeText(scan::Size size, const Utf8Separators& separators, TextBuffer& out) {
     constexpr scan::Size kKilo = 1024, kMega = 1048576, kGiga = 1073741824;
-    NumberText text;
+    NumberText text(out);
     if (size < kKilo) {
         if (size < 0) text.Put('-');
         text.PutDecimal(size < 0 ? uint64_t{0} - static_cast<uint64_t>(size)
@@ -113,11 +114,10 @@ void AppendSizeText(scan::Size size, const Utf8Separators& separators, std::stri
         text.Put(static_cast<char>('0' + tenths % 10));
         text.Put(size < kGiga ? "MB" : "GB");
     }
-    text.AppendTo(out);
 }
 
-void AppendSharePercent(scan::Share share, std::string& out) {
-    NumberText text;
+void AppendSharePercent(scan::Share share, TextBuffer& out) {
+    NumberText text(out);
     if (share < 0) {
         text.Put('-');
         share = -share;
@@ -128,20 +128,18 @@ void AppendSharePercent(scan::Share share, std::string& out) {
     text.Put(static_cast<char>('0' + fraction / 100));
     text.Put(static_cast<char>('0' + fraction / 10 % 10));
     text.Put(static_cast<char>('0' + fraction % 10));
-    text.AppendTo(out);
 }
 
-void AppendShareNumber(scan::Share share, std::string_view decimal, std::string& out) {
+void AppendShareNumber(scan::Share share, std::string_view decimal, TextBuffer& out) {
     const uint64_t magnitude =
         share < 0 ? uint64_t{0} - static_cast<uint64_t>(share) : static_cast<uint64_t>(share);
     const uint64_t hundredths = (magnitude + 5) / 10;
-    NumberText text;
+    NumberText text(out);
     if (share < 0 && hundredths > 0) text.Put('-');
     text.PutDecimal(hundredths / 100);
     text.Put(decimal);
     text.Put(static_cast<char>('0' + hundredths % 100 / 10));
     text.Put(static_cast<char>('0' + hundredths % 10));
-    text.AppendTo(out);
 }
 
 }  // namespace commands

@@ -64,11 +64,14 @@ std::string ToUtf8(std::u16string_view text) {
 }
 
 void AppendUtf8(std::u16string_view text, std::string& out) {
-    // Written through a pointer into room for the longest result: a code unit never makes
-    // more than three bytes (a pair makes four). The exports append millions of names.
+    // Written through a pointer into room for the longest result, then cut to its length.
     const size_t start = out.size();
     out.resize(start + 3 * text.size());
-    char* p = out.data() + start;
+    char* const end = WriteUtf8(text, out.data() + start);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+char* WriteUtf8(std::u16string_view text, char* p) {
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c < 0x80) {  // most characters of most names
@@ -83,7 +86,7 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
         }
         p = PutUtf8(c, p);
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    return p;
 }
 
 std::u16string FromUtf8(std::string_view text) {

@@ -11,6 +11,9 @@ namespace scan {
 std::string ToUtf8(std::u16string_view text);
 // The same, appended to out, for writers that reuse one buffer.
 void AppendUtf8(std::u16string_view text, std::string& out);
+// Writes text as UTF-8 at out, which has room for 3 bytes a code unit (a pair makes four);
+// returns the end of what it wrote. An unpaired surrogate becomes U+FFFD.
+char* WriteUtf8(std::u16string_view text, char* out);
 // Invalid bytes become U+FFFD.
 std::u16string FromUtf8(std::string_view text);
 

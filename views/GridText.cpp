@@ -63,7 +63,7 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
 
 namespace {
 
-void AppendShareUtf8(Size part, Size whole, std::string_view decimal, std::string& out) {
+void AppendShareUtf8(Size part, Size whole, std::string_view decimal, commands::TextBuffer& out) {
     if (whole == 0) {
         out += "- %";
         return;
@@ -75,23 +75,22 @@ void AppendShareUtf8(Size part, Size whole, std::string_view decimal, std::strin
 }  // namespace
 
 void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
-                    const commands::Utf8Separators& separators, std::string& out) {
+                    const commands::Utf8Separators& separators, commands::TextBuffer& out) {
     if (node == kNoNode || node >= model.Count()) return;
-    const Size size = model.SizeOf(node);
-    const NodeIndex parent = model.Parent(node);
+    // Each column reads only what it shows: the exports ask for millions of cells.
     switch (column) {
         case GridColumn::Name:
-            scan::AppendUtf8(model.Name(node), out);
+            commands::AppendUtf8(model.Name(node), out);
             break;
         case GridColumn::Bytes:
-            if (size != 0)
+            if (const Size size = model.SizeOf(node); size != 0)
                 commands::AppendGrouped(static_cast<uint64_t>(size), separators.thousands, out);
             break;
         case GridColumn::SizeText:
-            commands::AppendSizeText(size, separators, out);
+            commands::AppendSizeText(model.SizeOf(node), separators, out);
             break;
         case GridColumn::FolderShare:
-            if (parent != kNoNode)
+            if (const NodeIndex parent = model.Parent(node); parent != kNoNode)
                 AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal,
                                 out);
             break;

@@ -30,7 +30,7 @@ std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridCo
                       const scan::NumberSeparators& separators);
 // The same text appended as UTF-8, made without wide strings: the exports make millions.
 void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
-                    const commands::Utf8Separators& separators, std::string& out);
+                    const commands::Utf8Separators& separators, commands::TextBuffer& out);
 
 // The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
 // with its tooltip; none for other rows.

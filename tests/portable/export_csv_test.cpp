@@ -111,9 +111,10 @@ TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
         const char* text;
     } decimals[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {UINT64_MAX, "18446744073709551615"}};
     for (const auto& c : decimals) {
-        std::string out = "x";
+        TextBuffer out(1);  // too small: the text makes room for itself
+        out += 'x';
         AppendDecimal(c.value, out);
-        EXPECT_EQ(out, std::string("x") + c.text);
+        EXPECT_EQ(out.View(), std::string("x") + c.text);
     }
     const struct {
         scan::Share share;
@@ -121,9 +122,9 @@ TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
     } shares[] = {
         {0, "0.000"}, {81034, "81.034"}, {100000, "100.000"}, {5, "0.005"}, {-1500, "-1.500"}};
     for (const auto& c : shares) {
-        std::string out;
+        TextBuffer out(1);
         AppendSharePercent(c.share, out);
-        EXPECT_EQ(out, c.text);
+        EXPECT_EQ(out.View(), c.text);
     }
 }
 
@@ -154,17 +155,19 @@ TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
     for (const auto& separators : kinds) {
         const Utf8Separators utf8(separators);
         for (const scan::Size size : sizes) {
-            std::string out;
+            TextBuffer out(1);
             AppendSizeText(size, utf8, out);
-            EXPECT_EQ(out, scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators)))) << size;
+            EXPECT_EQ(out.View(), scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators))))
+                << size;
         }
         for (const uint64_t value :
              {uint64_t{0}, uint64_t{9}, uint64_t{10}, uint64_t{99}, uint64_t{100}, uint64_t{999},
               uint64_t{1000}, uint64_t{1234567}, UINT64_MAX}) {
-            std::string out;
+            TextBuffer out(1);
             AppendGrouped(value, utf8.thousands, out);
             EXPECT_EQ(
-                out, scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
+                out.View(),
+                scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
         }
     }
 }

@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "commands/QuoteScan.h"
+#include "commands/TextBuffer.h"
 #include "export_fixture.h"
+#include "scan/Utf16.h"
 
 namespace commands {
 namespace {
@@ -63,6 +65,19 @@ TEST(TextExport, QuotesOnlyCellsThatWouldSplitTheRow) {
                    FixtureRows({{scan::GridColumn::Name, u"名称", false}}, {{0, {c.cell}}}));
         EXPECT_EQ(text, "\xEF\xBB\xBF名称\r\n" + c.written + "\r\n");
     }
+}
+
+// The export buffer keeps what it holds when a text needs more room than is left.
+TEST(TextBufferTest, GrowsUnderEveryKindOfAppend) {
+    TextBuffer out(4);
+    out += "ab";
+    const std::u16string name = u"很长的名字 \U0001F600 with an unpaired \xD800 end";
+    AppendUtf8(name, out);
+    out.append(3, '\t');
+    out += 'z';
+    EXPECT_EQ(out.View(), "ab" + scan::ToUtf8(name) + "\t\t\tz");
+    out.Truncate(1);
+    EXPECT_EQ(out.View(), "a");
 }
 
 // The row check finds each special byte wherever it stands in the eight-byte words and the

@@ -87,9 +87,9 @@ TEST_F(GridTextTest, TheExportsUtf8CellsAreTheGridsTexts) {
             for (NodeIndex node = 0; node < tree->Count(); ++node) {
                 for (int c = 0; c < scan::kGridColumnCount; ++c) {
                     const auto column = static_cast<GridColumn>(c);
-                    std::string made;
+                    commands::TextBuffer made(1);
                     AppendCellUtf8(*tree, node, column, utf8, made);
-                    EXPECT_EQ(made,
+                    EXPECT_EQ(made.View(),
                               scan::ToUtf8(scan::ToUtf16(CellText(*tree, node, column, regional))))
                         << "node " << node << " column " << c;
                 }

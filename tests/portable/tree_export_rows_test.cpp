@@ -21,7 +21,7 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     std::vector<int> asked;
     TreeExportRows rows(
         model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
-        [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
+        [&](scan::NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
             asked.push_back(static_cast<int>(column));
             text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
         });
@@ -32,7 +32,11 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     const auto next = [&] {
         if (!rows.Next(depth)) return false;
         cells.assign(rows.Columns().size(), "");
-        for (size_t i = 0; i < cells.size(); ++i) rows.AppendCell(i, cells[i]);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            TextBuffer cell;
+            rows.AppendCell(i, cell);
+            cells[i] = cell.View();
+        }
         return true;
     };
     while (next()) read.emplace_back(depth, cells);
@@ -56,15 +60,19 @@ TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
     EXPECT_EQ(NamePosition(columns), 1);
     TreeExportRows rows(
         model, columns,
-        [&](scan::NodeIndex node, scan::GridColumn, std::string& text) {
+        [&](scan::NodeIndex node, scan::GridColumn, commands::TextBuffer& text) {
             text += scan::ToUtf8(model.Name(node));
         },
-        [&](scan::NodeIndex node, std::string& text) {
+        [&](scan::NodeIndex node, commands::TextBuffer& text) {
             if (node == file) text += "硬链接：共 2 个名称";
         });
     const auto cells = [&rows] {
         std::vector<std::string> made(2);
-        for (size_t i = 0; i < made.size(); ++i) rows.AppendCell(i, made[i]);
+        for (size_t i = 0; i < made.size(); ++i) {
+            TextBuffer cell;
+            rows.AppendCell(i, cell);
+            made[i] = cell.View();
+        }
         return made;
     };
     uint32_t depth;
