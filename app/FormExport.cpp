@@ -39,16 +39,8 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
                            c.alignment == widgets::Alignment::Right});
     }
     columns.push_back(commands::kMarkColumn);
-    const commands::Utf8Separators separators(FSeparators);
-    commands::TreeExportRows rows(
-        model_, std::move(columns),
-        [this, &separators](scan::NodeIndex node, scan::GridColumn column,
-                            commands::TextBuffer& text) {
-            views::AppendCellUtf8(model_, node, column, separators, text);
-        },
-        [this](scan::NodeIndex node, commands::TextBuffer& text) {
-            commands::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model_, node)), text);
-        });
+    const views::GridCellTexts texts(model_, FSeparators);
+    commands::TreeExportRows rows(model_, std::move(columns), texts);
     commands::SaveExport(hwnd_, kind, rows);
 }
 

@@ -99,15 +99,8 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
     }
     std::vector<commands::ExportColumn> columns = VisibleColumns();
     columns.push_back(commands::kMarkColumn);
-    const commands::Utf8Separators utf8Separators(separators);
-    commands::TreeExportRows rows(
-        model, std::move(columns),
-        [&](scan::NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
-            views::AppendCellUtf8(model, node, column, utf8Separators, text);
-        },
-        [&model](scan::NodeIndex node, commands::TextBuffer& text) {
-            commands::AppendUtf8(scan::ToUtf16(views::ExportMarkText(model, node)), text);
-        });
+    const views::GridCellTexts texts(model, separators);
+    commands::TreeExportRows rows(model, std::move(columns), texts);
     return commands::RenderExport(KindOf(format), rows, sink);
 }
 

@@ -57,14 +57,6 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
     }
 }
 
-// What the grid shows, made as the program's exports make it.
-commands::TreeExportRows::CellText GridCells(const scan::TreeModel& model) {
-    static const commands::Utf8Separators separators{scan::NumberSeparators{}};
-    return [&model](NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
-        views::AppendCellUtf8(model, node, column, separators, text);
-    };
-}
-
 std::vector<commands::ExportColumn> AllColumns() {
     return {{scan::GridColumn::Name, u"名称", false},
             {scan::GridColumn::Bytes, u"大小(字节)", true},
@@ -106,27 +98,35 @@ struct Format {
 
 // One export of the whole tree into the sink, as the program makes it.
 bool Render(const scan::TreeModel& model, const Format& format, commands::ByteSink& sink) {
-    if (format.kind == commands::ExportKind::Csv) {
-        static const scan::NumberSeparators separators;
+    static const scan::NumberSeparators separators;
+    if (format.kind == commands::ExportKind::Csv)
         return commands::RenderCsv({model, separators, nullptr}, sink);
-    }
-    commands::TreeExportRows rows(model, AllColumns(), GridCells(model));
+    const views::GridCellTexts texts(model, separators);  // the grid's texts, as the program
+    commands::TreeExportRows rows(model, AllColumns(), texts);
     return commands::RenderExport(format.kind, rows, sink);
 }
 
 void MeasureSpeed(const scan::TreeModel& model, const Format& format, const std::string& out) {
+    // Rounds of one export and one plain write each, the best of each kept: whatever the file
+    // system does with the file written before (pages written back, dropped on truncation)
+    // falls on both alike. Three exports, then three writes, put a small file's noise of up
+    // to a factor of 1.6 on one side.
     size_t bytes = 0;
-    const double exportBest = bench::BestSeconds(3, [&] {
-        FileSink sink(out);
-        Render(model, format, sink);
-        bytes = sink.written;
-    });
-    const double plainBest = bench::BestSeconds(3, [&] {
-        const std::string block(commands::ExportOutput::kCapacity, 'x');
-        FileSink sink(out);
-        for (size_t left = bytes; left > 0; left -= std::min(left, block.size()))
-            sink.Write(std::string_view(block).substr(0, std::min(left, block.size())));
-    });
+    double exportBest = 1e300, plainBest = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        exportBest = std::min(exportBest, bench::Seconds([&] {
+                                  FileSink sink(out);
+                                  Render(model, format, sink);
+                                  bytes = sink.written;
+                              }));
+        plainBest = std::min(
+            plainBest, bench::Seconds([&] {
+                const std::string block(commands::ExportOutput::kCapacity, 'x');
+                FileSink sink(out);
+                for (size_t left = bytes; left > 0; left -= std::min(left, block.size()))
+                    sink.Write(std::string_view(block).substr(0, std::min(left, block.size())));
+            }));
+    }
     const std::string name = format.name;
     Figure(name + ".rows_per_second", model.Count() / exportBest, "rows/s");
     Figure(name + ".file", bytes / 1048576.0, "MiB");

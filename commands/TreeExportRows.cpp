@@ -3,12 +3,8 @@
 namespace commands {
 
 TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                               CellText cellText, MarkText markText)
-    : model_(model),
-      columns_(std::move(columns)),
-      cellText_(std::move(cellText)),
-      markText_(std::move(markText)),
-      next_(model.Root()) {}
+                               const CellTexts& texts)
+    : model_(model), columns_(std::move(columns)), texts_(texts), next_(model.Root()) {}
 
 bool TreeExportRows::Next(uint32_t& depth) {
     current_ = next_;
@@ -24,10 +20,11 @@ bool TreeExportRows::Next(uint32_t& depth) {
 }
 
 void TreeExportRows::AppendCell(size_t i, TextBuffer& out) {
-    if (!columns_[i].mark) {
-        cellText_(current_, columns_[i].column, out);
-    } else if (markText_) {
-        markText_(current_, out);
+    const ExportColumn& column = columns_[i];
+    if (column.mark) {
+        texts_.AppendMark(current_, out);
+    } else {
+        texts_.AppendCell(current_, column.column, out);
     }
 }
 

@@ -2,24 +2,26 @@
 // order, expanded or not, each cell's text from the grid's own cell-text function.
 #pragma once
 
-#include <functional>
-
 #include "commands/ExportRows.h"
 #include "scan/TreeModel.h"
 
 namespace commands {
 
+// What the grid shows in a node's cells and its mark, as UTF-8; the grid's side implements
+// it. One call a cell: the exports ask for millions.
+class CellTexts {
+  public:
+    virtual ~CellTexts() = default;
+    virtual void AppendCell(scan::NodeIndex node, scan::GridColumn column,
+                            TextBuffer& out) const = 0;
+    // Asked for the columns marked `mark`.
+    virtual void AppendMark(scan::NodeIndex node, TextBuffer& out) const = 0;
+};
+
 class TreeExportRows final : public ExportRows {
   public:
-    // Appends to text (UTF-8) what the grid shows in the node's cell.
-    using CellText =
-        std::function<void(scan::NodeIndex node, scan::GridColumn column, TextBuffer& text)>;
-
-    // Appends to text (UTF-8) the node's mark; asked for the columns marked `mark`.
-    using MarkText = std::function<void(scan::NodeIndex node, TextBuffer& text)>;
-
     TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                   CellText cellText, MarkText markText = {});
+                   const CellTexts& texts);
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth) override;
     void AppendCell(size_t i, TextBuffer& out) override;
@@ -27,8 +29,7 @@ class TreeExportRows final : public ExportRows {
   private:
     const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
-    CellText cellText_;
-    MarkText markText_;
+    const CellTexts& texts_;
     scan::NodeIndex current_ = scan::kNoNode, next_;
     std::vector<scan::NodeIndex> path_;  // the current row and its folders, outermost first
 };

@@ -107,6 +107,14 @@ void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
     }
 }
 
+void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, commands::TextBuffer& out) const {
+    AppendCellUtf8(model_, node, column, separators_, out);
+}
+
+void GridCellTexts::AppendMark(NodeIndex node, commands::TextBuffer& out) const {
+    commands::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
+}
+
 widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return {};
     if (scan::IsInCloud(model.Attributes(node))) {

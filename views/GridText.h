@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/TreeExportRows.h"
 #include "commands/Utf8Numbers.h"
 #include "scan/ScanMethod.h"
 #include "scan/SizeMath.h"
@@ -31,6 +32,20 @@ std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridCo
 // The same text appended as UTF-8, made without wide strings: the exports make millions.
 void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                     const commands::Utf8Separators& separators, commands::TextBuffer& out);
+
+// The grid's cell texts and marks, for the exports of the tree.
+class GridCellTexts final : public commands::CellTexts {
+  public:
+    GridCellTexts(const scan::TreeModel& model, const scan::NumberSeparators& separators)
+        : model_(model), separators_(separators) {}
+    void AppendCell(scan::NodeIndex node, GridColumn column,
+                    commands::TextBuffer& out) const override;
+    void AppendMark(scan::NodeIndex node, commands::TextBuffer& out) const override;
+
+  private:
+    const scan::TreeModel& model_;
+    const commands::Utf8Separators separators_;
+};
 
 // The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
 // with its tooltip; none for other rows.

@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "commands/ExportFormat.h"
@@ -7,6 +8,16 @@
 
 namespace commands {
 namespace {
+
+// Cell texts the test gives: each cell and each mark from a function of its own.
+struct TestTexts final : CellTexts {
+    std::function<void(scan::NodeIndex, scan::GridColumn, TextBuffer&)> cell;
+    std::function<void(scan::NodeIndex, TextBuffer&)> mark = [](scan::NodeIndex, TextBuffer&) {};
+    void AppendCell(scan::NodeIndex node, scan::GridColumn column, TextBuffer& out) const override {
+        cell(node, column, out);
+    }
+    void AppendMark(scan::NodeIndex node, TextBuffer& out) const override { mark(node, out); }
+};
 
 TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) {
     scan::test::FakeGbk gbk;
@@ -19,12 +30,13 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     model.AddSize(small, 7);  // nothing is expanded; sorted by size, largest first
 
     std::vector<int> asked;
+    TestTexts texts;
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn column, TextBuffer& text) {
+        asked.push_back(static_cast<int>(column));
+        text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
+    };
     TreeExportRows rows(
-        model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}},
-        [&](scan::NodeIndex node, scan::GridColumn column, commands::TextBuffer& text) {
-            asked.push_back(static_cast<int>(column));
-            text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
-        });
+        model, {{scan::GridColumn::TotalShare, u"总%"}, {scan::GridColumn::Name, u"名称"}}, texts);
     EXPECT_EQ(rows.Columns().size(), 2u);
     std::vector<std::pair<uint32_t, std::vector<std::string>>> read;
     uint32_t depth;
@@ -58,14 +70,14 @@ TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
     const auto file = model.AppendChildren(root, top);
     const std::vector<ExportColumn> columns = {kMarkColumn, {scan::GridColumn::Name, u"名称"}};
     EXPECT_EQ(NamePosition(columns), 1);
-    TreeExportRows rows(
-        model, columns,
-        [&](scan::NodeIndex node, scan::GridColumn, commands::TextBuffer& text) {
-            text += scan::ToUtf8(model.Name(node));
-        },
-        [&](scan::NodeIndex node, commands::TextBuffer& text) {
-            if (node == file) text += "硬链接：共 2 个名称";
-        });
+    TestTexts texts;
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, TextBuffer& text) {
+        text += scan::ToUtf8(model.Name(node));
+    };
+    texts.mark = [&](scan::NodeIndex node, TextBuffer& text) {
+        if (node == file) text += "硬链接：共 2 个名称";
+    };
+    TreeExportRows rows(model, columns, texts);
     const auto cells = [&rows] {
         std::vector<std::string> made(2);
         for (size_t i = 0; i < made.size(); ++i) {
