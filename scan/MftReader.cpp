@@ -14,7 +14,7 @@
 namespace scan {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{4} << 20;
+constexpr size_t kChunkBytes = size_t{1} << 20;
 constexpr uint64_t kLongestAttributeList = uint64_t{4} << 20;  // far beyond any real one
 constexpr uint32_t kNtfsIndexBits = 0x30000000;  // NTFS's own bits, not Win32 attributes
 constexpr uint32_t kAttributeNormal = 0x80;
