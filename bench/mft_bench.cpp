@@ -1,6 +1,6 @@
 // The MFT read and tree build of an NTFS image of a million files, from the page cache, on one
-// core, against the POSIX walk of the same image mounted through ntfs-3g; and the memory the
-// read and build hold beyond the model they fill.
+// core, against the POSIX walk of the same image mounted through ntfs-3g; and the most memory
+// the read and build hold beyond the model they fill.
 // Usage: spandle_mft_bench IMAGE MOUNTED_FOLDER
 #include <algorithm>
 #include <atomic>

@@ -21,7 +21,8 @@
 //   its attributes. Extension records are met anywhere in the pass, so each one is parsed
 //   into a small side entry; at the end every record a list names must be there, in use,
 //   with the sequence the list gives and pointing back at its base, or the read fails. Its
-//   parts are then added to the base. Extension records no list names are ignored.
+//   parts and names are then added to the base (kept aside until then with the base's own).
+//   Extension records no list names are ignored.
 // - A file whose parts are all known (at once for most; at the end for a base with an
 //   attribute list) hands its names straight to the model, as loose nodes carrying the
 //   record, the parent's record and the parent's sequence number (TreeModel::AddLoose): a DOS
