@@ -194,7 +194,7 @@ void Builder::AddFolderSizes() {
 }
 
 void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
-    if (!v_.IsBaseInUse(kMftRootRecord) || !IsFolder(kMftRootRecord)) {
+    if (m_.Count() == 0 || !v_.IsBaseInUse(kMftRootRecord) || !IsFolder(kMftRootRecord)) {
         throw MftFault(MftError::FolderNotFound, "the volume has no root folder");
     }
     IndexChildren(result);

@@ -476,6 +476,11 @@ TEST_F(MftImage, TheTreeFromTheMftIsTheTreeTheWalkFinds) {
     EXPECT_GT(volume.mftExtents, 1u) << "the $MFT is not fragmented";
     EXPECT_GE(volume.extensionRecords, 2u) << "no attribute lists";
     EXPECT_GT(model_.SizeOf(model_.Root()), int64_t{5} << 30);
+    // The DOS name the walk never shows is there to be left out: the record has two names.
+    RecordEditor editor(source, image_->Image());
+    const std::vector<uint8_t> named = editor.Fixed(RecordOf("A long file name.txt"));
+    const size_t first = RecordEditor::Attribute(named, kAttrFileName);
+    EXPECT_EQ(Get(named, first + Get(named, first + 4, 4), 4), kAttrFileName);
 }
 
 TEST_F(MftImage, SizesOnDiskAndNameCountsAreWhatStatSays) {
