@@ -227,12 +227,13 @@ void MftPass::AddName(const MftBytes& value) {
     const uint8_t length = value.U8(0x40);
     const uint8_t space = value.U8(0x41);
     if (length == 0 || space > 3) value.Fail("an impossible file name");
-    const MftBytes chars = value.Sub(0x42, 2 * size_t{length});
+    const std::span<const uint8_t> chars = value.Sub(0x42, 2 * size_t{length}).Span();
     const auto textAt = static_cast<uint32_t>(names_.text.size());
+    names_.text.resize(textAt + size_t{length});
     for (size_t i = 0; i < length; ++i) {
-        const char16_t c = chars.U16(2 * i);
+        const auto c = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
         if (c == 0) value.Fail("a file name holds a zero character");
-        names_.text += c;
+        names_.text[textAt + i] = c;
     }
     const uint64_t parentReference = value.U64(0);
     const uint64_t parent = ReferencedRecord(parentReference);

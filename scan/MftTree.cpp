@@ -57,6 +57,7 @@ void Builder::IndexChildren(MftTreeResult& result) {
     first_.assign(v_.records.size() + 1, 0);
     for (NodeIndex n = 1; n <= loose; ++n) {
         if (!IsShown(n)) {
+            m_.SetLooseParentKey(n, kMftNoRecord);  // so the second pass knows it at once
             ++result.orphanNames;
             continue;
         }
@@ -74,7 +75,8 @@ void Builder::IndexChildren(MftTreeResult& result) {
     order_.resize(loose);
     // first_[p] serves as p's cursor, ending at p + 1's start; shifted back afterwards.
     for (NodeIndex n = 1; n <= loose; ++n) {
-        order_[IsShown(n) ? first_[m_.LooseParentKey(n)]++ : orphan++] = n;
+        const uint32_t parent = m_.LooseParentKey(n);
+        order_[parent != kMftNoRecord ? first_[parent]++ : orphan++] = n;
     }
     for (size_t r = first_.size() - 1; r > 0; --r) first_[r] = first_[r - 1];
     first_[0] = 0;

@@ -90,6 +90,7 @@ class TreeModel {
     uint32_t LooseKey(NodeIndex node) const { return At(node).firstChild; }
     uint32_t LooseParentKey(NodeIndex node) const { return At(node).parent; }
     uint32_t LooseExtra(NodeIndex node) const { return At(node).displayPos; }
+    void SetLooseParentKey(NodeIndex node, uint32_t parentKey) { At(node).parent = parentKey; }
     // order lists every loose node once (node indices from 1); its first `kept` become nodes 1
     // to kept, the others are dropped. blockOf(key) gives a kept folder's children as (first
     // node, count) in those new places; rootKey is the key the root's block is asked by.
