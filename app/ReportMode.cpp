@@ -126,10 +126,9 @@ int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo&
     scan::MftVolumeSource source(image);
     if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
     const std::atomic<bool> stop{false};
-    const scan::MftReadResult read = scan::ReadMft(source, stop);
+    scan::MftReadResult read = scan::ReadMft(source, scan::ToUtf16(image), model, stop);
     if (read.error != scan::MftError::None ||
-        scan::BuildMftTree(read.volume, u"", scan::ToUtf16(image), model).error !=
-            scan::MftError::None) {
+        scan::BuildMftTree(read.volume, u"", model).error != scan::MftError::None) {
         return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
     }
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Mft};

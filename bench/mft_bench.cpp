@@ -1,10 +1,11 @@
 // The MFT read and tree build of an NTFS image of a million files, from the page cache, on one
-// core, against the POSIX walk of the same image mounted through ntfs-3g; and the memory the
-// read and build hold beyond the model they fill.
+// core, against the POSIX walk of the same image mounted through ntfs-3g; and the most memory
+// the read and build hold beyond the model they fill.
 // Usage: spandle_mft_bench IMAGE MOUNTED_FOLDER
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "AsciiCodePage.h"
@@ -30,26 +31,40 @@ uint64_t ReadAndBuild(const std::string& image, TreeModel& model, Times& times) 
     MftImageFile source(image);
     const std::atomic<bool> stop{false};
     MftReadResult read;
-    times.read = std::min(times.read, bench::Seconds([&] { read = ReadMft(source, stop); }));
+    times.read =
+        std::min(times.read, bench::Seconds([&] { read = ReadMft(source, u"X:", model, stop); }));
     if (read.error != MftError::None) return 0;
     MftTreeResult tree;
-    times.build = std::min(
-        times.build, bench::Seconds([&] { tree = BuildMftTree(read.volume, u"", u"X:", model); }));
-    return tree.error == MftError::None ? read.volume.files.size() : 0;
+    times.build = std::min(times.build,
+                           bench::Seconds([&] { tree = BuildMftTree(read.volume, u"", model); }));
+    return tree.error == MftError::None ? read.volume.records.size() : 0;
 }
 
-// Bytes the process gains while the read's result and the builder's work are held, beyond the
-// model itself, per record.
+// The most the process held since the last ResetPeakBytes (Linux's high-water mark).
+size_t PeakBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+void ResetPeakBytes() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The most the process held while reading and building, beyond the model it filled, per
+// record. Run first, so no earlier tree's freed memory hides what this one takes.
 double BytesBeyondModelPerRecord(const std::string& image, TreeModel& model) {
-    model.Clear();
     const size_t before = bench::ProcessBytes();
+    ResetPeakBytes();
     MftImageFile source(image);
     const std::atomic<bool> stop{false};
-    const MftReadResult read = ReadMft(source, stop);
-    BuildMftTree(read.volume, u"", u"X:", model);
-    const double held = static_cast<double>(bench::ProcessBytes() - before);
+    MftReadResult read = ReadMft(source, u"X:", model, stop);
+    BuildMftTree(read.volume, u"", model);
+    const double held = static_cast<double>(PeakBytes() - before);
     return (held - static_cast<double>(model.MemoryBytes())) /
-           static_cast<double>(read.volume.files.size());
+           static_cast<double>(read.volume.records.size());
 }
 
 }  // namespace
@@ -59,6 +74,7 @@ int main(int argc, char** argv) {
     const std::string image = argv[1], mounted = argv[2];
     const bench::AsciiCodePage codePage;
     TreeModel model(codePage);
+    const double perRecord = BytesBeyondModelPerRecord(image, model);
     Times times;
     uint64_t records = ReadAndBuild(image, model, times);  // warms the page cache
     times = {};
@@ -78,7 +94,6 @@ int main(int argc, char** argv) {
     bench::Figure("mft.records_per_second", perSecond / 1e6, "M/s");
     bench::Target("mft.two_million_records_per_second", perSecond >= 2e6);
 
-    const double perRecord = BytesBeyondModelPerRecord(image, model);
     bench::Figure("mft.bytes_beyond_model_per_record", perRecord, "B");
     bench::Target("mft.bytes_beyond_model_per_record_at_most_16", perRecord <= 16);
 

@@ -26,9 +26,9 @@ int wmain(int argc, wchar_t** argv) {
     auto readAndBuild = [&] {
         MftVolumeSource source(image);
         const std::atomic<bool> stop{false};
-        const MftReadResult read = ReadMft(source, stop);
+        MftReadResult read = ReadMft(source, u"X:", model, stop);
         built = read.error == MftError::None &&
-                BuildMftTree(read.volume, u"", u"X:", model).error == MftError::None;
+                BuildMftTree(read.volume, u"", model).error == MftError::None;
     };
     readAndBuild();  // warms the page cache
     const double mftSeconds = bench::BestSeconds(3, readAndBuild);

@@ -26,24 +26,28 @@ void MftParts::AddOnDisk(uint64_t bytes) {
 
 void AddParts(MftFile& file, const MftParts& parts) {
     const uint16_t unique = kMftHasUnnamedData | kMftHasReparsePoint;
-    if ((file.flags & parts.flags & unique) != 0) {
+    if ((file.parts & parts.flags & unique) != 0) {
         throw MftFault(MftError::BadRecord, "a file with two unnamed streams or reparse points");
     }
     file.sizeOnDisk = AddBytes(file.sizeOnDisk, parts.sizeOnDisk);
     if ((parts.flags & kMftHasUnnamedData) != 0) file.size = parts.size;
     if ((parts.flags & kMftHasReparsePoint) != 0) file.reparseTag = parts.reparseTag;
-    file.flags |= parts.flags;
+    file.parts |= parts.flags;
 }
 
 void MftExtensions::AddExtension(uint32_t record, uint16_t sequence, uint64_t baseReference,
-                                 const MftParts& parts) {
+                                 const MftParts& parts, const MftNames& names) {
     const uint64_t base = ReferencedRecord(baseReference);
     if (base == record || base > std::numeric_limits<uint32_t>::max()) {
         throw MftFault(MftError::BadRecord,
                        "extension record " + std::to_string(record) + " has no possible base");
     }
     extensions_.push_back({record, static_cast<uint32_t>(base), sequence,
-                           ReferencedSequence(baseReference), false, parts});
+                           ReferencedSequence(baseReference), false, parts, names});
+}
+
+void MftExtensions::AddListedBase(uint32_t record, const MftFile& file, const MftNames& names) {
+    bases_.push_back({record, file, names});
 }
 
 void MftExtensions::Expect(uint32_t base, uint64_t reference) {
@@ -62,9 +66,17 @@ MftExtensions::Extension* MftExtensions::Find(uint32_t record) {
     return it != extensions_.end() && it->record == record ? &*it : nullptr;
 }
 
-uint32_t MftExtensions::Merge(MftVolume& volume) {
+MftExtensions::ListedBase* MftExtensions::FindBase(uint32_t record) {
+    const auto it = std::lower_bound(bases_.begin(), bases_.end(), record,
+                                     [](const ListedBase& b, uint32_t r) { return b.record < r; });
+    return it != bases_.end() && it->record == record ? &*it : nullptr;
+}
+
+uint32_t MftExtensions::Merge(const MftVolume& volume, const NamedFile& namedFile) {
     std::sort(extensions_.begin(), extensions_.end(),
               [](const Extension& a, const Extension& b) { return a.record < b.record; });
+    std::sort(bases_.begin(), bases_.end(),
+              [](const ListedBase& a, const ListedBase& b) { return a.record < b.record; });
     std::sort(expected_.begin(), expected_.end(), [](const Expected& a, const Expected& b) {
         return std::tie(a.record, a.base, a.sequence) < std::tie(b.record, b.base, b.sequence);
     });
@@ -72,26 +84,20 @@ uint32_t MftExtensions::Merge(MftVolume& volume) {
     uint32_t merged = 0;
     for (const Expected& e : expected_) {
         Extension* x = Find(e.record);
-        if (x == nullptr || x->merged || x->sequence != e.sequence || x->base != e.base ||
-            x->baseSequence != volume.files[e.base].sequence) {
+        ListedBase* base = FindBase(e.base);
+        if (x == nullptr || base == nullptr || x->merged || x->sequence != e.sequence ||
+            x->base != e.base || x->baseSequence != volume.records[e.base].sequence) {
             throw MftFault(MftError::MissingExtension,
                            "record " + std::to_string(e.base) + " lists record " +
                                std::to_string(e.record) + ", which does not hold its attributes");
         }
-        AddParts(volume.files[e.base], x->parts);
+        AddParts(base->file, x->parts);
+        base->names.Append(x->names);
         x->merged = true;
         ++merged;
     }
-    ReownNames(volume);
+    for (const ListedBase& base : bases_) namedFile(base.record, base.file, base.names);
     return merged;
-}
-
-void MftExtensions::ReownNames(MftVolume& volume) {
-    for (MftName& name : volume.names) {
-        if ((volume.files[name.record].flags & kMftExtension) == 0) continue;
-        const Extension* x = Find(name.record);
-        if (x != nullptr && x->merged) name.record = x->base;
-    }
 }
 
 }  // namespace scan

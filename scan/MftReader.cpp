@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "scan/DirectoryReader.h"
 #include "scan/EntryRecord.h"
 #include "scan/MftAttributeList.h"
 #include "scan/MftExtensions.h"
@@ -13,10 +14,12 @@
 namespace scan {
 namespace {
 
-constexpr size_t kChunkBytes = size_t{4} << 20;
+constexpr size_t kChunkBytes = size_t{1} << 20;
 constexpr uint64_t kLongestAttributeList = uint64_t{4} << 20;  // far beyond any real one
 constexpr uint32_t kNtfsIndexBits = 0x30000000;  // NTFS's own bits, not Win32 attributes
 constexpr uint32_t kAttributeNormal = 0x80;
+// $BadClus's stream is as long as the volume but holds only the clusters found bad.
+constexpr uint32_t kBadClustersRecord = 8;
 
 // As FindFirstFile reports them: the directory bit from the record, NORMAL for none at all.
 uint32_t Win32Attributes(uint32_t standard, bool directory) {
@@ -37,9 +40,9 @@ void CheckPlace(const MftAttribute& a, bool inExtension) {
 
 class MftPass {
   public:
-    MftPass(MftByteSource& source, const std::atomic<bool>& stop,
+    MftPass(MftByteSource& source, TreeModel& model, const std::atomic<bool>& stop,
             std::atomic<uint64_t>* recordsInUse)
-        : source_(source), stop_(stop), recordsInUse_(recordsInUse) {}
+        : source_(source), model_(model), stop_(stop), recordsInUse_(recordsInUse) {}
     MftVolume Run();
 
   private:
@@ -53,12 +56,13 @@ class MftPass {
     Contents ParseAttributes(const MftBytes& record, const MftRecordHeader& header,
                              uint32_t number);
     void AddData(const MftAttribute& data, MftParts& parts) const;
-    void AddName(uint32_t number, const MftBytes& value, MftParts& parts);
+    void AddName(const MftBytes& value);
     void ReadList(uint32_t number, const MftAttribute& list);
     uint32_t ReparseTag(const MftAttribute& reparse) const;
-    void CountNames();
+    void AddFile(uint32_t record, const MftFile& file, const MftNames& names);
 
     MftByteSource& source_;
+    TreeModel& model_;
     const std::atomic<bool>& stop_;
     std::atomic<uint64_t>* recordsInUse_;
     uint64_t inUse_ = 0;  // of the chunk being parsed
@@ -66,7 +70,8 @@ class MftPass {
     MftVolume volume_;
     MftExtensions extensions_;
     uint64_t torn_ = 0;
-    std::u16string name_;  // reused for each name
+    MftNames names_;       // of the record being parsed
+    bool listed_ = false;  // whether it has an attribute list
 };
 
 MftVolume MftPass::Run() {
@@ -74,14 +79,15 @@ MftVolume MftPass::Run() {
     volume_.clusterSize = layout_.geometry.clusterSize;
     volume_.recordSize = layout_.geometry.recordSize;
     volume_.mftExtents = static_cast<uint32_t>(layout_.runs.size());
-    volume_.files.resize(layout_.recordCount);
+    volume_.records.resize(layout_.recordCount);
     ReadRecords();
     if (torn_ != 0) {
         throw MftFault(MftError::TornRecords,
                        std::to_string(torn_) + " records failed their update-sequence check");
     }
-    volume_.extensionRecords = extensions_.Merge(volume_);
-    CountNames();
+    volume_.extensionRecords =
+        extensions_.Merge(volume_, [this](uint32_t record, const MftFile& file,
+                                          const MftNames& names) { AddFile(record, file, names); });
     return std::move(volume_);
 }
 
@@ -115,20 +121,61 @@ void MftPass::ParseRecord(uint32_t number, std::span<uint8_t> bytes) {
     if ((header.flags & kRecordInUse) == 0) return;
     ++inUse_;
     const bool directory = (header.flags & kRecordIsDirectory) != 0;
-    MftFile& file = volume_.files[number];
-    file.sequence = header.sequence;
-    file.flags = kMftInUse | (directory ? kMftDirectory : 0);
+    MftRecordState& state = volume_.records[number];
+    state.sequence = header.sequence;
+    state.flags = kMftInUse | (directory ? kMftDirectory : 0);
+    names_.Clear();
+    listed_ = false;
     const Contents contents = ParseAttributes(record, header, number);
     if (header.baseReference != 0) {
-        file.flags |= kMftExtension;
-        extensions_.AddExtension(number, header.sequence, header.baseReference, contents.parts);
+        state.flags |= kMftExtension;
+        extensions_.AddExtension(number, header.sequence, header.baseReference, contents.parts,
+                                 names_);
         return;
     }
     if (!contents.hasStandard) {
         record.Fail("record " + std::to_string(number) + " has no standard information");
     }
+    MftFile file;
     file.attributes = Win32Attributes(contents.standardAttributes, directory);
     AddParts(file, contents.parts);
+    if (listed_) {
+        state.flags |= kMftListed;
+        extensions_.AddListedBase(number, file, names_);
+        return;
+    }
+    AddFile(number, file, names_);
+}
+
+// A file whose parts are all known: NTFS's own space counted, its names handed to the model as
+// loose nodes (but a DOS 8.3 name beside a Win32 one, and the names of NTFS's own files).
+void MftPass::AddFile(uint32_t record, const MftFile& file, const MftNames& names) {
+    MftRecordState& state = volume_.records[record];
+    const bool directory = (state.flags & kMftDirectory) != 0;
+    if ((record < kMftFirstUserRecord && record != kBadClustersRecord) || directory) {
+        volume_.metadataOnDisk += file.sizeOnDisk;
+    }
+    const bool link = directory && IsUnfollowedLink(file.attributes, file.reparseTag);
+    if (link) state.flags |= kMftNotEntered;
+    bool win32 = false;
+    for (const MftName& name : names.names) win32 |= name.nameSpace == kMftWin32Name;
+    const auto shown = [win32](const MftName& name) {
+        return !(win32 && name.nameSpace == kMftDosName);
+    };
+    if (!directory && std::count_if(names.names.begin(), names.names.end(), shown) > 1) {
+        state.flags |= kMftManyNames;
+    }
+    if (record < kMftFirstUserRecord) return;
+    NewNode node{{},
+                 file.attributes,
+                 directory ? 0 : file.size,
+                 link ? kNodeLinkNotFollowed : 0,
+                 directory ? 0 : file.sizeOnDisk};
+    for (const MftName& name : names.names) {
+        if (!shown(name)) continue;
+        node.name = names.Text(name);
+        model_.AddLoose(node, record, name.parent, name.parentSequence);
+    }
 }
 
 MftPass::Contents MftPass::ParseAttributes(const MftBytes& record, const MftRecordHeader& header,
@@ -147,7 +194,7 @@ MftPass::Contents MftPass::ParseAttributes(const MftBytes& record, const MftReco
                 ReadList(number, a);
                 break;
             case kAttrFileName:
-                AddName(number, a.value, c.parts);
+                AddName(a.value);
                 break;
             case kAttrData:
                 AddData(a, c.parts);
@@ -176,27 +223,27 @@ void MftPass::AddData(const MftAttribute& data, MftParts& parts) const {
     parts.size = data.Length();
 }
 
-void MftPass::AddName(uint32_t number, const MftBytes& value, MftParts& parts) {
+void MftPass::AddName(const MftBytes& value) {
     const uint8_t length = value.U8(0x40);
     const uint8_t space = value.U8(0x41);
     if (length == 0 || space > 3) value.Fail("an impossible file name");
-    const MftBytes chars = value.Sub(0x42, 2 * size_t{length});
-    name_.clear();
+    const std::span<const uint8_t> chars = value.Sub(0x42, 2 * size_t{length}).Span();
+    const auto textAt = static_cast<uint32_t>(names_.text.size());
+    names_.text.resize(textAt + size_t{length});
     for (size_t i = 0; i < length; ++i) {
-        const char16_t c = chars.U16(2 * i);
+        const auto c = static_cast<char16_t>(chars[2 * i] | chars[2 * i + 1] << 8);
         if (c == 0) value.Fail("a file name holds a zero character");
-        name_ += c;
+        names_.text[textAt + i] = c;
     }
     const uint64_t parentReference = value.U64(0);
     const uint64_t parent = ReferencedRecord(parentReference);
-    volume_.names.push_back(
-        {number, parent < kMftNoRecord ? static_cast<uint32_t>(parent) : kMftNoRecord,
-         volume_.nameText.Add(name_), ReferencedSequence(parentReference), space});
-    if (space == kMftWin32Name) parts.flags |= kMftHasWin32Name;
+    names_.names.push_back({parent < kMftNoRecord ? static_cast<uint32_t>(parent) : kMftNoRecord,
+                            ReferencedSequence(parentReference), space, textAt, length});
 }
 
 void MftPass::ReadList(uint32_t number, const MftAttribute& list) {
     if (list.Length() > kLongestAttributeList) list.value.Fail("an attribute list too long");
+    listed_ = true;
     const auto bytes =
         ReadAttributeValue(source_, layout_.geometry, list, static_cast<size_t>(list.Length()));
     for (const MftListEntry& entry : ParseAttributeList(MftBytes(bytes, MftError::BadRecord))) {
@@ -211,24 +258,17 @@ uint32_t MftPass::ReparseTag(const MftAttribute& reparse) const {
     return MftBytes(head, MftError::BadRecord).U32(0);
 }
 
-// Hard links: every name counts but a DOS 8.3 twin of a Win32 name.
-void MftPass::CountNames() {
-    for (const MftName& name : volume_.names) {
-        if (!volume_.IsBaseInUse(name.record)) continue;
-        MftFile& file = volume_.files[name.record];
-        if (name.nameSpace == kMftDosName && (file.flags & kMftHasWin32Name) != 0) continue;
-        if (file.nameCount < 0xFFFF) ++file.nameCount;
-    }
-}
-
 }  // namespace
 
-MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop,
-                      std::atomic<uint64_t>* recordsInUse) {
+MftReadResult ReadMft(MftByteSource& source, std::u16string_view rootName, TreeModel& model,
+                      const std::atomic<bool>& stop, std::atomic<uint64_t>* recordsInUse) {
     MftReadResult result;
+    model.Clear();
     try {
-        result.volume = MftPass(source, stop, recordsInUse).Run();
+        model.AddRoot(rootName, kAttributeDirectory);
+        result.volume = MftPass(source, model, stop, recordsInUse).Run();
     } catch (const MftFault& fault) {
+        model.Clear();
         result.error = fault.Error();
         result.detail = fault.what();
     }

@@ -21,30 +21,47 @@
 //   its attributes. Extension records are met anywhere in the pass, so each one is parsed
 //   into a small side entry; at the end every record a list names must be there, in use,
 //   with the sequence the list gives and pointing back at its base, or the read fails. Its
-//   parts are then added to the base. Extension records no list names are ignored.
-// - Names are all kept, with the record that owns them and the parent's sequence number;
-//   the tree builder decides which to show (a DOS 8.3 name beside a Win32 one never, names
-//   whose parent's sequence does not match are orphans). A file's name count (hard links)
-//   leaves the DOS twin out.
+//   parts and names are then added to the base (kept aside until then with the base's own).
+//   Extension records no list names are ignored.
+// - A file whose parts are all known (at once for most; at the end for a base with an
+//   attribute list) hands its names straight to the model, as loose nodes carrying the
+//   record, the parent's record and the parent's sequence number (TreeModel::AddLoose): a DOS
+//   8.3 name beside a Win32 one never, nor the names of NTFS's own records 0 to 15. Per record
+//   only its sequence number and a few flags are kept (MftVolume, 4 bytes). The tree builder
+//   then decides which loose nodes stay (names whose parent's sequence does not match are
+//   orphans) and arranges them. A fault at any point leaves the model empty.
+// - NTFS's own space is summed on the way: records 0 to 15 (but $BadClus, whose stream only
+//   marks bad clusters) and every folder's index; the builder adds the files in $Extend.
 // - Every offset and length read from the disk is checked before use (MftBytes). Anything
 //   NTFS would not write ends the read with an error: the caller then walks the folders
 //   instead. A wrong tree is never the outcome, nor a read outside a buffer.
-// - Memory: the result (32 bytes per record, 16 per name, the names' characters) plus one
-//   chunk buffer and the side entries of extension records, which are few.
+// - Memory beside the model: 4 bytes per record, one chunk buffer, and the side entries of
+//   files with attribute lists, which are few.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "scan/MftByteSource.h"
 #include "scan/MftVolume.h"
+#include "scan/TreeModel.h"
 
 namespace scan {
 
-// Reads every record of the volume in source. Checks stop between chunks (then Stopped), and
-// adds the records in use of each chunk to recordsInUse when given (for a progress figure).
-// Allocation failures are thrown as usual; every fault of the volume is a result.
-MftReadResult ReadMft(MftByteSource& source, const std::atomic<bool>& stop,
-                      std::atomic<uint64_t>* recordsInUse = nullptr);
+struct MftReadResult {
+    MftError error = MftError::None;
+    std::string detail;  // what was wrong where, for the log
+    MftVolume volume;    // complete only when error is None
+};
+
+// Clears the model, gives it a root named rootName (a folder) and reads every record of the
+// volume in source into loose nodes for BuildMftTree. Checks stop between chunks (then
+// Stopped), and adds the records in use of each chunk to recordsInUse when given (for a
+// progress figure). Allocation failures are thrown as usual; every fault of the volume is a
+// result, with the model left empty.
+MftReadResult ReadMft(MftByteSource& source, std::u16string_view rootName, TreeModel& model,
+                      const std::atomic<bool>& stop, std::atomic<uint64_t>* recordsInUse = nullptr);
 
 }  // namespace scan

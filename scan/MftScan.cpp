@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "scan/EntryRecord.h"
-#include "scan/MftMetadata.h"
 #include "scan/MftReader.h"
 #include "scan/MftTree.h"
 
@@ -65,8 +64,7 @@ void MftScan::Run() {
 }
 
 MftScanOutcome MftScan::ReadAndBuild() {
-    model_->Clear();
-    const MftReadResult read = ReadMft(*source_, stop_, &progress_);
+    MftReadResult read = ReadMft(*source_, request_.rootName, *model_, stop_, &progress_);
     if (read.error == MftError::Stopped) {
         model_->SetReadState(model_->AddRoot(request_.rootName, kAttributeDirectory),
                              ReadState::Cancelled);
@@ -76,14 +74,13 @@ MftScanOutcome MftScan::ReadAndBuild() {
         detail_ = "reading the MFT: " + read.detail;
         return MftScanOutcome::Failed;
     }
-    const MftTreeResult tree =
-        BuildMftTree(read.volume, request_.folderInVolume, request_.rootName, *model_);
+    const MftTreeResult tree = BuildMftTree(read.volume, request_.folderInVolume, *model_);
     if (tree.error != MftError::None) {
         detail_ = "building the tree: " + tree.detail;
         return MftScanOutcome::Failed;
     }
     progress_ = model_->Count() - 1;
-    metadataOnDisk_ = MftMetadataOnDisk(read.volume);
+    metadataOnDisk_ = tree.metadataOnDisk;
     return MftScanOutcome::Built;
 }
 

@@ -46,7 +46,7 @@ class MftScan {
     MftScanOutcome Outcome() const { return outcome_.load(); }
     // While reading: the volume's records in use so far; once built: the entries added.
     ScanProgress Progress() const;
-    // NTFS's own space on the volume (MftMetadataOnDisk); final once Done() is true and
+    // NTFS's own space on the volume (MftTreeResult::metadataOnDisk); final once Done() is true and
     // the outcome is Built, 0 otherwise.
     uint64_t MetadataOnDisk() const { return done_.load() ? metadataOnDisk_ : 0; }
 

@@ -1,110 +1,132 @@
 #include "scan/MftTree.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
-#include "scan/DirectoryReader.h"
-#include "scan/EntryRecord.h"
 #include "scan/HardLinks.h"
 #include "scan/MftBytes.h"
 
 namespace scan {
 namespace {
 
-enum class NameUse { Hidden, Orphan, Shown };
+constexpr uint32_t kExtendRecord = 11;
 
 class Builder {
   public:
-    explicit Builder(const MftVolume& volume) : v_(volume) {}
-    MftTreeResult Build(std::u16string_view folder, std::u16string_view rootName, TreeModel& model);
+    Builder(MftVolume& volume, TreeModel& model) : v_(volume), m_(model) {}
+    void Build(std::u16string_view folder, MftTreeResult& result);
 
   private:
-    NameUse Classify(const MftName& name) const;
+    uint32_t RecordOf(uint32_t place) const { return m_.LooseKey(order_[place]); }
+    bool IsFolder(uint32_t record) const { return v_.Has(record, kMftDirectory); }
+    bool IsShown(NodeIndex loose) const;
     void IndexChildren(MftTreeResult& result);
-    void CheckFolders() const;
-    bool IsEnterable(uint32_t record) const;
+    template <typename Visit>
+    void Descend(uint32_t folder, Visit&& visit) const;
+    void CheckFolders();
+    uint64_t ExtendOnDisk();
     uint32_t FindFolder(std::u16string_view path) const;
-    void Emit(uint32_t folder, std::u16string_view rootName, TreeModel& model,
-              MftTreeResult& result, FileIdLog& links) const;
-    std::pair<uint32_t, uint32_t> Children(uint32_t record) const {
-        return {firstChild_[record], firstChild_[record + 1]};
-    }
+    uint32_t KeepSubtree(uint32_t folder);
+    void AddFolderSizes();
 
-    const MftVolume& v_;
-    // The shown names grouped by parent: those of record r are childNames_[firstChild_[r]]
-    // up to childNames_[firstChild_[r + 1]].
-    std::vector<uint32_t> firstChild_;
-    std::vector<uint32_t> childNames_;
+    MftVolume& v_;
+    TreeModel& m_;
+    // The shown loose nodes grouped by parent: those of record r are order_[first_[r]] up to
+    // order_[first_[r + 1]]; the orphans follow.
+    std::vector<uint32_t> first_;
+    std::vector<NodeIndex> order_;
 };
 
-NameUse Builder::Classify(const MftName& name) const {
-    if (!v_.IsBaseInUse(name.record) || name.record < kMftFirstUserRecord) return NameUse::Hidden;
-    const MftFile& file = v_.files[name.record];
-    if (name.nameSpace == kMftDosName && (file.flags & kMftHasWin32Name) != 0) {
-        return NameUse::Hidden;
+bool Builder::IsShown(NodeIndex loose) const {
+    const uint32_t parent = m_.LooseParentKey(loose);
+    if (!v_.IsBaseInUse(parent) || v_.records[parent].sequence != m_.LooseExtra(loose)) {
+        return false;
     }
-    if (!v_.IsBaseInUse(name.parent) || v_.files[name.parent].sequence != name.parentSequence) {
-        return NameUse::Orphan;
-    }
-    if ((v_.files[name.parent].flags & kMftDirectory) == 0) {
-        throw MftFault(MftError::BadParent, "record " + std::to_string(name.record) +
-                                                " names file " + std::to_string(name.parent) +
+    if (!IsFolder(parent)) {
+        throw MftFault(MftError::BadParent, "record " + std::to_string(m_.LooseKey(loose)) +
+                                                " names file " + std::to_string(parent) +
                                                 " as its folder");
     }
-    return NameUse::Shown;
+    return true;
 }
 
-// A counting sort of the shown names by parent.
+// A counting sort of the shown names by parent; a folder with two shown names is refused.
 void Builder::IndexChildren(MftTreeResult& result) {
-    firstChild_.assign(v_.files.size() + 1, 0);
-    for (const MftName& name : v_.names) {
-        const NameUse use = Classify(name);
-        if (use == NameUse::Orphan) ++result.orphanNames;
-        if (use == NameUse::Shown) ++firstChild_[name.parent + 1];
+    const uint32_t loose = m_.Count() - 1;
+    first_.assign(v_.records.size() + 1, 0);
+    for (NodeIndex n = 1; n <= loose; ++n) {
+        if (!IsShown(n)) {
+            m_.SetLooseParentKey(n, kMftNoRecord);  // so the second pass knows it at once
+            ++result.orphanNames;
+            continue;
+        }
+        ++first_[m_.LooseParentKey(n) + 1];
+        const uint32_t record = m_.LooseKey(n);
+        if (!IsFolder(record)) continue;
+        if (v_.Has(record, kMftNamed)) {
+            throw MftFault(MftError::BadParent,
+                           "folder " + std::to_string(record) + " has several names");
+        }
+        v_.records[record].flags |= kMftNamed;
     }
-    for (size_t r = 1; r < firstChild_.size(); ++r) firstChild_[r] += firstChild_[r - 1];
-    childNames_.resize(firstChild_.back());
-    std::vector<uint32_t> next(firstChild_.begin(), firstChild_.end() - 1);
-    for (uint32_t i = 0; i < v_.names.size(); ++i) {
-        if (Classify(v_.names[i]) == NameUse::Shown) childNames_[next[v_.names[i].parent]++] = i;
+    for (size_t r = 1; r < first_.size(); ++r) first_[r] += first_[r - 1];
+    uint32_t orphan = first_.back();
+    order_.resize(loose);
+    // first_[p] serves as p's cursor, ending at p + 1's start; shifted back afterwards.
+    for (NodeIndex n = 1; n <= loose; ++n) {
+        const uint32_t parent = m_.LooseParentKey(n);
+        order_[parent != kMftNoRecord ? first_[parent]++ : orphan++] = n;
+    }
+    for (size_t r = first_.size() - 1; r > 0; --r) first_[r] = first_[r - 1];
+    first_[0] = 0;
+}
+
+// Calls visit(place) for each shown name below folder, depth first, entering every folder.
+template <typename Visit>
+void Builder::Descend(uint32_t folder, Visit&& visit) const {
+    std::vector<uint32_t> pending{folder};
+    while (!pending.empty()) {
+        const uint32_t at = pending.back();
+        pending.pop_back();
+        for (uint32_t k = first_[at]; k < first_[at + 1]; ++k) {
+            if (visit(k) && IsFolder(RecordOf(k))) pending.push_back(RecordOf(k));
+        }
     }
 }
 
-// Each folder has one shown name, and following parents from any folder ends (at the root,
-// or at an orphan) instead of going round.
-void Builder::CheckFolders() const {
-    std::vector<uint32_t> parentOf(v_.files.size(), kMftNoRecord);
-    for (uint32_t r = 0; r < parentOf.size(); ++r) {
-        for (auto [k, end] = Children(r); k < end; ++k) {
-            const uint32_t child = v_.names[childNames_[k]].record;
-            if ((v_.files[child].flags & kMftDirectory) == 0) continue;
-            if (parentOf[child] != kMftNoRecord) {
-                throw MftFault(MftError::BadParent,
-                               "folder " + std::to_string(child) + " has several names");
-            }
-            parentOf[child] = r;
-        }
+// Every named folder is reached down from a folder without a name (the root, $Extend, one
+// whose name is an orphan); one that is not lies on a loop of parent references.
+void Builder::CheckFolders() {
+    for (uint32_t r = 0; r < v_.records.size(); ++r) {
+        if (!v_.IsBaseInUse(r) || !IsFolder(r) || v_.Has(r, kMftNamed)) continue;
+        Descend(r, [this](uint32_t k) {
+            v_.records[RecordOf(k)].flags |= kMftReached;
+            return true;
+        });
     }
-    enum : uint8_t { kUnknown, kOnPath, kSettled };
-    std::vector<uint8_t> state(parentOf.size(), kUnknown);
-    std::vector<uint32_t> path;
-    for (uint32_t start = 0; start < parentOf.size(); ++start) {
-        uint32_t r = start;
-        for (; r != kMftNoRecord && state[r] == kUnknown; r = parentOf[r]) {
-            state[r] = kOnPath;
-            path.push_back(r);
-        }
-        if (r != kMftNoRecord && state[r] == kOnPath) {
+    for (uint32_t r = 0; r < v_.records.size(); ++r) {
+        if (v_.Has(r, kMftNamed) && !v_.Has(r, kMftReached)) {
             throw MftFault(MftError::ParentCycle,
                            "the parents of folder " + std::to_string(r) + " lead back to it");
         }
-        for (uint32_t p : path) state[p] = kSettled;
-        path.clear();
     }
 }
 
-bool Builder::IsEnterable(uint32_t record) const {
-    const MftFile& file = v_.files[record];
-    return (file.flags & kMftDirectory) != 0 && !IsUnfollowedLink(file.attributes, file.reparseTag);
+// The files in $Extend ($UsnJrnl, $ObjId, $Quota, $Reparse, $RmMetadata ...) at any depth,
+// each once; its folders' indexes are counted by the reader with every folder's.
+uint64_t Builder::ExtendOnDisk() {
+    if (!v_.IsBaseInUse(kExtendRecord) || !IsFolder(kExtendRecord)) return 0;
+    uint64_t bytes = 0;
+    Descend(kExtendRecord, [&](uint32_t k) {
+        const uint32_t record = RecordOf(k);
+        if (!IsFolder(record) && !v_.Has(record, kMftCounted)) {
+            v_.records[record].flags |= kMftCounted;
+            bytes += static_cast<uint64_t>(m_.SizeOnDisk(order_[k]));
+        }
+        return true;
+    });
+    return bytes;
 }
 
 uint32_t Builder::FindFolder(std::u16string_view path) const {
@@ -115,9 +137,11 @@ uint32_t Builder::FindFolder(std::u16string_view path) const {
         path = cut == std::u16string_view::npos ? std::u16string_view() : path.substr(cut + 1);
         if (part.empty()) continue;
         uint32_t found = kMftNoRecord;
-        for (auto [k, end] = Children(folder); k < end && found == kMftNoRecord; ++k) {
-            const MftName& name = v_.names[childNames_[k]];
-            if (v_.Text(name) == part && IsEnterable(name.record)) found = name.record;
+        for (uint32_t k = first_[folder]; k < first_[folder + 1] && found == kMftNoRecord; ++k) {
+            const uint32_t record = RecordOf(k);
+            if (m_.Name(order_[k]) == part && IsFolder(record) && !v_.Has(record, kMftNotEntered)) {
+                found = record;
+            }
         }
         if (found == kMftNoRecord) {
             throw MftFault(MftError::FolderNotFound, "no folder to enter along the path");
@@ -127,82 +151,87 @@ uint32_t Builder::FindFolder(std::u16string_view path) const {
     return folder;
 }
 
-MftTreeResult Builder::Build(std::u16string_view folder, std::u16string_view rootName,
-                             TreeModel& model) {
-    MftTreeResult result;
-    model.Clear();
-    try {
-        if (!v_.IsBaseInUse(kMftRootRecord) ||
-            (v_.files[kMftRootRecord].flags & kMftDirectory) == 0) {
-            throw MftFault(MftError::FolderNotFound, "the volume has no root folder");
-        }
-        IndexChildren(result);
-        CheckFolders();
-        FileIdLog links;
-        Emit(FindFolder(folder), rootName, model, result, links);
-        CountLinkedFilesOnce(model, links);
-    } catch (const MftFault& fault) {
-        model.Clear();
-        result.error = fault.Error();
-        result.detail = fault.what();
-        result.nodeRecords.clear();
+// Keeps the blocks of folder and of the folders entered below it, in record order, at the
+// front of order_ (first_ then gives the kept places), and puts every other loose node after
+// them. Returns how many are kept.
+uint32_t Builder::KeepSubtree(uint32_t folder) {
+    v_.records[folder].flags |= kMftInSubtree;
+    Descend(folder, [this](uint32_t k) {
+        const uint32_t record = RecordOf(k);
+        if (!IsFolder(record) || v_.Has(record, kMftNotEntered)) return false;
+        v_.records[record].flags |= kMftInSubtree;
+        return true;
+    });
+    uint32_t kept = 0;
+    const auto records = static_cast<uint32_t>(v_.records.size());
+    for (uint32_t r = 0; r < records; ++r) {
+        const uint32_t begin = first_[r], end = first_[r + 1];
+        first_[r] = kept;
+        if (!v_.Has(r, kMftInSubtree)) continue;
+        std::copy(order_.begin() + begin, order_.begin() + end, order_.begin() + kept);
+        kept += end - begin;
     }
-    return result;
+    first_[records] = kept;
+    std::vector<bool> placed(order_.size() + 1, false);
+    for (uint32_t k = 0; k < kept; ++k) placed[order_[k]] = true;
+    uint32_t tail = kept;
+    for (NodeIndex n = 1; n < placed.size(); ++n) {
+        if (!placed[n]) order_[tail++] = n;
+    }
+    return kept;
 }
 
-// Depth first, one block of children per folder, as the walk appends them.
-// Files with several names go to the hard-link log, their record number as their ID.
-void Builder::Emit(uint32_t folder, std::u16string_view rootName, TreeModel& model,
-                   MftTreeResult& result, FileIdLog& links) const {
-    struct Pending {
-        NodeIndex node;
-        uint32_t record;
-    };
-    std::vector<Pending> stack{{model.AddRoot(rootName, kAttributeDirectory), folder}};
-    result.nodeRecords.assign(1, folder);
-    std::vector<NewNode> block;
-    std::vector<Pending> subfolders;  // node: the place in block until the block is added
-    std::vector<Pending> linked;      // likewise
-    while (!stack.empty()) {
-        const Pending at = stack.back();
-        stack.pop_back();
-        block.clear();
-        subfolders.clear();
-        linked.clear();
-        uint64_t fileBytes = 0, fileBytesOnDisk = 0;
-        for (auto [k, end] = Children(at.record); k < end; ++k) {
-            const MftName& name = v_.names[childNames_[k]];
-            const MftFile& file = v_.files[name.record];
-            const bool isFolder = (file.flags & kMftDirectory) != 0;
-            const bool link = isFolder && !IsEnterable(name.record);
-            const uint64_t size = isFolder ? 0 : file.size;
-            const uint64_t onDisk = isFolder ? 0 : file.sizeOnDisk;
-            if (isFolder && !link) {
-                subfolders.push_back({static_cast<NodeIndex>(block.size()), name.record});
-            }
-            if (!isFolder && file.nameCount > 1)
-                linked.push_back({static_cast<NodeIndex>(block.size()), name.record});
-            block.push_back(
-                {v_.Text(name), file.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
-            result.nodeRecords.push_back(name.record);
-            fileBytes += size;
-            fileBytesOnDisk += onDisk;
+// Each folder's total: the sizes of its files, added to it and every folder above.
+void Builder::AddFolderSizes() {
+    for (NodeIndex n = 0; n < m_.Count(); ++n) {
+        uint64_t bytes = 0, onDisk = 0;
+        for (uint32_t i = 0; i < m_.ChildCount(n); ++i) {
+            const NodeIndex child = m_.Child(n, i);
+            if (m_.IsFolder(child)) continue;
+            bytes += static_cast<uint64_t>(m_.SizeOf(child));
+            onDisk += static_cast<uint64_t>(m_.SizeOnDisk(child));
         }
-        const NodeIndex first = model.AppendChildren(at.node, block);
-        model.AddSize(at.node, fileBytes, fileBytesOnDisk);
-        for (const Pending& p : linked) links.Add(first + p.node, p.record);
-        // Reversed, so the stack hands them out in listing order.
-        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
-            stack.push_back({first + it->node, it->record});
-        }
+        m_.AddSize(n, bytes, onDisk);
     }
+}
+
+void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
+    if (m_.Count() == 0 || !v_.IsBaseInUse(kMftRootRecord) || !IsFolder(kMftRootRecord)) {
+        throw MftFault(MftError::FolderNotFound, "the volume has no root folder");
+    }
+    IndexChildren(result);
+    CheckFolders();
+    result.metadataOnDisk = v_.metadataOnDisk + ExtendOnDisk();
+    const uint32_t root = FindFolder(folder);
+    const uint32_t kept = KeepSubtree(root);
+    // Files with several names go to the hard-link log, their record number as their ID.
+    FileIdLog links;
+    for (uint32_t k = 0; k < kept; ++k) {
+        const uint32_t record = RecordOf(k);
+        if (v_.Has(record, kMftManyNames)) links.Add(k + 1, record);
+    }
+    m_.Arrange(order_, kept, root, [this](uint32_t record) {
+        if (!v_.Has(record, kMftInSubtree)) return std::pair<NodeIndex, uint32_t>(0, 0);
+        return std::pair<NodeIndex, uint32_t>(first_[record] + 1,
+                                              first_[record + 1] - first_[record]);
+    });
+    std::vector<NodeIndex>().swap(order_);
+    std::vector<uint32_t>().swap(first_);
+    AddFolderSizes();
+    CountLinkedFilesOnce(m_, links);
 }
 
 }  // namespace
 
-MftTreeResult BuildMftTree(const MftVolume& volume, std::u16string_view folder,
-                           std::u16string_view rootName, TreeModel& model) {
-    return Builder(volume).Build(folder, rootName, model);
+MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model) {
+    MftTreeResult result;
+    try {
+        Builder(volume, model).Build(folder, result);
+    } catch (const MftFault& fault) {
+        model.Clear();
+        result = {fault.Error(), fault.what(), 0, 0};
+    }
+    return result;
 }
 
 }  // namespace scan

@@ -1,15 +1,11 @@
-// What one pass over an NTFS master file table found: a row per record (indexed by record
-// number) and every name with its parent. This is the reader's result; the tree builder turns
-// it into a TreeModel, and the rows keep what the model has no field for yet (size on disk,
-// the number of names of a file).
+// What one pass over an NTFS master file table keeps beside the model it fills: four bytes a
+// record (its sequence number and a few flags). The names themselves are loose nodes of the
+// model from the moment they are parsed (TreeModel::AddLoose); the tree builder arranges them.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "scan/NameArena.h"
 
 namespace scan {
 
@@ -31,57 +27,54 @@ constexpr uint32_t kMftRootRecord = 5;
 constexpr uint32_t kMftFirstUserRecord = 16;   // records below are NTFS's own files
 constexpr uint32_t kMftNoRecord = 0xFFFFFFFF;  // beyond every $MFT the reader accepts
 
-// Bits of MftFile::flags.
+// Bits of MftRecordState::flags: what the pass found...
 constexpr uint16_t kMftInUse = 1;
 constexpr uint16_t kMftDirectory = 2;
-constexpr uint16_t kMftExtension = 4;     // holds attributes of another (base) record
-constexpr uint16_t kMftHasWin32Name = 8;  // so a DOS 8.3 name beside it is not listed
-constexpr uint16_t kMftHasUnnamedData = 16;
-constexpr uint16_t kMftHasReparsePoint = 32;
+constexpr uint16_t kMftExtension = 4;    // holds attributes of another (base) record
+constexpr uint16_t kMftListed = 8;       // a base with an attribute list, merged at the end
+constexpr uint16_t kMftNotEntered = 16;  // a folder that is a link: listed, not entered
+constexpr uint16_t kMftManyNames = 32;   // a file with several names (hard links)
+// ... and what the tree builder marks.
+constexpr uint16_t kMftNamed = 64;       // a folder with a name in a folder
+constexpr uint16_t kMftReached = 128;    // reached from a folder that has no such name
+constexpr uint16_t kMftInSubtree = 256;  // a folder entered for the tree
+constexpr uint16_t kMftCounted = 512;    // a file counted as NTFS's own space
 
+struct MftRecordState {
+    uint16_t sequence = 0;  // the record's reuse count, checked against references to it
+    uint16_t flags = 0;
+};
+
+// A file's contents as its records give them (base and extensions together).
 struct MftFile {
     uint64_t size = 0;        // length of the unnamed $DATA stream
     uint64_t sizeOnDisk = 0;  // all $DATA streams and folder indexes, as allocated
     uint32_t attributes = 0;  // Win32 attributes, the directory bit included
     uint32_t reparseTag = 0;  // of a reparse point; 0 when it has none or it is unreadable
-    uint16_t sequence = 0;    // the record's reuse count, checked against references to it
-    uint16_t nameCount = 0;   // names other than a DOS 8.3 twin: hard links count here
-    uint16_t flags = 0;
+    uint16_t parts = 0;       // kMftHasUnnamedData, kMftHasReparsePoint
 };
+constexpr uint16_t kMftHasUnnamedData = 1;
+constexpr uint16_t kMftHasReparsePoint = 2;
 
 // $FILE_NAME namespaces (0 is POSIX, 3 a Win32 name that is also a valid DOS name).
 constexpr uint8_t kMftWin32Name = 1;
 constexpr uint8_t kMftDosName = 2;
 
-struct MftName {
-    uint32_t record;  // the file's base record
-    uint32_t parent;  // the folder's record
-    uint32_t text;    // position in MftVolume::nameText
-    uint16_t parentSequence;
-    uint8_t nameSpace;
-};
-
 struct MftVolume {
     uint32_t clusterSize = 0;
     uint32_t recordSize = 0;
-    std::vector<MftFile> files;
-    std::vector<MftName> names;
-    NameArena nameText;
+    std::vector<MftRecordState> records;  // by record number
+    // NTFS's own records and every folder's index; the files in $Extend are added by the build.
+    uint64_t metadataOnDisk = 0;
     // Figures of the pass, for logs and tests.
     uint32_t mftExtents = 0;        // data runs of the $MFT itself
     uint32_t extensionRecords = 0;  // records merged into their base through attribute lists
 
-    std::u16string_view Text(const MftName& name) const { return nameText.Get(name.text); }
     bool IsBaseInUse(uint32_t record) const {
-        return record < files.size() &&
-               (files[record].flags & (kMftInUse | kMftExtension)) == kMftInUse;
+        return record < records.size() &&
+               (records[record].flags & (kMftInUse | kMftExtension)) == kMftInUse;
     }
-};
-
-struct MftReadResult {
-    MftError error = MftError::None;
-    std::string detail;  // what was wrong where, for the log
-    MftVolume volume;    // complete only when error is None
+    bool Has(uint32_t record, uint16_t flag) const { return (records[record].flags & flag) != 0; }
 };
 
 }  // namespace scan

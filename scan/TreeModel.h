@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -80,6 +81,22 @@ class TreeModel {
     void AddSize(NodeIndex node, uint64_t bytes, uint64_t onDisk = 0);
     void SetFlag(NodeIndex node, uint32_t flag, bool on);
     void SetReadState(NodeIndex node, ReadState state);
+
+    // Building from a listing in no folder order, such as an NTFS master file table
+    // (TreeModelLoose.cpp). After AddRoot, entries are added loose, each carrying three words
+    // of the builder's (say its own key, its parent's key and one more) in fields the tree
+    // does not use yet; Arrange then puts the chosen ones in place, a block per folder.
+    NodeIndex AddLoose(const NewNode& node, uint32_t key, uint32_t parentKey, uint32_t extra);
+    uint32_t LooseKey(NodeIndex node) const { return At(node).firstChild; }
+    uint32_t LooseParentKey(NodeIndex node) const { return At(node).parent; }
+    uint32_t LooseExtra(NodeIndex node) const { return At(node).displayPos; }
+    void SetLooseParentKey(NodeIndex node, uint32_t parentKey) { At(node).parent = parentKey; }
+    // order lists every loose node once (node indices from 1); its first `kept` become nodes 1
+    // to kept, the others are dropped. blockOf(key) gives a kept folder's children as (first
+    // node, count) in those new places; rootKey is the key the root's block is asked by.
+    // order is used up.
+    void Arrange(std::vector<NodeIndex>& order, uint32_t kept, uint32_t rootKey,
+                 const std::function<std::pair<NodeIndex, uint32_t>(uint32_t key)>& blockOf);
 
     // Edits of a finished tree (TreeModelEdit.cpp; scan/TreeEdit.h builds on them). Nodes
     // are never freed: a detached block stays allocated but is no longer reachable.
@@ -190,6 +207,8 @@ class TreeModel {
     void SortChildren(NodeIndex folder, std::vector<uint32_t>& places) const;
     NodeIndex Advance(NodeIndex node, bool onlyVisible) const;
     uint32_t NodesBelow(NodeIndex folder) const;
+    void PermuteLoose(std::vector<NodeIndex>& order);
+    void CompactNames();
 
     const CodePage& codePage_;
     std::vector<std::unique_ptr<Chunk>> chunks_;

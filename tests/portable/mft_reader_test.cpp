@@ -436,23 +436,18 @@ class MftImage : public ::testing::Test {
         return Flatten(model);
     }
 
-    static MftReadResult Read(MftByteSource& source) {
-        const std::atomic<bool> stop{false};
-        return ReadMft(source, stop);
-    }
-
-    // A read of the source and, if it succeeds, the whole volume's tree built into model_.
+    // A read of the source and, if it succeeds, the tree of folder built into model_.
     struct Outcome {
         MftReadResult read;
         MftTreeResult tree;
         MftError Error() const { return read.error != MftError::None ? read.error : tree.error; }
         std::string Detail() const { return read.detail + tree.detail; }
     };
-    Outcome ReadTree(MftByteSource& source) {
-        Outcome o{Read(source), {}};
-        if (o.read.error == MftError::None) {
-            o.tree = BuildMftTree(o.read.volume, u"", MountPath(), model_);
-        }
+    Outcome ReadTree(MftByteSource& source, const std::u16string& folder = u"") {
+        const std::atomic<bool> stop{false};
+        const std::u16string rootName = folder.empty() ? MountPath() : MountPath() + u"/" + folder;
+        Outcome o{ReadMft(source, rootName, model_, stop), {}};
+        if (o.read.error == MftError::None) o.tree = BuildMftTree(o.read.volume, folder, model_);
         return o;
     }
 
@@ -476,60 +471,60 @@ TEST_F(MftImage, TheTreeFromTheMftIsTheTreeTheWalkFinds) {
     const MftVolume& volume = o.read.volume;
     EXPECT_EQ(Differences(mounted_.whole, Flatten(model_)), "");
     test::ExpectConsistent(model_);
-    EXPECT_EQ(o.tree.nodeRecords.size(), model_.Count());
+    EXPECT_EQ(model_.Count(), mounted_.whole.size()) << "nodes left over from the arrangement";
     // The image is what the test means it to be.
     EXPECT_GT(volume.mftExtents, 1u) << "the $MFT is not fragmented";
     EXPECT_GE(volume.extensionRecords, 2u) << "no attribute lists";
     EXPECT_GT(model_.SizeOf(model_.Root()), int64_t{5} << 30);
-    size_t dosNames = 0;
-    for (const MftName& name : volume.names) dosNames += volume.Text(name) == u"ALONGF~1.TXT";
-    EXPECT_EQ(dosNames, 1u) << "the DOS name is read but never shown";
+    // The DOS name the walk never shows is there to be left out: the record has two names.
+    RecordEditor editor(source, image_->Image());
+    const std::vector<uint8_t> named = editor.Fixed(RecordOf("A long file name.txt"));
+    const size_t first = RecordEditor::Attribute(named, kAttrFileName);
+    EXPECT_EQ(Get(named, first + Get(named, first + 4, 4), 4), kAttrFileName);
 }
 
 TEST_F(MftImage, SizesOnDiskAndNameCountsAreWhatStatSays) {
     test::PatchedImage source(image_->Image());
     const Outcome o = ReadTree(source);
     ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
-    std::map<std::u16string, uint32_t> records;
+    std::map<std::u16string, NodeIndex> nodes;
     for (NodeIndex n = 0; n < model_.Count(); ++n) {
         std::u16string path = test::NodePath(model_, n, u'/');
         if (model_.IsFolder(n)) path.pop_back();
-        records[path] = o.tree.nodeRecords[n];
+        nodes[path] = n;
     }
     EXPECT_GT(mounted_.stats.size(), 21000u);
     for (const auto& [path, st] : mounted_.stats) {
         const std::string where = ToUtf8(path);
-        ASSERT_EQ(records.count(path), 1u) << where;
-        const uint32_t record = records[path];
-        ASSERT_EQ(record, st.st_ino) << where;
-        const MftFile& file = o.read.volume.files[record];
+        ASSERT_EQ(nodes.count(path), 1u) << where;
+        const NodeIndex node = nodes[path];
+        if (model_.IsFolder(node)) continue;  // a folder's index counts as NTFS's own space
         const std::string name = fs::path(where).filename().string();
         // stat counts the unnamed stream only; a resident one in whole 512-byte blocks.
         const uint64_t named = name == "streams.dat" ? kStreams * 4096 : 0;
-        EXPECT_EQ((file.sizeOnDisk - named + 511) / 512, static_cast<uint64_t>(st.st_blocks))
-            << where;
+        const auto onDisk = static_cast<uint64_t>(model_.SizeOnDisk(node));
+        EXPECT_EQ((onDisk - named + 511) / 512, static_cast<uint64_t>(st.st_blocks)) << where;
         // ntfs-3g counts a DOS 8.3 name as a link of its own; Windows does not.
         const uint64_t links = name == "A long file name.txt" ? 1 : st.st_nlink;
-        EXPECT_EQ(file.nameCount, links) << where;
+        EXPECT_EQ(model_.NameCount(node), links) << where;
     }
-    const uint32_t manyLinks = records[MountPath() + u"/many-links/hard-linked.dat"];
-    EXPECT_EQ(o.read.volume.files[manyLinks].nameCount, 41);
+    EXPECT_EQ(model_.NameCount(nodes[MountPath() + u"/many-links/hard-linked.dat"]), 41u);
 }
 
 TEST_F(MftImage, ASubtreeIsTheWalkOfThatFolder) {
     test::PatchedImage source(image_->Image());
-    const MftReadResult read = Read(source);
-    ASSERT_EQ(read.error, MftError::None) << read.detail;
     for (const std::u16string& folder : Subtrees()) {
-        const std::u16string rootName = MountPath() + u"/" + folder;
-        const MftTreeResult tree = BuildMftTree(read.volume, folder, rootName, model_);
-        ASSERT_EQ(tree.error, MftError::None) << ToUtf8(folder) << ": " << tree.detail;
-        EXPECT_EQ(Differences(mounted_.subtrees[folder], Flatten(model_)), "") << ToUtf8(folder);
+        const Outcome o = ReadTree(source, folder);
+        ASSERT_EQ(o.Error(), MftError::None) << ToUtf8(folder) << ": " << o.Detail();
+        const Flat& walked = mounted_.subtrees[folder];
+        EXPECT_EQ(Differences(walked, Flatten(model_)), "") << ToUtf8(folder);
+        // The names outside the folder were handed to the model too: none may stay.
+        EXPECT_EQ(model_.Count(), walked.size()) << ToUtf8(folder);
+        test::ExpectConsistent(model_);
     }
     for (const char16_t* missing :
          {u"no such folder", u"zero.bin", u"folder-link", u"links/nothing"}) {
-        const MftTreeResult tree = BuildMftTree(read.volume, missing, u"x", model_);
-        EXPECT_EQ(tree.error, MftError::FolderNotFound) << ToUtf8(missing);
+        EXPECT_EQ(ReadTree(source, missing).Error(), MftError::FolderNotFound) << ToUtf8(missing);
         EXPECT_EQ(model_.Count(), 0u);
     }
 }
@@ -670,23 +665,35 @@ TEST_F(MftImage, DamagedCopiesEndInAnError) {
 }
 
 // A name whose parent record now has another sequence number belonged to a folder that is
-// gone: it is left out, not attached to whatever the record holds now.
+// gone: it is left out, not attached to whatever the record holds now. An orphaned folder takes
+// its whole subtree with it, though its names were handed to the model as they were read.
 TEST_F(MftImage, AnOrphanIsNotAttachedToTheFolderNowInItsParentsRecord) {
-    test::PatchedImage image(image_->Image());
-    RecordEditor editor(image, image_->Image());
-    const uint32_t inside = RecordOf("target-folder/inside.txt");
-    std::vector<uint8_t> r = editor.Fixed(inside);
-    const size_t sequence = RecordEditor::FileName(r) + 6;
-    Put(r, sequence, 2, Get(r, sequence, 2) + 1);
-    editor.Write(inside, r);
-    const Outcome o = ReadTree(image);
-    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
-    EXPECT_EQ(o.tree.orphanNames, 1u);
-    Flat expected = mounted_.whole;
-    ASSERT_EQ(expected.erase(MountPath() + u"/target-folder/inside.txt"), 1u);
-    expected[MountPath() + u"/target-folder/"].size -= 50;
-    expected[MountPath() + u"/"].size -= 50;
-    EXPECT_EQ(Differences(expected, Flatten(model_)), "");
+    const std::u16string root = MountPath() + u"/";
+    for (const char* orphan : {"target-folder/inside.txt", "cycle-a"}) {
+        SCOPED_TRACE(orphan);
+        test::PatchedImage image(image_->Image());
+        RecordEditor editor(image, image_->Image());
+        const uint32_t record = RecordOf(orphan);
+        std::vector<uint8_t> r = editor.Fixed(record);
+        const size_t sequence = RecordEditor::FileName(r) + 6;
+        Put(r, sequence, 2, Get(r, sequence, 2) + 1);
+        editor.Write(record, r);
+        const Outcome o = ReadTree(image);
+        ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+        EXPECT_EQ(o.tree.orphanNames, 1u);
+        Flat expected;
+        const std::u16string gone = root + FromUtf8(orphan);
+        for (const auto& [path, seen] : mounted_.whole) {
+            if (path.rfind(gone, 0) != 0) expected[path] = seen;
+        }
+        const int64_t lost =
+            mounted_.whole.at(mounted_.whole.count(gone) ? gone : gone + u"/").size;
+        for (auto& [path, seen] : expected) {
+            if (gone.rfind(path, 0) == 0) seen.size -= lost;
+        }
+        EXPECT_EQ(Differences(expected, Flatten(model_)), "");
+        EXPECT_EQ(model_.Count(), expected.size());
+    }
 }
 
 // Random bytes changed in records that stay fixed-up: the parser meets every kind of
@@ -720,17 +727,19 @@ TEST_F(MftImage, RandomDamageNeverCrashes) {
 TEST_F(MftImage, AStopEndsTheRead) {
     test::PatchedImage source(image_->Image());
     const std::atomic<bool> stop{true};
-    EXPECT_EQ(ReadMft(source, stop).error, MftError::Stopped);
+    EXPECT_EQ(ReadMft(source, u"X:", model_, stop).error, MftError::Stopped);
+    EXPECT_EQ(model_.Count(), 0u);
 }
 
 TEST_F(MftImage, TheReadCountsTheRecordsInUseAsItGoes) {
     test::PatchedImage source(image_->Image());
     const std::atomic<bool> stop{false};
     std::atomic<uint64_t> counted{0};
-    const MftReadResult read = ReadMft(source, stop, &counted);
+    const MftReadResult read = ReadMft(source, u"X:", model_, stop, &counted);
     ASSERT_EQ(read.error, MftError::None) << read.detail;
     uint64_t inUse = 0;
-    for (const MftFile& file : read.volume.files) inUse += (file.flags & kMftInUse) != 0;
+    for (const MftRecordState& record : read.volume.records)
+        inUse += (record.flags & kMftInUse) != 0;
     EXPECT_EQ(counted.load(), inUse);
 }
 
