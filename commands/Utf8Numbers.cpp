@@ -1,5 +1,7 @@
 #include "commands/Utf8Numbers.h"
 
+#include <cstring>
+
 #include "scan/Utf16.h"
 
 namespace commands {
@@ -11,23 +13,45 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The digits of value at the end of the buffer, two at a time; returns where they start.
+// Two digits of value (below 100) ending at end.
+void PairBefore(char* end, uint32_t value) {
+    std::memcpy(end - 2, kPairs + value * 2, 2);
+}
+
+// The digits of value at the end of the buffer; returns where they start. Four digits a step,
+// made as two pairs that do not wait for each other: a pair a step made every digit wait for
+// the division before it.
 char* DigitsBefore(char* end, uint64_t value) {
     char* p = end;
-    while (value >= 100) {
-        const auto pair = static_cast<size_t>(value % 100) * 2;
-        value /= 100;
-        *--p = kPairs[pair + 1];
-        *--p = kPairs[pair];
+    while (value >= 10000) {
+        const uint64_t rest = value / 10000;
+        const auto four = static_cast<uint32_t>(value - rest * 10000);
+        PairBefore(p, four % 100);
+        PairBefore(p - 2, four / 100);
+        p -= 4;
+        value = rest;
     }
-    if (value >= 10) {
-        *--p = kPairs[value * 2 + 1];
-        *--p = kPairs[value * 2];
-    } else {
-        *--p = static_cast<char>('0' + value);
+    auto small = static_cast<uint32_t>(value);
+    if (small >= 100) {
+        PairBefore(p, small % 100);
+        p -= 2;
+        small /= 100;
     }
+    if (small >= 10) {
+        PairBefore(p, small);
+        return p - 2;
+    }
+    *--p = static_cast<char>('0' + small);
     return p;
 }
+
+// A number's decimal digits, with room after the last for a copy of three from the first.
+struct Digits {
+    explicit Digits(uint64_t value) : first(DigitsBefore(end, value)) {}
+    char bytes[22];
+    char* const end = bytes + 20;
+    const char* const first;
+};
 
 // A number's text written straight into the output, in room reserved for the longest one (a
 // sign, 20 digits in seven groups, a decimal separator and digit, a unit of four). A
@@ -48,19 +72,21 @@ class NumberText {
         for (const char c : text.substr(0, kLongest)) *end_++ = c;
     }
     void PutDecimal(uint64_t value) {
-        char digits[20];
-        char* const end = digits + sizeof digits;
-        for (const char* p = DigitsBefore(end, value); p != end;) *end_++ = *p++;
+        const Digits digits(value);
+        for (const char* p = digits.first; p != digits.end;) *end_++ = *p++;
     }
     void PutGrouped(uint64_t value, std::string_view thousands) {
-        char digits[20];
-        char* const end = digits + sizeof digits;
-        const char* p = DigitsBefore(end, value);
-        // The first group holds one to three digits, every later one three.
-        for (size_t group = static_cast<size_t>(end - p - 1) % 3 + 1;; group = 3) {
-            for (size_t i = 0; i < group; ++i) *end_++ = *p++;
-            if (p == end) break;
+        const Digits digits(value);
+        const char* p = digits.first;
+        // The first group holds one to three digits, every later one three; three bytes are
+        // copied each time and the pointer moves on by the group.
+        const size_t first = static_cast<size_t>(digits.end - p - 1) % 3 + 1;
+        std::memcpy(end_, p, 3);
+        end_ += first;
+        for (p += first; p != digits.end; p += 3) {
             Put(thousands);
+            std::memcpy(end_, p, 3);
+            end_ += 3;
         }
     }
 
@@ -87,10 +113,13 @@ Utf8Separators::Utf8Separators(const scan::NumberSeparators& separators)
 
 namespace {
 
-// value / unit rounded halves up to `decimals` (0 or 1), in units of 10^-decimals.
-uint64_t RoundedUnits(uint64_t value, uint64_t unit, int decimals) {
+// value / 2^shift rounded halves up to `decimals` (0 or 1), in units of 10^-decimals. The
+// units are powers of two: shifts, where a division by a unit chosen at run time took half
+// the time of a size's text.
+uint64_t RoundedUnits(uint64_t value, int shift, int decimals) {
     const uint64_t scale = decimals == 0 ? 1 : 10;
-    return value / unit * scale + (2 * (value % unit) * scale + unit) / (2 * unit);
+    const uint64_t rest = value & ((uint64_t{1} << shift) - 1);
+    return (value >> shift) * scale + ((2 * rest * scale + (uint64_t{1} << shift)) >> (shift + 1));
 }
 
 }  // namespace
@@ -104,11 +133,11 @@ void AppendSizeText(scan::Size size, const Utf8Separators& separators, TextBuffe
                                  : static_cast<uint64_t>(size));
         text.Put("Byte");
     } else if (size < kMega) {
-        text.PutGrouped(RoundedUnits(static_cast<uint64_t>(size), kKilo, 0), separators.thousands);
+        text.PutGrouped(RoundedUnits(static_cast<uint64_t>(size), 10, 0), separators.thousands);
         text.Put("KB");
     } else {
         const uint64_t tenths =
-            RoundedUnits(static_cast<uint64_t>(size), size < kGiga ? kMega : kGiga, 1);
+            RoundedUnits(static_cast<uint64_t>(size), size < kGiga ? 20 : 30, 1);
         text.PutGrouped(tenths / 10, separators.thousands);
         text.Put(separators.decimal);
         text.Put(static_cast<char>('0' + tenths % 10));

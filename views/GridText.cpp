@@ -72,10 +72,9 @@ void AppendShareUtf8(Size part, Size whole, std::string_view decimal, commands::
     out += '%';
 }
 
-}  // namespace
-
-void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
-                    const commands::Utf8Separators& separators, commands::TextBuffer& out) {
+// Both ways to a cell's UTF-8 text in one body the compiler puts in each: a call less a cell.
+inline void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
+                           const commands::Utf8Separators& separators, commands::TextBuffer& out) {
     if (node == kNoNode || node >= model.Count()) return;
     // Each column reads only what it shows: the exports ask for millions of cells.
     switch (column) {
@@ -107,8 +106,15 @@ void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
     }
 }
 
+}  // namespace
+
+void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
+                    const commands::Utf8Separators& separators, commands::TextBuffer& out) {
+    AppendCellText(model, node, column, separators, out);
+}
+
 void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, commands::TextBuffer& out) const {
-    AppendCellUtf8(model_, node, column, separators_, out);
+    AppendCellText(model_, node, column, separators_, out);
 }
 
 void GridCellTexts::AppendMark(NodeIndex node, commands::TextBuffer& out) const {

@@ -109,7 +109,13 @@ TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
     const struct {
         uint64_t value;
         const char* text;
-    } decimals[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {UINT64_MAX, "18446744073709551615"}};
+    } decimals[] = {{0, "0"},
+                    {7, "7"},
+                    {9999, "9999"},
+                    {10000, "10000"},
+                    {1234567, "1234567"},
+                    {100000000, "100000000"},
+                    {UINT64_MAX, "18446744073709551615"}};
     for (const auto& c : decimals) {
         TextBuffer out(1);  // too small: the text makes room for itself
         out += 'x';
@@ -162,7 +168,8 @@ TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
         }
         for (const uint64_t value :
              {uint64_t{0}, uint64_t{9}, uint64_t{10}, uint64_t{99}, uint64_t{100}, uint64_t{999},
-              uint64_t{1000}, uint64_t{1234567}, UINT64_MAX}) {
+              uint64_t{1000}, uint64_t{9999}, uint64_t{10000}, uint64_t{1234567},
+              uint64_t{99999999}, uint64_t{100000000}, uint64_t{1000000000000}, UINT64_MAX}) {
             TextBuffer out(1);
             AppendGrouped(value, utf8.thousands, out);
             EXPECT_EQ(

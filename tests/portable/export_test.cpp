@@ -67,6 +67,39 @@ TEST(TextExport, QuotesOnlyCellsThatWouldSplitTheRow) {
     }
 }
 
+// Names go into the buffer four ASCII characters at a time while they can: every place an
+// ASCII run can end, and what follows it, comes out as UTF-8.
+TEST(TextBufferTest, Utf8OfNamesWhereverTheirAsciiRunsEnd) {
+    const struct {
+        std::u16string name;
+        std::string utf8;
+    } cases[] = {
+        {u"abcd", "abcd"},
+        {u"abcdefghi", "abcdefghi"},
+        {u"abc\u6570", "abc\xE6\x95\xB0"},
+        {u"abcd\u6570e",
+         "abcd\xE6\x95\xB0"
+         "e"},
+        {u"\u6570abcdefgh",
+         "\xE6\x95\xB0"
+         "abcdefgh"},
+        {u"ab\U0001F600cdefg",
+         "ab\xF0\x9F\x98\x80"
+         "cdefg"},
+        {u"abcd\xD800", "abcd\xEF\xBF\xBD"},
+        {u"abc\xDC00xyzw", "abc\xEF\xBF\xBDxyzw"},
+        {u"\x7F\x80"
+         u"abcd",
+         "\x7F\xC2\x80"
+         "abcd"},
+    };
+    for (const auto& c : cases) {
+        TextBuffer out(1);
+        AppendUtf8(c.name, out);
+        EXPECT_EQ(out.View(), c.utf8) << c.utf8;
+    }
+}
+
 // The export buffer keeps what it holds when a text needs more room than is left.
 TEST(TextBufferTest, GrowsUnderEveryKindOfAppend) {
     TextBuffer out(4);
