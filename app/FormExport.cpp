@@ -20,14 +20,13 @@ void TFormSpandle::Text1Click() {
 }
 
 void TFormSpandle::Csv1Click() {
+    const views::GridCellTexts marks(model_, FSeparators);
     const commands::CsvSource source{
         model_, FSeparators,
         [this](scan::NodeIndex folder) {
             return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
         },
-        [this](scan::NodeIndex node) {
-            return scan::ToUtf16(views::ExportMarkText(model_, node));
-        }};
+        &marks};
     commands::SaveCsvExport(hwnd_, source);
 }
 

@@ -86,20 +86,18 @@ commands::ExportKind KindOf(ReportFormat format) {
 
 bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSink& sink) {
     const scan::NumberSeparators separators = platform::UserNumberSeparators();
+    const views::GridCellTexts texts(model, separators);
     if (format == ReportFormat::Csv) {
         const commands::CsvSource source{
             model, separators,
             [&model](scan::NodeIndex folder) {
                 return scan::ToUtf16(views::NotFullyReadNote(model, folder));
             },
-            [&model](scan::NodeIndex node) {
-                return scan::ToUtf16(views::ExportMarkText(model, node));
-            }};
+            &texts};
         return commands::RenderCsv(source, sink);
     }
     std::vector<commands::ExportColumn> columns = VisibleColumns();
     columns.push_back(commands::kMarkColumn);
-    const views::GridCellTexts texts(model, separators);
     commands::TreeExportRows rows(model, std::move(columns), texts);
     return commands::RenderExport(KindOf(format), rows, sink);
 }

@@ -64,7 +64,8 @@ std::vector<commands::ExportColumn> AllColumns() {
             {scan::GridColumn::FolderShare, u"文件夹内%", true},
             {scan::GridColumn::FolderBar, u"文件夹内比列图", false},
             {scan::GridColumn::TotalShare, u"总%", true},
-            {scan::GridColumn::TotalBar, u"总比列图", false}};
+            {scan::GridColumn::TotalBar, u"总比列图", false},
+            commands::kMarkColumn};  // the program's exports end with it
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
@@ -99,9 +100,9 @@ struct Format {
 // One export of the whole tree into the sink, as the program makes it.
 bool Render(const scan::TreeModel& model, const Format& format, commands::ByteSink& sink) {
     static const scan::NumberSeparators separators;
-    if (format.kind == commands::ExportKind::Csv)
-        return commands::RenderCsv({model, separators, nullptr}, sink);
     const views::GridCellTexts texts(model, separators);  // the grid's texts, as the program
+    if (format.kind == commands::ExportKind::Csv)
+        return commands::RenderCsv({model, separators, nullptr, &texts}, sink);
     commands::TreeExportRows rows(model, AllColumns(), texts);
     return commands::RenderExport(format.kind, rows, sink);
 }

@@ -119,7 +119,7 @@ constexpr CsvColumn kCsvColumns[] = {
      }},
     {"标记",
      [](const CsvRow& r, TextBuffer& out) {
-         if (r.source.markText) AppendUtf8(r.source.markText(r.node), out);
+         if (r.source.marks) r.source.marks->AppendMark(r.node, out);
      }},
 };
 

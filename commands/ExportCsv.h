@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/CellTexts.h"
 #include "commands/ExportOutput.h"
 #include "scan/SizeMath.h"
 #include "scan/TreeModel.h"
@@ -19,8 +20,8 @@ struct CsvSource {
     const scan::NumberSeparators& separators;  // of the size text, as the grid shows it
     // Why a folder is not fully read, as the grid says it; asked only for such folders.
     std::function<std::u16string(scan::NodeIndex folder)> notFullyReadNote;
-    // The node's mark (硬链接：共 N 个名称, 云端) as the grid gives it; none: no marks.
-    std::function<std::u16string(scan::NodeIndex node)> markText;
+    // The nodes' marks (硬链接：共 N 个名称, 云端) as the grid gives them; none: no marks.
+    const CellTexts* marks;
 };
 
 // False when a write failed; rendering stops at the first failure.

@@ -1,12 +1,16 @@
 // Finds the bytes that make a delimited export quote a field: its separator, a quote and the
-// line breaks. The exports write a row first and scan it whole, eight bytes at a time, counting
-// the separators they wrote themselves; a row checked whole costs less than each cell checked,
-// and only a row that holds more is made again with each cell quoted as it needs.
+// line breaks. The exports write a row first and scan it whole, sixteen bytes at a time where
+// the processor has SSE2 and eight elsewhere, counting the separators they wrote themselves; a
+// row checked whole costs less than each cell checked, and only a row that holds more is made
+// again with each cell quoted as it needs.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "commands/TextBuffer.h"
 
@@ -27,6 +31,21 @@ class QuoteScan {
     constexpr explicit QuoteScan(char separator) : separator_(Spread(separator)) {}
 
     Found In(std::string_view text) const {
+#if defined(__SSE2__)
+        if (text.size() >= 16) return InBlocks(text);
+#endif
+        return InWords(text);
+    }
+
+    // Whether a field must be quoted.
+    bool Needed(std::string_view field) const {
+        const Found found = In(field);
+        return found.separators != 0 || found.others;
+    }
+
+  private:
+    // Eight bytes a step, in plain integer work every processor has.
+    Found InWords(std::string_view text) const {
         Found found;
         uint64_t others = 0;
         const auto scanWord = [&](uint64_t word) {
@@ -49,13 +68,42 @@ class QuoteScan {
         return found;
     }
 
-    // Whether a field must be quoted.
-    bool Needed(std::string_view field) const {
-        const Found found = In(field);
-        return found.separators != 0 || found.others;
+#if defined(__SSE2__)
+    // Sixteen bytes a step, where the processor compares them at once; the last block is the
+    // text's last 16 bytes, the marks of the bytes already scanned shifted out.
+    Found InBlocks(std::string_view text) const {
+        const __m128i separator = _mm_set1_epi8(static_cast<char>(separator_));
+        Found found;
+        unsigned others = 0;
+        const auto scanBlock = [&](size_t at, unsigned skip) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            const __m128i special =
+                _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')),
+                             _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                          _mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+            const auto marks =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, separator))) >> skip;
+            found.separators += CountBits16(marks);
+            others |= static_cast<unsigned>(_mm_movemask_epi8(special)) >> skip;
+        };
+        size_t i = 0;
+        for (; i + 16 <= text.size(); i += 16) scanBlock(i, 0);
+        if (i < text.size())
+            scanBlock(text.size() - 16, static_cast<unsigned>(i + 16 - text.size()));
+        found.others = others != 0;
+        return found;
     }
 
-  private:
+    // The set bits of a 16-bit mask (std::popcount is a library call without popcnt).
+    static size_t CountBits16(unsigned x) {
+        x -= (x >> 1) & 0x5555u;
+        x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+        x = (x + (x >> 4)) & 0x0F0Fu;
+        return (x + (x >> 8)) & 0x1Fu;
+    }
+#endif
+
     // The high bit of each byte of word that equals the byte spread in pattern, exactly:
     // adding 0x7F to the low seven bits never carries into the next byte.
     static uint64_t Matches(uint64_t word, uint64_t pattern) {

@@ -4,19 +4,34 @@ namespace commands {
 
 TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
                                const CellTexts& texts)
-    : model_(model), columns_(std::move(columns)), texts_(texts), next_(model.Root()) {}
+    : model_(model), columns_(std::move(columns)), texts_(texts) {}
 
 bool TreeExportRows::Next(uint32_t& depth) {
-    current_ = next_;
-    if (current_ == scan::kNoNode) return false;
-    // The walk is depth first: the path to the row is the path to the last one, cut back to
-    // the row's parent. Cheaper than counting the parents of every row.
-    const scan::NodeIndex parent = model_.Parent(current_);
-    while (!path_.empty() && path_.back() != parent) path_.pop_back();
-    depth = static_cast<uint32_t>(path_.size());
-    path_.push_back(current_);
-    next_ = model_.Next(current_);
-    return true;
+    if (!started_) {
+        started_ = true;
+        current_ = model_.Root();
+    } else if (current_ != scan::kNoNode) {
+        current_ = Following();
+    }
+    depth = static_cast<uint32_t>(folders_.size());
+    return current_ != scan::kNoNode;
+}
+
+// Depth first, keeping each open folder's place among its children: asking the model for a
+// row's place among its siblings, as its own walk does, costs a lookup of the parent's order
+// for every row of a million.
+scan::NodeIndex TreeExportRows::Following() {
+    const uint32_t children = model_.ChildCount(current_);
+    if (children > 0) {
+        folders_.push_back({current_, 0, children});
+        return model_.DisplayChild(current_, 0);
+    }
+    while (!folders_.empty()) {
+        OpenFolder& folder = folders_.back();
+        if (++folder.next < folder.children) return model_.DisplayChild(folder.node, folder.next);
+        folders_.pop_back();
+    }
+    return scan::kNoNode;
 }
 
 void TreeExportRows::AppendCell(size_t i, TextBuffer& out) {

@@ -2,21 +2,11 @@
 // order, expanded or not, each cell's text from the grid's own cell-text function.
 #pragma once
 
+#include "commands/CellTexts.h"
 #include "commands/ExportRows.h"
 #include "scan/TreeModel.h"
 
 namespace commands {
-
-// What the grid shows in a node's cells and its mark, as UTF-8; the grid's side implements
-// it. One call a cell: the exports ask for millions.
-class CellTexts {
-  public:
-    virtual ~CellTexts() = default;
-    virtual void AppendCell(scan::NodeIndex node, scan::GridColumn column,
-                            TextBuffer& out) const = 0;
-    // Asked for the columns marked `mark`.
-    virtual void AppendMark(scan::NodeIndex node, TextBuffer& out) const = 0;
-};
 
 class TreeExportRows final : public ExportRows {
   public:
@@ -27,11 +17,19 @@ class TreeExportRows final : public ExportRows {
     void AppendCell(size_t i, TextBuffer& out) override;
 
   private:
+    struct OpenFolder {
+        scan::NodeIndex node;
+        uint32_t next;  // display place of the child being walked
+        uint32_t children;
+    };
+    scan::NodeIndex Following();
+
     const scan::TreeModel& model_;
     std::vector<ExportColumn> columns_;
     const CellTexts& texts_;
-    scan::NodeIndex current_ = scan::kNoNode, next_;
-    std::vector<scan::NodeIndex> path_;  // the current row and its folders, outermost first
+    bool started_ = false;
+    scan::NodeIndex current_ = scan::kNoNode;
+    std::vector<OpenFolder> folders_;  // the current row's folders, outermost first
 };
 
 }  // namespace commands

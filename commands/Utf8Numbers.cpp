@@ -68,6 +68,11 @@ class NumberText {
     NumberText& operator=(const NumberText&) = delete;
 
     void Put(char c) { *end_++ = c; }
+    // Two digits of value, below 100.
+    void PutPair(uint32_t value) {
+        end_ += 2;
+        PairBefore(end_, value);
+    }
     void Put(std::string_view text) {
         for (const char c : text.substr(0, kLongest)) *end_++ = c;
     }
@@ -162,13 +167,21 @@ void AppendSharePercent(scan::Share share, TextBuffer& out) {
 void AppendShareNumber(scan::Share share, std::string_view decimal, TextBuffer& out) {
     const uint64_t magnitude =
         share < 0 ? uint64_t{0} - static_cast<uint64_t>(share) : static_cast<uint64_t>(share);
-    const uint64_t hundredths = (magnitude + 5) / 10;
     NumberText text(out);
-    if (share < 0 && hundredths > 0) text.Put('-');
+    if (share < 0 && magnitude >= 5) text.Put('-');
+    // A part's share of its whole stays far below 2^32: 32-bit sums, which the 32-bit build
+    // makes in instructions where 64-bit ones are library calls.
+    if (magnitude <= 0xFFFFFFF0u) {
+        const uint32_t hundredths = (static_cast<uint32_t>(magnitude) + 5) / 10;
+        text.PutDecimal(hundredths / 100);
+        text.Put(decimal);
+        text.PutPair(hundredths % 100);
+        return;
+    }
+    const uint64_t hundredths = (magnitude + 5) / 10;
     text.PutDecimal(hundredths / 100);
     text.Put(decimal);
-    text.Put(static_cast<char>('0' + hundredths % 100 / 10));
-    text.Put(static_cast<char>('0' + hundredths % 10));
+    text.PutPair(static_cast<uint32_t>(hundredths % 100));
 }
 
 }  // namespace commands

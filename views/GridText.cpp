@@ -118,11 +118,18 @@ void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, commands::Text
 }
 
 void GridCellTexts::AppendMark(NodeIndex node, commands::TextBuffer& out) const {
-    commands::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
+    // Nearly every row has none: known before any text is made.
+    if (HasMark(model_, node))
+        commands::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
+}
+
+bool HasMark(const TreeModel& model, NodeIndex node) {
+    if (node == kNoNode || node >= model.Count()) return false;
+    return scan::IsInCloud(model.Attributes(node)) || model.NameCount(node) > 1;
 }
 
 widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
-    if (node == kNoNode || node >= model.Count()) return {};
+    if (!HasMark(model, node)) return {};
     if (scan::IsInCloud(model.Attributes(node))) {
         if (model.IsFolder(node)) return {L"云端", L"云端文件夹：内容不在本机，未打开，未计入大小"};
         return {L"云端", L"云端文件：数据不在本机，占用空间为本机实际占用，分析时不会下载"};

@@ -50,6 +50,7 @@ class GridCellTexts final : public commands::CellTexts {
 // The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
 // with its tooltip; none for other rows.
 widgets::RowMark MarkOf(const scan::TreeModel& model, scan::NodeIndex node);
+bool HasMark(const scan::TreeModel& model, scan::NodeIndex node);
 // The mark as the exports write it: the hard link's tooltip (it holds the count), or 云端.
 std::wstring ExportMarkText(const scan::TreeModel& model, scan::NodeIndex node);
 

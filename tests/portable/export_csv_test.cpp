@@ -41,15 +41,22 @@ struct CsvFixture {
         model.SetReadState(first + 2, scan::ReadState::Unreadable);
     }
 
+    // The grid's marks for the linked song and the file in the cloud.
+    struct Marks final : CellTexts {
+        const CsvFixture& fixture;
+        explicit Marks(const CsvFixture& f) : fixture(f) {}
+        void AppendCell(scan::NodeIndex, scan::GridColumn, TextBuffer&) const override {}
+        void AppendMark(scan::NodeIndex node, TextBuffer& out) const override {
+            if (node == fixture.linked) out += "硬链接：共 2 个名称";
+            if (node == fixture.inCloud) out += "云端";
+        }
+    };
+
     std::vector<CsvRecord> Read() {
         test::StringSink sink;
+        const Marks marks(*this);
         const CsvSource source{model, separators,
-                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); },
-                               [this](scan::NodeIndex node) {
-                                   return std::u16string(node == linked ? u"硬链接：共 2 个名称"
-                                                         : node == inCloud ? u"云端"
-                                                                           : u"");
-                               }};
+                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); }, &marks};
         EXPECT_TRUE(RenderCsv(source, sink));
         text = sink.text;
         return ReadCsv(text);
@@ -175,6 +182,18 @@ TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
             EXPECT_EQ(
                 out.View(),
                 scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
+        }
+        // Shares on both sides of the rounding to hundredths and of the 32-bit fast path.
+        for (const scan::Share share :
+             {scan::Share{0}, scan::Share{4}, scan::Share{5}, scan::Share{-4}, scan::Share{-5},
+              scan::Share{12345}, scan::Share{100000}, scan::Share{4294967280},
+              scan::Share{4294967281}, scan::Share{-4294967296}, INT64_MAX, INT64_MIN + 1}) {
+            TextBuffer out(1);
+            AppendShareNumber(share, utf8.decimal, out);
+            EXPECT_EQ(
+                out.View(),
+                scan::ToUtf8(scan::ToUtf16(scan::FormatShareNumber(share, separators.decimal))))
+                << share;
         }
     }
 }

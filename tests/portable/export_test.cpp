@@ -113,11 +113,12 @@ TEST(TextBufferTest, GrowsUnderEveryKindOfAppend) {
     EXPECT_EQ(out.View(), "a");
 }
 
-// The row check finds each special byte wherever it stands in the eight-byte words and the
-// tail, counts every separator, and is never fooled by bytes near the special ones.
+// The row check finds each special byte wherever it stands in the words or blocks and the
+// tail that overlaps the last block, counts every separator once, and is never fooled by bytes
+// near the special ones.
 TEST(QuoteScanTest, FindsEachSpecialByteAtEveryPlace) {
     const QuoteScan scan('\t');
-    for (size_t length = 1; length <= 19; ++length) {
+    for (size_t length = 1; length <= 40; ++length) {
         for (size_t at = 0; at < length; ++at) {
             std::string text(length, 'x');
             text[at] = '\t';
@@ -130,7 +131,8 @@ TEST(QuoteScanTest, FindsEachSpecialByteAtEveryPlace) {
             }
         }
     }
-    EXPECT_EQ(scan.In(std::string(17, '\t')).separators, 17u);
+    for (const size_t tabs : {7, 17, 31, 33})
+        EXPECT_EQ(scan.In(std::string(tabs, '\t')).separators, tabs);
     // Bytes one off the special ones, and UTF-8 bytes with the high bit set.
     EXPECT_FALSE(
         scan.Needed("\x08\x0B\x0C\x0E!#\x89\x8A\x8D\xA2\xE4\xB8\xAD\x01"

@@ -60,6 +60,39 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
     EXPECT_EQ(asked, (std::vector<int>{5, 0, 5, 0, 5, 0, 5, 0}));
 }
 
+// Leaving several folders at once, empty folders, and a sort changed before the export: the
+// rows are the model's own depth-first order, each at its number of parents.
+TEST(TreeExportRows, FollowsTheModelsOrderAcrossManyLevels) {
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model(gbk);
+    const auto root = model.AddRoot(u"D:\\", 0x10);
+    const scan::NewNode three[] = {{u"b", 0x10}, {u"a", 0x10}, {u"c", 0x20}};
+    const auto top = model.AppendChildren(root, three);
+    const auto middle = model.AppendChildren(top, three);
+    model.AppendChildren(middle, three);
+    model.AppendChildren(middle + 1, three);
+    model.AppendChildren(top + 1, three);
+    model.SetSort({scan::GridColumn::Name, true});
+
+    scan::NodeIndex asked = scan::kNoNode;
+    TestTexts texts;
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, TextBuffer&) { asked = node; };
+    TreeExportRows rows(model, {{scan::GridColumn::Name, u"名称"}}, texts);
+    std::vector<std::pair<scan::NodeIndex, uint32_t>> walked, expected;
+    for (uint32_t depth; rows.Next(depth);) {
+        TextBuffer cell;
+        rows.AppendCell(0, cell);
+        walked.emplace_back(asked, depth);
+    }
+    for (auto node = model.Root(); node != scan::kNoNode; node = model.Next(node)) {
+        uint32_t depth = 0;
+        for (auto p = model.Parent(node); p != scan::kNoNode; p = model.Parent(p)) ++depth;
+        expected.emplace_back(node, depth);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(walked.size(), 16u);
+}
+
 // The mark column takes the mark's text, never a grid cell's, and is not the name column the
 // renderers indent, even placed first.
 TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
