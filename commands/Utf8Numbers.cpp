@@ -77,10 +77,18 @@ class NumberText {
         for (const char c : text.substr(0, kLongest)) *end_++ = c;
     }
     void PutDecimal(uint64_t value) {
+        if (value < 10000) {
+            PutBelow10000(static_cast<uint32_t>(value));
+            return;
+        }
         const Digits digits(value);
         for (const char* p = digits.first; p != digits.end;) *end_++ = *p++;
     }
     void PutGrouped(uint64_t value, std::string_view thousands) {
+        if (value < 1000) {
+            PutBelow10000(static_cast<uint32_t>(value));
+            return;
+        }
         const Digits digits(value);
         const char* p = digits.first;
         // The first group holds one to three digits, every later one three; three bytes are
@@ -96,6 +104,22 @@ class NumberText {
     }
 
   private:
+    // Most numbers of a row (shares, sizes in their unit) are short: written in place, with
+    // no copy from a buffer of digits.
+    void PutBelow10000(uint32_t value) {
+        if (value < 10) {
+            Put(static_cast<char>('0' + value));
+        } else if (value < 100) {
+            PutPair(value);
+        } else if (value < 1000) {
+            Put(static_cast<char>('0' + value / 100));
+            PutPair(value % 100);
+        } else {
+            PutPair(value / 100);
+            PutPair(value % 100);
+        }
+    }
+
     TextBuffer& out_;
     char* end_;
 };

@@ -23,11 +23,6 @@ uint32_t NameArena::Add(std::u16string_view name) {
     return pos;
 }
 
-std::u16string_view NameArena::Get(uint32_t pos) const {
-    const char16_t* p = chunks_[pos >> kChunkShift].get() + (pos & (kChunkChars - 1));
-    return {p, std::char_traits<char16_t>::length(p)};
-}
-
 void NameArena::Clear() {
     chunks_.clear();
     used_ = kChunkChars;

@@ -15,7 +15,10 @@ class NameArena {
 
     // Stores a copy (at most kMaxName characters, none of them zero); returns its position.
     uint32_t Add(std::u16string_view name);
-    std::u16string_view Get(uint32_t pos) const;
+    std::u16string_view Get(uint32_t pos) const {
+        const char16_t* p = chunks_[pos >> kChunkShift].get() + (pos & (kChunkChars - 1));
+        return {p, std::char_traits<char16_t>::length(p)};
+    }
     void Clear();
     size_t MemoryBytes() const { return chunks_.size() * kChunkChars * sizeof(char16_t); }
 

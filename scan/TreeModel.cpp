@@ -13,10 +13,6 @@ TreeModel::TreeModel(const CodePage& codePage) : codePage_(codePage) {}
 
 TreeModel::~TreeModel() = default;
 
-NodeIndex& TreeModel::OrderAt(NodeIndex slot) const {
-    return chunks_[slot >> kChunkShift]->order[slot & (kChunkNodes - 1)];
-}
-
 void TreeModel::Clear() {
     chunks_.clear();
     names_.Clear();
@@ -109,10 +105,6 @@ void TreeModel::AddSize(NodeIndex node, uint64_t bytes, uint64_t onDisk) {
     InvalidateDisplayOrder();
 }
 
-uint32_t TreeModel::FlagWord(NodeIndex node) const {
-    return std::atomic_ref<uint32_t>(NodeAt(node).countAndFlags).load(std::memory_order_relaxed);
-}
-
 void TreeModel::SetFlag(NodeIndex node, uint32_t flag, bool on) {
     std::atomic_ref<uint32_t> word(At(node).countAndFlags);
     if (on) {
@@ -140,10 +132,6 @@ bool TreeModel::IsBelow(NodeIndex node, NodeIndex ancestor) const {
         if (p == ancestor) return true;
     }
     return false;
-}
-
-std::u16string_view TreeModel::Name(NodeIndex node) const {
-    return names_.Get(At(node).namePos);
 }
 
 const LinkedName* TreeModel::FindLinkedName(NodeIndex node) const {

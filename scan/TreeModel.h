@@ -11,6 +11,7 @@
 // relaxed atomic, and nothing else those queries read changes after the scan.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -122,7 +123,7 @@ class TreeModel {
     NodeIndex Child(NodeIndex folder, uint32_t i) const { return At(folder).firstChild + i; }
     // Whether node lies anywhere below ancestor (not the node itself).
     bool IsBelow(NodeIndex node, NodeIndex ancestor) const;
-    std::u16string_view Name(NodeIndex node) const;
+    std::u16string_view Name(NodeIndex node) const { return names_.Get(At(node).namePos); }
     Size SizeOf(NodeIndex node) const {
         const Node& x = At(node);
         return static_cast<Size>((uint64_t{x.sizeHigh} << 32) | x.sizeLow);
@@ -155,7 +156,11 @@ class TreeModel {
     // The keys of the Change column, one per node (they must outlive their use); none: sizes.
     void SetChangeKeys(const std::vector<int64_t>* keys);
     SortOrder Sort() const { return sort_; }
-    NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const;
+    // Inline, as the lookups below: the exports walk millions of rows through it.
+    NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const {
+        if (!IsOrdered(folder)) EnsureDisplayOrder(folder);
+        return OrderAt(At(folder).firstChild + i);
+    }
     uint32_t DisplayPosition(NodeIndex node) const;
     // Depth first in display order; kNoNode after the last node.
     NodeIndex Next(NodeIndex node) const { return Advance(node, false); }
@@ -192,7 +197,10 @@ class TreeModel {
         NodeIndex order[kChunkNodes];  // display permutation, slot for slot with nodes
     };
 
-    uint32_t FlagWord(NodeIndex node) const;
+    uint32_t FlagWord(NodeIndex node) const {
+        return std::atomic_ref<uint32_t>(NodeAt(node).countAndFlags)
+            .load(std::memory_order_relaxed);
+    }
     const LinkedName* FindLinkedName(NodeIndex node) const;
     Node& At(NodeIndex node) { return NodeAt(node); }
     const Node& At(NodeIndex node) const { return NodeAt(node); }
@@ -200,7 +208,13 @@ class TreeModel {
     Node& NodeAt(NodeIndex node) const {
         return chunks_[node >> kChunkShift]->nodes[node & (kChunkNodes - 1)];
     }
-    NodeIndex& OrderAt(NodeIndex slot) const;
+    NodeIndex& OrderAt(NodeIndex slot) const {
+        return chunks_[slot >> kChunkShift]->order[slot & (kChunkNodes - 1)];
+    }
+    bool IsOrdered(NodeIndex folder) const {
+        return folder / 64 < orderedBits_.size() &&
+               ((orderedBits_[folder / 64] >> (folder % 64)) & 1);
+    }
     NodeIndex Allocate(uint32_t n);
     void InvalidateDisplayOrder();
     void EnsureDisplayOrder(NodeIndex folder) const;

@@ -146,11 +146,6 @@ void TreeModel::EnsureDisplayOrder(NodeIndex folder) const {
     orderedFolders_.push_back(folder);
 }
 
-NodeIndex TreeModel::DisplayChild(NodeIndex folder, uint32_t i) const {
-    EnsureDisplayOrder(folder);
-    return OrderAt(At(folder).firstChild + i);
-}
-
 uint32_t TreeModel::DisplayPosition(NodeIndex node) const {
     const NodeIndex parent = Parent(node);
     if (parent == kNoNode) return 0;

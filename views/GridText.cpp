@@ -125,7 +125,9 @@ void GridCellTexts::AppendMark(NodeIndex node, commands::TextBuffer& out) const 
 
 bool HasMark(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return false;
-    return scan::IsInCloud(model.Attributes(node)) || model.NameCount(node) > 1;
+    // Most trees hold no hard links: then no search for the node's names.
+    return scan::IsInCloud(model.Attributes(node)) ||
+           (!model.LinkedNames().empty() && model.NameCount(node) > 1);
 }
 
 widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
