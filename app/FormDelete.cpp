@@ -6,7 +6,7 @@
 #include "commands/ContextMenu.h"
 #include "platform/EntryDelete.h"
 #include "platform/Win32Owners.h"
-#include "scan/TreeEdit.h"
+#include "scan/model/TreeEdit.h"
 #include "views/GridText.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "app/FormSpandle.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
 namespace app {

@@ -1,15 +1,12 @@
 // The result grid: its creation and its handlers (texts, sort, bars, focus, collapse, icons,
-// menu, streaming of its rows), each a thin step over views/GridText; and the owner that
-// passes the grid's questions on to them.
-#include <istream>
-#include <ostream>
+// menu), each a thin step over views/GridText; and the owner that passes the grid's
+// questions on to them.
 
 #include "app/FormGridOwner.h"
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Win32Owners.h"
-#include "scan/NodeRecord.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
 #include "widgets/Panel.h"
@@ -87,18 +84,6 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
     return node != kNoNode && column == GridColumn::Name ? PreparedPmTree(PmTree) : nullptr;
-}
-
-void TFormSpandle::vtsSaveNode(NodeIndex node, std::ostream& stream) const {
-    const scan::EntryBytes bytes =
-        scan::EncodeEntryRecord(scan::MakeEntryRecord(model_, node, codePage_));
-    stream.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-scan::RecordNode TFormSpandle::vtsLoadNode(std::istream& stream) const {
-    scan::EntryBytes bytes{};
-    stream.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-    return scan::ReadEntryRecord(scan::DecodeEntryRecord(bytes), codePage_);
 }
 
 std::wstring TFormSpandle::NodePath(NodeIndex node) const {

@@ -7,8 +7,8 @@
 #include "app/ScanFiles.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
-#include "scan/ScanComparison.h"
-#include "scan/Utf16.h"
+#include "scan/keep/ScanComparison.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 #include "views/KeepTexts.h"
 

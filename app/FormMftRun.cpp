@@ -3,9 +3,9 @@
 // read that fails (a damaged structure, a read error), is walked instead without a message:
 // the MFT scan leaves the tree empty then, never half-built.
 #include "app/FormSpandle.h"
-#include "scan/MftVolumeLocation.h"
-#include "scan/MftVolumeSource.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftVolumeLocation.h"
+#include "scan/ntfs/MftVolumeSource.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include "app/MessageLoop.h"
 #include "platform/FolderCheck.h"
 #include "platform/Win32Owners.h"
-#include "scan/TreeEdit.h"
-#include "scan/Utf16.h"
+#include "scan/model/TreeEdit.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
 namespace app {

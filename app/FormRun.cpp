@@ -10,9 +10,9 @@
 #include "platform/FolderCheck.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
-#include "scan/Wow64Redirection.h"
+#include "platform/Wow64Redirection.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "views/GridText.h"
 
 namespace app {
@@ -140,7 +140,7 @@ bool TFormSpandle::ScanTree(const std::wstring& folder) {
 bool TFormSpandle::WalkTree(const std::wstring& folder, scan::TreeModel& model) {
     scan::ScanOptions options;
     options.workers = options_.scanWorkers;
-    options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
+    options.threadInit = &platform::DisableWow64RedirectionOnThisThread;
     options.startThread = options_.startScanThread;
     HWND window = hwnd_;
     options.onDone = [window] { ::PostMessageW(window, WM_NULL, 0, 0); };  // wakes the wait

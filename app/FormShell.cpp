@@ -11,7 +11,7 @@
 #include "app/ScanFiles.h"
 #include "platform/FolderCheck.h"
 #include "platform/SystemFolders.h"
-#include "scan/Win32DirectoryReader.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "settings/CommandLine.h"
 #include "settings/ExplorerVerb.h"
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,17 +19,16 @@
 #include "app/FormListOwners.h"
 #include "commands/CommandPaths.h"
 #include "commands/Export.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/DirectoryReader.h"
-#include "scan/MftByteSource.h"
-#include "scan/MftScan.h"
-#include "scan/NodeRecord.h"
-#include "scan/ScanComparison.h"
-#include "scan/ScanFile.h"
-#include "scan/ScanMethod.h"
-#include "scan/Scanner.h"
-#include "scan/TreeModel.h"
-#include "scan/Win32DirectoryReader.h"
+#include "platform/AnsiCodePage.h"
+#include "scan/keep/ScanComparison.h"
+#include "scan/keep/ScanFile.h"
+#include "scan/model/ScanMethod.h"
+#include "scan/model/TreeModel.h"
+#include "scan/ntfs/MftByteSource.h"
+#include "scan/ntfs/MftScan.h"
+#include "scan/walk/DirectoryReader.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "views/BackgroundJob.h"
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
@@ -173,8 +171,6 @@ class TFormSpandle {
     void vtsCollapsed(scan::NodeIndex node);
     int vtsGetImageIndex(scan::NodeIndex node, scan::GridColumn column);
     HMENU vtsGetPopupMenu(scan::NodeIndex node, scan::GridColumn column, POINT screen);
-    void vtsSaveNode(scan::NodeIndex node, std::ostream& stream) const;
-    scan::RecordNode vtsLoadNode(std::istream& stream) const;
     // Saved scans (FormKeep.cpp). The Open and Compare handlers read the whole file before
     // anything on screen changes; false (after a message) when it cannot be read.
     void BTNSaveScanClick();
@@ -369,7 +365,7 @@ class TFormSpandle {
 
     FormOptions options_;
     HWND hwnd_ = nullptr;
-    scan::AnsiCodePage codePage_;
+    platform::AnsiCodePage codePage_;
     scan::TreeModel model_{codePage_};
     scan::TreeModel refreshModel_{codePage_};  // a refreshed folder's scan, before it is grafted
     std::wstring analysedPath_;

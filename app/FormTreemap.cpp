@@ -3,7 +3,7 @@
 // and at each size; the map and the grid's focus follow each other.
 #include "app/FormSpandle.h"
 #include "commands/ContextMenu.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/ChangeColours.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"

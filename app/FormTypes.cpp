@@ -7,7 +7,7 @@
 #include "commands/ContextMenu.h"
 #include "commands/ListExportRows.h"
 #include "commands/SaveExport.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/FileTypeLists.h"
 #include "widgets/Dpi.h"
 #include "widgets/Panel.h"

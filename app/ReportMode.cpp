@@ -10,16 +10,16 @@
 #include "commands/ExportCsv.h"
 #include "commands/ReplaceFile.h"
 #include "commands/TreeExportRows.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/MftReader.h"
-#include "scan/MftTree.h"
-#include "scan/MftVolumeSource.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
-#include "scan/Wow64Redirection.h"
+#include "platform/Wow64Redirection.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftReader.h"
+#include "scan/ntfs/MftTree.h"
+#include "scan/ntfs/MftVolumeSource.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "views/GridText.h"
@@ -107,7 +107,7 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model) {
     const scan::Win32DirectoryReader reader;
     scan::Scanner scanner;
     scan::ScanOptions options;
-    options.threadInit = &scan::DisableWow64RedirectionOnThisThread;
+    options.threadInit = &platform::DisableWow64RedirectionOnThisThread;
     try {
         if (!scanner.Start(scan::ToUtf16(folder), model, reader, options)) return false;
     } catch (const std::exception&) {
@@ -154,7 +154,7 @@ int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& 
 }
 
 int RunReport(const settings::CommandLineRequest& request) {
-    scan::AnsiCodePage codePage;
+    platform::AnsiCodePage codePage;
     scan::TreeModel model(codePage);
     scan::ScanInfo info;
     const int analysed = request.imageFile.empty()

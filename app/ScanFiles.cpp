@@ -4,8 +4,8 @@
 
 #include "commands/ReplaceFile.h"
 #include "platform/FileStreams.h"
-#include "scan/ScanComparison.h"
-#include "scan/Utf16.h"
+#include "scan/keep/ScanComparison.h"
+#include "scan/model/Utf16.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/ScanFile.h"
+#include "scan/keep/ScanFile.h"
 
 namespace app {
 

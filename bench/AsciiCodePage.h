@@ -1,7 +1,7 @@
 // A code page for host benchmarks: ASCII as is, everything else "?".
 #pragma once
 
-#include "scan/CodePage.h"
+#include "scan/model/CodePage.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "scan/Win32DirectoryReader.h"
+#include "scan/walk/Win32DirectoryReader.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 // gives sizes and attributes but no allocation size and no file ID. Kept for one comparison.
 #pragma once
 
-#include "scan/DirectoryReader.h"
+#include "scan/walk/DirectoryReader.h"
 
 namespace bench {
 

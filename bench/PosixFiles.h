@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "scan/ByteStream.h"
+#include "scan/keep/ByteStream.h"
 
 namespace bench {
 

@@ -18,8 +18,8 @@
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
 #include "commands/TreeExportRows.h"
-#include "scan/SizeMath.h"
-#include "scan/Utf16.h"
+#include "scan/model/SizeMath.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
 namespace {

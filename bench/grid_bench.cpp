@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/AnsiCodePage.h"
-#include "scan/TreeModel.h"
+#include "platform/AnsiCodePage.h"
+#include "scan/model/TreeModel.h"
 #include "views/GridText.h"
 #include "views/ModelRows.h"
 #include "widgets/Dpi.h"
@@ -106,7 +106,7 @@ struct Screen {
 };
 
 struct GridUnderTest {
-    scan::AnsiCodePage codePage;
+    platform::AnsiCodePage codePage;
     scan::TreeModel model{codePage};
     views::ModelRows rows{model};
     Owner owner{model};

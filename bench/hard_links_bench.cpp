@@ -12,8 +12,8 @@
 
 #include "bench/AsciiCodePage.h"
 #include "bench/BenchReport.h"
-#include "scan/HardLinks.h"
-#include "scan/TreeModel.h"
+#include "scan/model/HardLinks.h"
+#include "scan/model/TreeModel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "AsciiCodePage.h"
 #include "BenchReport.h"
-#include "scan/PosixDirectoryReader.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
+#include "testkit/PosixDirectoryReader.h"
 
 using namespace scan;
 

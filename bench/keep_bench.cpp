@@ -11,9 +11,9 @@
 #include "bench/AsciiCodePage.h"
 #include "bench/BenchReport.h"
 #include "bench/PosixFiles.h"
-#include "scan/ScanComparison.h"
-#include "scan/ScanFile.h"
-#include "scan/Utf16.h"
+#include "scan/keep/ScanComparison.h"
+#include "scan/keep/ScanFile.h"
+#include "scan/model/Utf16.h"
 
 namespace {
 

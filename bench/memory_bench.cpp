@@ -7,11 +7,11 @@
 
 #include "BenchReport.h"
 #include "ProcessMemory.h"
-#include "scan/Scanner.h"
-#include "scan/SyntheticReader.h"
+#include "scan/walk/Scanner.h"
+#include "testkit/SyntheticReader.h"
 #ifdef _WIN32
-#include "scan/AnsiCodePage.h"
-using BenchCodePage = scan::AnsiCodePage;
+#include "platform/AnsiCodePage.h"
+using BenchCodePage = platform::AnsiCodePage;
 #else
 #include "AsciiCodePage.h"
 using BenchCodePage = bench::AsciiCodePage;

@@ -11,12 +11,12 @@
 #include "AsciiCodePage.h"
 #include "BenchReport.h"
 #include "ProcessMemory.h"
-#include "scan/MftImageFile.h"
-#include "scan/MftReader.h"
-#include "scan/MftTree.h"
-#include "scan/PosixDirectoryReader.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftReader.h"
+#include "scan/ntfs/MftTree.h"
+#include "scan/walk/Scanner.h"
+#include "testkit/MftImageFile.h"
+#include "testkit/PosixDirectoryReader.h"
 
 using namespace scan;
 

@@ -14,7 +14,7 @@
 
 #include "bench/AsciiCodePage.h"
 #include "bench/BenchReport.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
 #include "views/TreemapLayout.h"

@@ -7,20 +7,20 @@
 #include <string>
 
 #include "BenchReport.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/MftReader.h"
-#include "scan/MftTree.h"
-#include "scan/MftVolumeSource.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
+#include "platform/AnsiCodePage.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftReader.h"
+#include "scan/ntfs/MftTree.h"
+#include "scan/ntfs/MftVolumeSource.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 
 using namespace scan;
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return 2;
     const std::wstring image = argv[1], mounted = argv[2];
-    const AnsiCodePage codePage;
+    const platform::AnsiCodePage codePage;
     TreeModel model(codePage);
     bool built = false;
     auto readAndBuild = [&] {

@@ -10,11 +10,11 @@
 #include "FindFileReader.h"
 #include "MessageGap.h"
 #include "NaiveWalk.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
-#include "scan/Wow64Redirection.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Wow64Redirection.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 
 using namespace scan;
 
@@ -56,7 +56,7 @@ struct ScanRun {
     void Start(unsigned workers) {
         ScanOptions options;
         options.workers = workers;
-        options.threadInit = DisableWow64RedirectionOnThisThread;
+        options.threadInit = platform::DisableWow64RedirectionOnThisThread;
         scanner.Start(ToUtf16(root), model, reader, options);
     }
     void Run(unsigned workers) {
@@ -71,7 +71,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     std::wstring root = argv[1];
     if (root.back() != L'\\') root += L'\\';
-    const AnsiCodePage codePage;
+    const platform::AnsiCodePage codePage;
     TreeModel model(codePage);
     const Win32DirectoryReader reader;
     Scanner scanner;

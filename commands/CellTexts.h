@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/TextBuffer.h"
-#include "scan/SortOrder.h"
-#include "scan/TreeModel.h"
+#include "scan/model/SortOrder.h"
+#include "scan/model/TreeModel.h"
 
 namespace commands {
 

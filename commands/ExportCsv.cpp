@@ -7,7 +7,7 @@
 #include "commands/ExportFormat.h"
 #include "commands/QuoteScan.h"
 #include "commands/Utf8Numbers.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands {
 namespace {

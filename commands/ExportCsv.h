@@ -10,8 +10,8 @@
 
 #include "commands/CellTexts.h"
 #include "commands/ExportOutput.h"
-#include "scan/SizeMath.h"
-#include "scan/TreeModel.h"
+#include "scan/model/SizeMath.h"
+#include "scan/model/TreeModel.h"
 
 namespace commands {
 

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "commands/ExportFormat.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands {
 namespace {

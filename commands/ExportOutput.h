@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "commands/TextBuffer.h"
-#include "scan/ByteStream.h"
+#include "scan/keep/ByteStream.h"
 
 namespace commands {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/TextBuffer.h"
-#include "scan/SortOrder.h"
+#include "scan/model/SortOrder.h"
 
 namespace commands {
 

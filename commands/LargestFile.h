@@ -1,7 +1,7 @@
 // The largest file below a folder, for 当前文件夹内最大文件.
 #pragma once
 
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 
 namespace commands {
 

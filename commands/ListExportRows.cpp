@@ -1,6 +1,6 @@
 #include "commands/ListExportRows.h"
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands {
 

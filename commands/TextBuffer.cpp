@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands {
 

@@ -4,7 +4,7 @@
 
 #include "commands/CellTexts.h"
 #include "commands/ExportRows.h"
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 
 namespace commands {
 

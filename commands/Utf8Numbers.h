@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/TextBuffer.h"
-#include "scan/SizeMath.h"
+#include "scan/model/SizeMath.h"
 
 namespace commands {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Win32Owners.h"
-#include "scan/ByteStream.h"
+#include "scan/keep/ByteStream.h"
 
 namespace platform {
 

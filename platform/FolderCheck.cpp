@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "scan/Wow64Redirection.h"
+#include "platform/Wow64Redirection.h"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ namespace {
 
 DWORD AttributesOf(const std::wstring& path) {
     if (path.empty()) return INVALID_FILE_ATTRIBUTES;
-    const scan::Wow64RedirectionOff realView;
+    const platform::Wow64RedirectionOff realView;
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool absolute = path.size() > 2 && (path[1] == L':' || path.compare(0, 2, L"\\\\") == 0);
     if (attributes == INVALID_FILE_ATTRIBUTES && absolute && path.compare(0, 4, L"\\\\?\\") != 0) {

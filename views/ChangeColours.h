@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "scan/ScanComparison.h"
+#include "scan/keep/ScanComparison.h"
 
 namespace views {
 

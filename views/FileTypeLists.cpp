@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
 namespace views {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/SizeMath.h"
-#include "scan/TreeModel.h"
+#include "scan/model/SizeMath.h"
+#include "scan/model/TreeModel.h"
 #include "views/FileTypes.h"
 #include "widgets/GridColumns.h"
 

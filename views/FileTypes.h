@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 
 namespace views {
 

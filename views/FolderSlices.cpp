@@ -1,6 +1,6 @@
 #include "views/FolderSlices.h"
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace views {
 

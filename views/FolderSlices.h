@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/SizeMath.h"
-#include "scan/TreeModel.h"
+#include "scan/model/SizeMath.h"
+#include "scan/model/TreeModel.h"
 
 namespace views {
 

@@ -1,9 +1,9 @@
 #include "views/GridText.h"
 
-#include "scan/CodePage.h"
-#include "scan/DirectoryReader.h"
-#include "scan/NameOrder.h"
-#include "scan/Utf16.h"
+#include "scan/model/CodePage.h"
+#include "scan/model/NameOrder.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/DirectoryReader.h"
 
 namespace views {
 namespace {

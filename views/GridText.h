@@ -9,9 +9,9 @@
 
 #include "commands/TreeExportRows.h"
 #include "commands/Utf8Numbers.h"
-#include "scan/ScanMethod.h"
-#include "scan/SizeMath.h"
-#include "scan/TreeModel.h"
+#include "scan/model/ScanMethod.h"
+#include "scan/model/SizeMath.h"
+#include "scan/model/TreeModel.h"
 #include "widgets/GridColumns.h"
 #include "widgets/RowSource.h"
 #include "widgets/Theme.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "scan/ScanFile.h"
-#include "scan/SizeMath.h"
+#include "scan/keep/ScanFile.h"
+#include "scan/model/SizeMath.h"
 
 namespace views {
 

@@ -2,7 +2,7 @@
 // expanded state kept in the model's own flag.
 #pragma once
 
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 #include "widgets/RowSource.h"
 
 namespace views {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 
 namespace views {
 

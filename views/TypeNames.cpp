@@ -4,7 +4,7 @@
 
 #include <shellapi.h>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace views {
 

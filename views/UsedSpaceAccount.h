@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/SizeMath.h"
+#include "scan/model/SizeMath.h"
 
 namespace views {
 

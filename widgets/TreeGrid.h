@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/SortOrder.h"
+#include "scan/model/SortOrder.h"
 #include "widgets/Control.h"
 #include "widgets/GridColumns.h"
 #include "widgets/RowSource.h"

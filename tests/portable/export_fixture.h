@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/Export.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands::test {
 

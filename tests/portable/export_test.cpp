@@ -10,7 +10,7 @@
 #include "commands/QuoteScan.h"
 #include "commands/TextBuffer.h"
 #include "export_fixture.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 
 namespace commands {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "shared/FakeCodePage.h"
 #include "views/FileTypes.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 #include "shared/FakeCodePage.h"
 #include "views/FolderSlices.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "scan/NameOrder.h"
-#include "scan/TreeModel.h"
-#include "scan/Utf16.h"
+#include "scan/model/NameOrder.h"
+#include "scan/model/TreeModel.h"
+#include "scan/model/Utf16.h"
 #include "shared/FakeCodePage.h"
 #include "views/GridText.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "scan/MftBootSector.h"
-#include "scan/MftRuns.h"
+#include "scan/ntfs/MftBootSector.h"
+#include "scan/ntfs/MftRuns.h"
 
 namespace scan {
 namespace {

@@ -20,18 +20,18 @@
 #include <utility>
 
 #include "ntfs_image.h"
-#include "scan/EntryRecord.h"
-#include "scan/MftLayout.h"
-#include "scan/MftReader.h"
-#include "scan/MftRecord.h"
-#include "scan/MftScan.h"
-#include "scan/MftTree.h"
-#include "scan/PosixDirectoryReader.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
+#include "scan/model/Attributes.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftLayout.h"
+#include "scan/ntfs/MftReader.h"
+#include "scan/ntfs/MftRecord.h"
+#include "scan/ntfs/MftScan.h"
+#include "scan/ntfs/MftTree.h"
+#include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/GatedByteSource.h"
 #include "shared/ScanTestSupport.h"
+#include "testkit/PosixDirectoryReader.h"
 
 namespace scan {
 namespace {

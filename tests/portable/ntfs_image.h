@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/MftImageFile.h"
+#include "testkit/MftImageFile.h"
 
 namespace scan::test {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/EntryRecord.h"
-#include "scan/ScanComparison.h"
+#include "scan/keep/ScanComparison.h"
+#include "scan/model/Attributes.h"
 #include "shared/FakeCodePage.h"
 
 namespace scan {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "scan/Crc32c.h"
-#include "scan/EntryRecord.h"
-#include "scan/ScanFile.h"
-#include "scan/ScanFileLayout.h"
-#include "scan/TreeEdit.h"
+#include "scan/keep/Crc32c.h"
+#include "scan/keep/ScanFile.h"
+#include "scan/keep/ScanFileLayout.h"
+#include "scan/model/Attributes.h"
+#include "scan/model/TreeEdit.h"
 #include "shared/FakeCodePage.h"
 #include "shared/MemoryStreams.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "scan/DirectoryReader.h"
-#include "scan/EntryRecord.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
+#include "scan/model/Attributes.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/DirectoryReader.h"
+#include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/ScanTestSupport.h"
 #include "views/FileTypes.h"

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <system_error>
 
-#include "scan/Scanner.h"
-#include "scan/SyntheticReader.h"
+#include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/GatedReader.h"
 #include "shared/ScanTestSupport.h"
+#include "testkit/SyntheticReader.h"
 
 namespace scan {
 namespace {

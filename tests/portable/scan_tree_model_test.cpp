@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "scan/NodeRecord.h"
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
 #include "shared/FakeCodePage.h"
+#include "testkit/NodeRecord.h"
 
 namespace scan {
 namespace {

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "scan/PosixDirectoryReader.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/ScanTestSupport.h"
+#include "testkit/PosixDirectoryReader.h"
 
 namespace scan {
 namespace {

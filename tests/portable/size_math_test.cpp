@@ -1,8 +1,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "scan/EntryRecord.h"
-#include "scan/SizeMath.h"
+#include "scan/model/SizeMath.h"
+#include "testkit/EntryRecord.h"
 
 namespace scan {
 namespace {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "scan/DirectoryReader.h"
-#include "scan/EntryRecord.h"
-#include "scan/Scanner.h"
-#include "scan/TreeEdit.h"
+#include "scan/model/Attributes.h"
+#include "scan/model/TreeEdit.h"
+#include "scan/walk/DirectoryReader.h"
+#include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/TreeCompare.h"
 

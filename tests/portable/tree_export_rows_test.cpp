@@ -3,7 +3,7 @@
 
 #include "commands/ExportFormat.h"
 #include "commands/TreeExportRows.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "shared/FakeCodePage.h"
 
 namespace commands {

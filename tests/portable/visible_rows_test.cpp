@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/TreeEdit.h"
-#include "scan/TreeModel.h"
+#include "scan/model/TreeEdit.h"
+#include "scan/model/TreeModel.h"
 #include "shared/FakeCodePage.h"
 #include "views/ModelRows.h"
 #include "widgets/VisibleRows.h"

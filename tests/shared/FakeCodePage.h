@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scan/CodePage.h"
+#include "scan/model/CodePage.h"
 
 namespace scan::test {
 

@@ -3,7 +3,7 @@
 // for the MFT scan's host tests and the window's tests alike.
 #pragma once
 
-#include "scan/MftByteSource.h"
+#include "scan/ntfs/MftByteSource.h"
 #include "shared/Gate.h"
 
 namespace testing_support {

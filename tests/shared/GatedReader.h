@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "scan/DirectoryReader.h"
+#include "scan/walk/DirectoryReader.h"
 #include "shared/Gate.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "scan/ByteStream.h"
+#include "scan/keep/ByteStream.h"
 
 namespace scan::test {
 

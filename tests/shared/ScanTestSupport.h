@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "scan/DirectoryReader.h"
-#include "scan/TreeModel.h"
+#include "scan/model/TreeModel.h"
+#include "scan/walk/DirectoryReader.h"
 
 namespace scan::test {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "scan/TreeEdit.h"
-#include "scan/TreeModel.h"
+#include "scan/model/TreeEdit.h"
+#include "scan/model/TreeModel.h"
 
 namespace scan::test {
 

@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "platform/FolderCheck.h"
-#include "scan/Utf16.h"
-#include "scan/Wow64Redirection.h"
+#include "platform/Wow64Redirection.h"
+#include "scan/model/Utf16.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
@@ -107,8 +107,9 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     TempFolder temp;
     temp.File(L"a.bin", 5);
     RedirectionCalls::uiThread = ::GetCurrentThreadId();
-    const scan::Wow64RedirectionCalls fake{&RedirectionCalls::Disable, &RedirectionCalls::Revert};
-    scan::ReplaceWow64RedirectionCalls(&fake);
+    const platform::Wow64RedirectionCalls fake{&RedirectionCalls::Disable,
+                                               &RedirectionCalls::Revert};
+    platform::ReplaceWow64RedirectionCalls(&fake);
     EXPECT_TRUE(platform::FolderExists(temp.Path()));
     EXPECT_EQ(RedirectionCalls::uiDisabled, 1);
     EXPECT_EQ(RedirectionCalls::uiReverted, 1);  // the user-interface thread gets it back
@@ -118,7 +119,7 @@ TEST_F(FolderPaths, TheCheckAndTheScanSeeTheFileSystemWithoutRedirection) {
     CreateForm(std::move(options));
     ::SendMessageW(form->Handle(), WM_DROPFILES,
                    reinterpret_cast<WPARAM>(testing_support::MakeDrop({temp.Path()})), 0);
-    scan::ReplaceWow64RedirectionCalls(nullptr);
+    platform::ReplaceWow64RedirectionCalls(nullptr);
     EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 5);
     EXPECT_GE(RedirectionCalls::uiDisabled, 3);  // the drop's check and the run's
     EXPECT_EQ(RedirectionCalls::uiReverted, RedirectionCalls::uiDisabled.load());

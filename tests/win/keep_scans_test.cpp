@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "support/DropFiles.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"

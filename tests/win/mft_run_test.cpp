@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/VolumeQueries.h"
-#include "scan/MftVolumeSource.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
+#include "scan/ntfs/MftVolumeSource.h"
 #include "shared/GatedByteSource.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"

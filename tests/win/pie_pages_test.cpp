@@ -9,7 +9,7 @@
 
 #include "platform/RegionalSettings.h"
 #include "platform/VolumeQueries.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"

@@ -8,9 +8,9 @@
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
 #include "platform/Win32Owners.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "shared/GatedReader.h"
 #include "shared/TreeCompare.h"
 #include "support/Files.h"
@@ -114,7 +114,7 @@ class RefreshDelete : public FormFixture {
 
     TempFolder temp;
     std::wstring analysed;
-    scan::AnsiCodePage codePage;
+    platform::AnsiCodePage codePage;
     scan::Win32DirectoryReader reader;
 };
 

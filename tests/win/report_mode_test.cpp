@@ -6,8 +6,8 @@
 #include <numeric>
 
 #include "app/ScanFiles.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/Utf16.h"
+#include "platform/AnsiCodePage.h"
+#include "scan/model/Utf16.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
@@ -257,7 +257,7 @@ TEST_F(ReportMode, KeepsTheScanAndReportsAKeptScanAsItWasScanned) {
     ASSERT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_NE(run.out.find(Utf8(L"分析结果已保存：" + kept)), std::string::npos) << run.out;
 
-    scan::AnsiCodePage codePage;
+    platform::AnsiCodePage codePage;
     scan::TreeModel model(codePage);
     scan::ScanInfo info;
     ASSERT_EQ(app::ReadScanFile(kept, model, info), scan::ScanFileError::None);

@@ -3,19 +3,18 @@
 // the grid during a scan.
 #include <atomic>
 #include <map>
-#include <sstream>
 
-#include "scan/AnsiCodePage.h"
-#include "scan/Scanner.h"
-#include "scan/SyntheticReader.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
+#include "platform/AnsiCodePage.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 #include "shared/GatedReader.h"
 #include "shared/ScanTestSupport.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "testkit/SyntheticReader.h"
 #include "widgets/Dpi.h"
 
 namespace {
@@ -342,18 +341,6 @@ TEST_F(ResultGrid, ColumnOptionsOrderAndTheWalkOverEveryRow) {
     EXPECT_EQ(Names(), temp.Path() + L"|大文件夹|报告.txt|小.bin|其他|零.txt|");
 }
 
-TEST_F(ResultGrid, ANodeStreamsAsIts320ByteRecord) {
-    Analyse();
-    std::stringstream stream;
-    form->vtsSaveNode(Find(L"报告.txt"), stream);
-    EXPECT_EQ(stream.str().size(), 320u);
-    EXPECT_EQ(stream.str().substr(44, 8), "\xB1\xA8\xB8\xE6.txt");  // the name in GBK
-    const scan::RecordNode back = form->vtsLoadNode(stream);
-    EXPECT_EQ(scan::ToWide(back.name), L"报告.txt");
-    EXPECT_EQ(back.size, 24690u);
-    EXPECT_EQ(back.attributes & 0x10u, 0u);
-}
-
 // A folder that could not be read, one beyond the depth guard and those a cancel cut off
 // look like nothing else: a grey name whose tooltip says why, and a count in the status bar.
 TEST_F(ResultGrid, FoldersNotFullyReadAreGreyWithTheReasonAsTheirTooltip) {
@@ -533,7 +520,7 @@ TEST_F(ResultGrid, NoInputDuringAScanReachesTheTree) {
     ASSERT_EQ(services.messages.size(), 2u);  // the drop and the folder button: busy
     EXPECT_EQ(form->Label13.Text(), L"完成");
 
-    const scan::AnsiCodePage codePage;
+    const platform::AnsiCodePage codePage;
     scan::TreeModel expected{codePage};
     scan::Scanner scanner;
     scan::ScanOptions oneWorker;

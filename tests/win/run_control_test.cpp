@@ -3,13 +3,13 @@
 #include <atomic>
 #include <system_error>
 
-#include "scan/SyntheticReader.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "shared/GatedReader.h"
 #include "shared/ScanTestSupport.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
+#include "testkit/SyntheticReader.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/AnsiCodePage.h"
 #include "platform/Win32Owners.h"
-#include "scan/AnsiCodePage.h"
-#include "scan/Scanner.h"
-#include "scan/Utf16.h"
-#include "scan/Win32DirectoryReader.h"
+#include "scan/model/Utf16.h"
+#include "scan/walk/Scanner.h"
+#include "scan/walk/Win32DirectoryReader.h"
 
 namespace scan {
 namespace {
@@ -71,7 +71,7 @@ class Win32Scan : public ::testing::Test {
     }
 
     std::wstring root;
-    AnsiCodePage codePage;
+    platform::AnsiCodePage codePage;
     TreeModel model{codePage};
     Win32DirectoryReader reader;
     Scanner scanner;
@@ -140,7 +140,7 @@ TEST(ExtendedSearchPattern, PrefixesDrivesSharesAndResolvesTheRest) {
 
 TEST(AnsiCodePage, EncodesInTheSystemCodePage) {
     if (GetACP() != 936) GTEST_SKIP() << "code page " << GetACP();
-    const AnsiCodePage codePage;
+    const platform::AnsiCodePage codePage;
     std::string bytes;
     codePage.Encode(u"中文a", bytes);
     EXPECT_EQ(bytes,

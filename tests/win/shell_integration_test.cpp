@@ -5,13 +5,13 @@
 
 #include "platform/AppError.h"
 #include "platform/Win32Owners.h"
-#include "scan/SyntheticReader.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "settings/ExplorerVerb.h"
 #include "shared/GatedReader.h"
 #include "support/DropFiles.h"
 #include "support/FormFixture.h"
 #include "support/TempFolder.h"
+#include "testkit/SyntheticReader.h"
 
 namespace {
 

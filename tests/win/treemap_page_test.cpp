@@ -3,7 +3,7 @@
 // that starts empties the page.
 #include <array>
 
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "commands/ContextMenu.h"
-#include "scan/Utf16.h"
+#include "scan/model/Utf16.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"

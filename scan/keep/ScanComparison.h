@@ -1,0 +1,42 @@
+// What changed between a saved analysis (the baseline) and the current one of the same folder:
+// for each current node, its change of size, or that it is new. Entries are matched by path,
+// letters compared without case as Windows does. A folder's change is the difference of its
+// two totals, so whatever was removed below it since counts in it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "scan/model/TreeModel.h"
+
+namespace scan {
+
+// Whether two names are the same name to Windows: equal after upper-casing each UTF-16 unit
+// (ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic and full-width letters).
+bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b);
+
+class ScanComparison {
+  public:
+    ScanComparison() = default;
+    // Both models must have a root; the roots are taken to be the same folder.
+    ScanComparison(const TreeModel& current, const TreeModel& baseline);
+
+    bool Empty() const { return change_.empty(); }
+    bool IsNew(NodeIndex node) const { return isNew_[node]; }
+    // Bytes more than in the baseline (negative: fewer); a new entry's whole size.
+    int64_t Change(NodeIndex node) const { return change_[node]; }
+    int64_t TotalChange() const { return change_.empty() ? 0 : change_[0]; }
+    // Every node's change, as the model's Change sort keys.
+    const std::vector<int64_t>& Changes() const { return change_; }
+
+  private:
+    void CompareChildren(const TreeModel& current, NodeIndex folder, const TreeModel& baseline,
+                         NodeIndex baseFolder);
+    void MarkNewBelow(const TreeModel& current, NodeIndex folder);
+
+    std::vector<int64_t> change_;
+    std::vector<bool> isNew_;
+};
+
+}  // namespace scan

@@ -1,0 +1,242 @@
+#include "scan/model/TreeEdit.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace scan {
+namespace {
+
+// One folder of fresh to copy: its new node in the model and the block of children the
+// model's folder of the same names had before (count 0 when there was none).
+struct CopyStep {
+    NodeIndex to;
+    NodeIndex from;
+    NodeIndex oldFirst;
+    uint32_t oldCount;
+};
+
+uint64_t Bytes(Size size) {
+    return static_cast<uint64_t>(size);
+}
+
+uint32_t CarriedFlags(const TreeModel& model, NodeIndex node) {
+    return model.HasFlag(node, kNodeLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
+}
+
+// The old block's folders by name, for carrying their expanded state and their children's.
+std::unordered_map<std::u16string_view, NodeIndex> OldFolders(const TreeModel& model,
+                                                              const CopyStep& step) {
+    std::unordered_map<std::u16string_view, NodeIndex> folders;
+    for (uint32_t i = 0; i < step.oldCount; ++i) {
+        const NodeIndex old = step.oldFirst + i;
+        if (model.IsFolder(old)) folders.emplace(model.Name(old), old);
+    }
+    return folders;
+}
+
+// Copies fresh's tree below first.to; `copied` gets the model's node of each fresh node that
+// is a name of a hard-linked file.
+void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first,
+                  std::unordered_map<NodeIndex, NodeIndex>& copied) {
+    std::vector<CopyStep> pending{first};
+    std::vector<NewNode> nodes;
+    while (!pending.empty()) {
+        const CopyStep step = pending.back();
+        pending.pop_back();
+        const auto oldFolders = OldFolders(model, step);
+        const uint32_t n = fresh.ChildCount(step.from);
+        nodes.clear();
+        for (uint32_t i = 0; i < n; ++i) {
+            const NodeIndex c = fresh.Child(step.from, i);
+            nodes.push_back({fresh.Name(c), fresh.Attributes(c), Bytes(fresh.SizeOf(c)),
+                             CarriedFlags(fresh, c), Bytes(fresh.SizeOnDisk(c))});
+        }
+        const NodeIndex block = model.AppendChildren(step.to, nodes);
+        for (uint32_t i = 0; i < n; ++i) {
+            const NodeIndex c = fresh.Child(step.from, i), made = block + i;
+            model.SetReadState(made, fresh.ReadStateOf(c));
+            if (fresh.NameCount(c) > 1) copied.emplace(c, made);
+            const auto old = oldFolders.find(fresh.Name(c));
+            const bool matched = old != oldFolders.end() && fresh.IsFolder(c);
+            if (matched && model.HasFlag(old->second, kNodeExpanded))
+                model.SetFlag(made, kNodeExpanded, true);
+            if (fresh.ChildCount(c) == 0) continue;
+            const uint32_t oldCount = matched ? model.ChildCount(old->second) : 0;
+            pending.push_back(
+                {made, c, oldCount ? model.Child(old->second, 0) : kNoNode, oldCount});
+        }
+    }
+}
+
+// Moves a node's figures from what they were to what they are, and every folder's above.
+void ChangeSize(TreeModel& model, NodeIndex node, uint64_t bytes, uint64_t onDisk) {
+    const uint64_t oldBytes = model.SizeOf(node), oldOnDisk = model.SizeOnDisk(node);
+    if (bytes >= oldBytes)
+        model.AddSize(node, bytes - oldBytes, 0);
+    else
+        model.SubtractSize(node, oldBytes - bytes, 0);
+    if (onDisk >= oldOnDisk)
+        model.AddSize(node, 0, onDisk - oldOnDisk);
+    else
+        model.SubtractSize(node, 0, oldOnDisk - onDisk);
+}
+
+// What a delete does to hard-linked files: the names that stay linked, and the bytes each
+// folder that still holds another name of a file must count again.
+struct LinksAfterDelete {
+    struct GiveBack {
+        NodeIndex folder;  // the lowest folder above the deleted entry that keeps a name
+        uint64_t bytes, onDisk;
+    };
+    std::vector<LinkedName> remaining;
+    std::vector<GiveBack> giveBacks;
+};
+
+bool IsAtOrBelow(const TreeModel& model, NodeIndex node, NodeIndex top) {
+    return node == top || model.IsBelow(node, top);
+}
+
+// A file whose names lie inside and outside the deleted entry: the folders above that still
+// hold an outside name keep counting it, once; its remaining names count one another.
+void KeepOutsideNames(const TreeModel& model, NodeIndex removed,
+                      const std::vector<LinkedName>& outside, LinksAfterDelete& after) {
+    for (NodeIndex folder = model.Parent(removed); folder != kNoNode;
+         folder = model.Parent(folder)) {
+        const bool holds = std::any_of(outside.begin(), outside.end(), [&](const LinkedName& n) {
+            return model.IsBelow(n.node, folder);
+        });
+        if (!holds) continue;
+        const NodeIndex name = outside.front().node;
+        after.giveBacks.push_back(
+            {folder, Bytes(model.SizeOf(name)), Bytes(model.SizeOnDisk(name))});
+        break;
+    }
+    if (outside.size() < 2) return;
+    const bool countedStays = std::any_of(outside.begin(), outside.end(), [&](const auto& n) {
+        return n.node == outside.front().countedName;
+    });
+    for (LinkedName name : outside) {
+        name.names = static_cast<uint32_t>(outside.size());
+        if (!countedStays) name.countedName = outside.front().node;
+        after.remaining.push_back(name);
+    }
+}
+
+LinksAfterDelete LinksAfterRemoving(const TreeModel& model, NodeIndex removed) {
+    // The names of each file, by the name the file is counted by.
+    std::map<NodeIndex, std::vector<LinkedName>> files;
+    for (const LinkedName& name : model.LinkedNames()) files[name.countedName].push_back(name);
+    LinksAfterDelete after;
+    for (auto& [counted, names] : files) {
+        const auto outside = std::stable_partition(names.begin(), names.end(), [&](const auto& n) {
+            return !IsAtOrBelow(model, n.node, removed);
+        });
+        if (outside == names.end()) {
+            after.remaining.insert(after.remaining.end(), names.begin(), names.end());
+        } else if (outside != names.begin()) {
+            KeepOutsideNames(model, removed, {names.begin(), outside}, after);
+        }
+    }
+    std::sort(after.remaining.begin(), after.remaining.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
+    return after;
+}
+
+}  // namespace
+
+SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
+    SubtreeFigures figures;
+    std::vector<NodeIndex> pending{node};
+    while (!pending.empty()) {
+        const NodeIndex next = pending.back();
+        pending.pop_back();
+        if (next != node && !model.IsFolder(next)) ++figures.files;
+        if (model.ReadStateOf(next) != ReadState::Complete) ++figures.notFullyRead;
+        const uint32_t n = model.ChildCount(next);
+        figures.entries += n;
+        for (uint32_t i = 0; i < n; ++i) pending.push_back(model.Child(next, i));
+    }
+    return figures;
+}
+
+namespace {
+
+// The hard-link marks after a folder's contents were replaced: those outside it stay (a file
+// counted by a name that was inside is now counted by one of its outside names), those the
+// fresh scan found inside come in, renumbered.
+std::vector<LinkedName> LinksAfterReplacing(
+    const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+    const std::unordered_map<NodeIndex, NodeIndex>& copied) {
+    std::vector<LinkedName> links;
+    std::unordered_map<NodeIndex, NodeIndex> recounted;  // a counted name inside: its stand-in
+    for (const LinkedName& name : model.LinkedNames()) {
+        if (model.IsBelow(name.node, folder)) continue;
+        LinkedName kept = name;
+        if (model.IsBelow(name.countedName, folder))
+            kept.countedName = recounted.emplace(name.countedName, name.node).first->second;
+        links.push_back(kept);
+    }
+    for (const LinkedName& name : fresh.LinkedNames())
+        links.push_back({copied.at(name.node), name.names, copied.at(name.countedName)});
+    std::sort(links.begin(), links.end(),
+              [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
+    return links;
+}
+
+}  // namespace
+
+void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh) {
+    const NodeIndex source = fresh.Root();
+    const uint32_t oldCount = model.ChildCount(folder);
+    const NodeIndex oldFirst = oldCount ? model.Child(folder, 0) : kNoNode;
+    model.DetachChildren(folder);  // detached nodes keep their parents: IsBelow still holds
+    std::unordered_map<NodeIndex, NodeIndex> copied;
+    CopyChildren(model, fresh, {folder, source, oldFirst, oldCount}, copied);
+    model.SetLinkedNames(LinksAfterReplacing(model, folder, fresh, copied));
+    model.SetReadState(folder, fresh.ReadStateOf(source));
+    ChangeSize(model, folder, fresh.SizeOf(source), fresh.SizeOnDisk(source));
+}
+
+void RemoveNode(TreeModel& model, NodeIndex node) {
+    const NodeIndex parent = model.Parent(node);
+    const uint64_t bytes = model.SizeOf(node), onDisk = model.SizeOnDisk(node);
+    const LinksAfterDelete links = LinksAfterRemoving(model, node);
+    std::vector<NodeIndex> kept;
+    std::vector<NewNode> nodes;
+    for (uint32_t i = 0; i < model.ChildCount(parent); ++i) {
+        const NodeIndex c = model.Child(parent, i);
+        if (c == node) continue;
+        const uint32_t expanded = model.HasFlag(c, kNodeExpanded) ? kNodeExpanded : 0;
+        kept.push_back(c);
+        nodes.push_back({model.Name(c), model.Attributes(c), Bytes(model.SizeOf(c)),
+                         CarriedFlags(model, c) | expanded, Bytes(model.SizeOnDisk(c))});
+    }
+    model.DetachChildren(parent);
+    const NodeIndex block = model.AppendChildren(parent, nodes);
+    std::vector<std::pair<NodeIndex, NodeIndex>> renumbered;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const NodeIndex made = block + static_cast<NodeIndex>(k);
+        model.SetReadState(made, model.ReadStateOf(kept[k]));
+        model.MoveChildren(kept[k], made);
+        renumbered.emplace_back(kept[k], made);
+    }
+    model.SetLinkedNames(links.remaining);
+    model.RenumberLinkedNames(renumbered);
+    model.SubtractSize(parent, bytes, onDisk);
+    for (const auto& back : links.giveBacks) model.AddSize(back.folder, back.bytes, back.onDisk);
+}
+
+void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk) {
+    ChangeSize(model, file, bytes, onDisk);
+}
+
+NodeIndex ChildNamed(const TreeModel& model, NodeIndex folder, std::u16string_view name) {
+    for (uint32_t i = 0; i < model.ChildCount(folder); ++i) {
+        if (model.Name(model.Child(folder, i)) == name) return model.Child(folder, i);
+    }
+    return kNoNode;
+}
+
+}  // namespace scan

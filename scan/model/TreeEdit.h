@@ -1,0 +1,39 @@
+// Changes to a finished tree when the disk has changed: a folder's contents replaced by a
+// fresh scan of it, an entry taken out, a file's size brought up to date. Every folder above
+// an edit keeps the sum of what lies below it, in bytes and on disk.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "scan/model/TreeModel.h"
+
+namespace scan {
+
+// What a node and everything below it hold.
+struct SubtreeFigures {
+    uint64_t entries = 0;       // nodes below it
+    uint64_t files = 0;         // the entries that are not folders
+    uint64_t notFullyRead = 0;  // folders whose ReadState is not Complete, itself included
+};
+SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);
+
+// Replaces the children of folder by a copy of fresh, a scan of the same folder: sizes,
+// flags and read states as fresh has them; a folder expanded in the old tree stays expanded
+// where the new tree has a folder of the same names. The folder takes the totals and the
+// ReadState of fresh's root; every folder above changes by the difference.
+void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh);
+
+// Takes node and everything below it out of the tree (it must not be the root). Its
+// siblings keep their order, flags and subtrees, under new indices. A hard-linked file with
+// names left elsewhere still counts, once, in the folders that hold them, and those names
+// keep their marks while two or more remain.
+void RemoveNode(TreeModel& model, NodeIndex node);
+
+// Gives a file a new size and size on disk; every folder above changes by the difference.
+void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk);
+
+// The child with exactly this name, or kNoNode.
+NodeIndex ChildNamed(const TreeModel& model, NodeIndex folder, std::u16string_view name);
+
+}  // namespace scan
