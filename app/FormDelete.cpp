@@ -6,6 +6,7 @@
 #include "commands/ContextMenu.h"
 #include "platform/EntryDelete.h"
 #include "platform/Win32Owners.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeEdit.h"
 #include "views/GridText.h"
 

@@ -6,6 +6,7 @@
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Win32Owners.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"

@@ -1,6 +1,7 @@
 // The pie of the analysed folder's children.
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
+#include "scan/model/NumberText.h"
 #include "views/FolderSlices.h"
 
 namespace app {

@@ -22,6 +22,7 @@
 #include "platform/AnsiCodePage.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/keep/ScanFile.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/ScanMethod.h"
 #include "scan/model/TreeModel.h"
 #include "scan/ntfs/MftByteSource.h"

@@ -2,6 +2,7 @@
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
 #include "platform/VolumeQueries.h"
+#include "scan/model/NumberText.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 // and at each size; the map and the grid's focus follow each other.
 #include "app/FormSpandle.h"
 #include "commands/ContextMenu.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "views/ChangeColours.h"
 #include "views/GridText.h"
@@ -116,10 +117,7 @@ void TFormSpandle::ShowTreemapEntry(int x, int y) {
     std::wstring text = views::StatusText(model_, node) + L"    " +
                         scan::FormatSize(model_.SizeInUse(node), FSeparators);
     if (whole > 0)
-        text += L"    " +
-                scan::FormatShareNumber(scan::ShareScaled(model_.SizeInUse(node), whole),
-                                        FSeparators.decimal) +
-                L"%";
+        text += L"    " + scan::FormatShareText(model_.SizeInUse(node), whole, FSeparators.decimal);
     AppStatusBar.Panel().SetText(text);
     Treemap.SetTooltip(text);
 }

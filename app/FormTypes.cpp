@@ -7,6 +7,7 @@
 #include "commands/ContextMenu.h"
 #include "commands/ListExportRows.h"
 #include "commands/SaveExport.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "views/FileTypeLists.h"
 #include "widgets/Dpi.h"
@@ -107,7 +108,7 @@ void TFormSpandle::TypeSelected(widgets::RowId row) {
     const scan::Size whole = model_.Root() == scan::kNoNode ? 0 : model_.SizeInUse(model_.Root());
     AppStatusBar.Panel().SetText(views::ExtensionText(type) + L"    " +
                                  scan::FormatSize(type.bytes, FSeparators) + L"    " +
-                                 views::ShareOfText(type.bytes, whole, FSeparators.decimal) +
+                                 scan::FormatShareText(type.bytes, whole, FSeparators.decimal) +
                                  L"    " + std::to_wstring(type.files) + L"个文件");
     highlightedType_ = static_cast<int>(row);
     StartTreemap();

@@ -14,6 +14,7 @@
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
 #include "platform/Wow64Redirection.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftReader.h"
 #include "scan/ntfs/MftTree.h"

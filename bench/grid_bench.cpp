@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/AnsiCodePage.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeModel.h"
 #include "views/GridText.h"
 #include "views/ModelRows.h"

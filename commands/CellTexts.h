@@ -1,6 +1,7 @@
 #pragma once
 
-#include "commands/TextBuffer.h"
+#include <string>
+
 #include "scan/model/SortOrder.h"
 #include "scan/model/TreeModel.h"
 
@@ -12,9 +13,9 @@ class CellTexts {
   public:
     virtual ~CellTexts() = default;
     virtual void AppendCell(scan::NodeIndex node, scan::GridColumn column,
-                            TextBuffer& out) const = 0;
+                            std::string& out) const = 0;
     // The mark's text (硬链接：共 N 个名称, 云端); nothing for a row without one.
-    virtual void AppendMark(scan::NodeIndex node, TextBuffer& out) const = 0;
+    virtual void AppendMark(scan::NodeIndex node, std::string& out) const = 0;
 };
 
 }  // namespace commands

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "commands/ExportFormat.h"
-#include "commands/QuoteScan.h"
-#include "commands/Utf8Numbers.h"
+#include "commands/FieldQuotes.h"
+#include "scan/model/Attributes.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 
 namespace commands {
@@ -15,13 +16,12 @@ namespace {
 using scan::NodeIndex;
 
 struct CountsBelow {
-    uint64_t files = 0, folders = 0;
+    uint32_t files = 0, folders = 0;
 };
 
 // What the columns of one row read.
 struct CsvRow {
     const CsvSource& source;
-    const Utf8Separators& separators;
     NodeIndex node;
     uint32_t depth;
     std::string_view path;  // UTF-8, the name at its end
@@ -31,147 +31,150 @@ struct CsvRow {
 
 struct CsvColumn {
     const char* caption;
-    void (*write)(const CsvRow& row, TextBuffer& out);
+    void (*write)(const CsvRow& row, std::string& out);
 };
 
-// Counts what lies below a folder, once for both columns: its own subtree walk for each folder
-// row keeps the export's memory flat, and the stack is kept from one folder to the next.
-class BelowCounter {
-  public:
-    CountsBelow Count(const scan::TreeModel& model, NodeIndex folder) {
-        CountsBelow counts;
-        pending_.assign(1, folder);
-        while (!pending_.empty()) {
-            const NodeIndex next = pending_.back();
-            pending_.pop_back();
-            const uint32_t children = model.ChildCount(next);
-            for (uint32_t i = 0; i < children; ++i) {
-                const NodeIndex child = model.Child(next, i);
-                if (!model.IsFolder(child)) {
-                    ++counts.files;
-                } else {
-                    ++counts.folders;
-                    if (model.ChildCount(child) != 0) pending_.push_back(child);
-                }
+// The files and folders below every folder, indexed by node, in one pass from the leaves up:
+// a folder's counts are added to its parent's once its last child is done.
+std::vector<CountsBelow> CountBelow(const scan::TreeModel& model) {
+    std::vector<CountsBelow> counts(model.Count());
+    if (model.Root() == scan::kNoNode) return counts;
+    struct OpenFolder {
+        NodeIndex node;
+        uint32_t next;  // the child to look at next
+    };
+    std::vector<OpenFolder> open{{model.Root(), 0}};
+    while (!open.empty()) {
+        const OpenFolder top = open.back();
+        if (top.next < model.ChildCount(top.node)) {
+            ++open.back().next;
+            const NodeIndex child = model.Child(top.node, top.next);
+            if (!model.IsFolder(child)) {
+                ++counts[top.node].files;
+            } else {
+                ++counts[top.node].folders;
+                if (model.ChildCount(child) != 0) open.push_back({child, 0});
             }
+            continue;
         }
-        return counts;
+        open.pop_back();
+        if (open.empty()) break;
+        counts[open.back().node].files += counts[top.node].files;
+        counts[open.back().node].folders += counts[top.node].folders;
     }
-
-  private:
-    std::vector<NodeIndex> pending_;
-};
-
-void AppendShareOf(scan::Size part, scan::Size whole, TextBuffer& out) {
-    if (whole > 0) AppendSharePercent(scan::ShareScaled(part, whole), out);
+    return counts;
 }
 
-void WriteAttributes(uint32_t attributes, TextBuffer& out) {
+void AppendShareOf(scan::Size part, scan::Size whole, std::string& out) {
+    if (whole > 0) scan::AppendSharePercent(scan::ShareScaled(part, whole), out);
+}
+
+void WriteAttributes(uint32_t attributes, std::string& out) {
     static constexpr std::pair<uint32_t, char> kLetters[] = {
-        {0x1, 'R'},   {0x2, 'H'},   {0x4, 'S'},    {0x10, 'D'},  {0x20, 'A'},
-        {0x400, 'L'}, {0x800, 'C'}, {0x1000, 'O'}, {0x4000, 'E'}};
+        {scan::kAttributeReadOnly, 'R'},   {scan::kAttributeHidden, 'H'},
+        {scan::kAttributeSystem, 'S'},     {scan::kAttributeDirectory, 'D'},
+        {scan::kAttributeArchive, 'A'},    {scan::kAttributeReparsePoint, 'L'},
+        {scan::kAttributeCompressed, 'C'}, {scan::kAttributeOffline, 'O'},
+        {scan::kAttributeEncrypted, 'E'}};
     for (const auto& [bit, letter] : kLetters)
         if (attributes & bit) out += letter;
 }
 
-void WriteCount(const CsvRow& row, bool folders, TextBuffer& out) {
-    AppendDecimal(folders ? row.below.folders : row.below.files, out);
+void WriteCount(const CsvRow& row, bool folders, std::string& out) {
+    scan::AppendDecimal(folders ? row.below.folders : row.below.files, out);
 }
 
 // One line a column: the exports that come later add theirs here.
 constexpr CsvColumn kCsvColumns[] = {
-    {"路径", [](const CsvRow& r, TextBuffer& out) { out += r.path; }},
-    {"名称", [](const CsvRow& r, TextBuffer& out) { out += r.name; }},
-    {"层级", [](const CsvRow& r, TextBuffer& out) { AppendDecimal(r.depth, out); }},
+    {"路径", [](const CsvRow& r, std::string& out) { out += r.path; }},
+    {"名称", [](const CsvRow& r, std::string& out) { out += r.name; }},
+    {"层级", [](const CsvRow& r, std::string& out) { scan::AppendDecimal(r.depth, out); }},
     {"大小(字节)",
-     [](const CsvRow& r, TextBuffer& out) {
-         AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOf(r.node)), out);
+     [](const CsvRow& r, std::string& out) {
+         scan::AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOf(r.node)), out);
      }},
     {"大小",
-     [](const CsvRow& r, TextBuffer& out) {
-         AppendSizeText(r.source.model.SizeOf(r.node), r.separators, out);
+     [](const CsvRow& r, std::string& out) {
+         scan::AppendSizeText(r.source.model.SizeOf(r.node), r.source.separators, out);
      }},
     {"占上级文件夹%",
-     [](const CsvRow& r, TextBuffer& out) {
-         const NodeIndex parent = r.source.model.Parent(r.node);
+     [](const CsvRow& r, std::string& out) {
+         const scan::TreeModel& model = r.source.model;
+         const NodeIndex parent = model.Parent(r.node);
          if (parent != scan::kNoNode)
-             AppendShareOf(r.source.model.SizeOf(r.node), r.source.model.SizeOf(parent), out);
+             AppendShareOf(model.SizeInUse(r.node), model.SizeInUse(parent), out);
      }},
     {"占总量%",
-     [](const CsvRow& r, TextBuffer& out) {
+     [](const CsvRow& r, std::string& out) {
          const scan::TreeModel& model = r.source.model;
-         AppendShareOf(model.SizeOf(r.node), model.SizeOf(model.Root()), out);
+         AppendShareOf(model.SizeInUse(r.node), model.SizeInUse(model.Root()), out);
      }},
-    {"文件数", [](const CsvRow& r, TextBuffer& out) { WriteCount(r, false, out); }},
-    {"文件夹数", [](const CsvRow& r, TextBuffer& out) { WriteCount(r, true, out); }},
+    {"文件数", [](const CsvRow& r, std::string& out) { WriteCount(r, false, out); }},
+    {"文件夹数", [](const CsvRow& r, std::string& out) { WriteCount(r, true, out); }},
     {"属性", [](const CsvRow& r,
-                TextBuffer& out) { WriteAttributes(r.source.model.Attributes(r.node), out); }},
+                std::string& out) { WriteAttributes(r.source.model.Attributes(r.node), out); }},
     {"未完整读取",
-     [](const CsvRow& r, TextBuffer& out) {
+     [](const CsvRow& r, std::string& out) {
          const scan::TreeModel& model = r.source.model;
          if (model.IsFolder(r.node) && model.ReadStateOf(r.node) != scan::ReadState::Complete &&
              r.source.notFullyReadNote)
-             AppendUtf8(r.source.notFullyReadNote(r.node), out);
+             scan::AppendUtf8(r.source.notFullyReadNote(r.node), out);
      }},
     {"占用空间(字节)",
-     [](const CsvRow& r, TextBuffer& out) {
-         AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOnDisk(r.node)), out);
+     [](const CsvRow& r, std::string& out) {
+         scan::AppendDecimal(static_cast<uint64_t>(r.source.model.SizeOnDisk(r.node)), out);
      }},
     {"标记",
-     [](const CsvRow& r, TextBuffer& out) {
+     [](const CsvRow& r, std::string& out) {
          if (r.source.marks) r.source.marks->AppendMark(r.node, out);
      }},
 };
 
-constexpr QuoteScan kScan(',');
-constexpr size_t kCsvSeparators = std::size(kCsvColumns) - 1;
+constexpr char kSeparator = ',';
 
-void WriteHeader(TextBuffer& out) {
+void WriteHeader(std::string& out) {
     out += "\xEF\xBB\xBF";
     for (const CsvColumn& column : kCsvColumns) {
-        if (&column != kCsvColumns) out += ',';
+        if (&column != kCsvColumns) out += kSeparator;
         out += column.caption;
     }
     out += "\r\n";
 }
 
-void WriteRow(const CsvRow& row, TextBuffer& out) {
-    AppendCheckedRow(kScan, kCsvSeparators, out, [&](bool quoted) {
-        for (const CsvColumn& column : kCsvColumns) {
-            if (&column != kCsvColumns) out += ',';
-            const size_t start = out.size();
-            column.write(row, out);
-            if (quoted) QuoteFieldFrom(kScan, start, out);
-        }
-    });
+void WriteRow(const CsvRow& row, std::string& out) {
+    for (const CsvColumn& column : kCsvColumns) {
+        if (&column != kCsvColumns) out += kSeparator;
+        const size_t start = out.size();
+        column.write(row, out);
+        QuoteFieldFrom(kSeparator, start, out);
+    }
+    out += "\r\n";
 }
 
 // The header and rows of columns given by the caller: the exports of the lists.
 class CsvFormat final : public ExportFormat {
   public:
     explicit CsvFormat(const std::vector<ExportColumn>& columns) : columns_(columns) {}
-    void Begin(TextBuffer& out) override {
+    void Begin(std::string& out) override {
         out += "\xEF\xBB\xBF";
         for (size_t i = 0; i < columns_.size(); ++i) {
-            if (i > 0) out += ',';
+            if (i > 0) out += kSeparator;
             const size_t start = out.size();
-            AppendUtf8(columns_[i].caption, out);
-            QuoteFieldFrom(kScan, start, out);
+            scan::AppendUtf8(columns_[i].caption, out);
+            QuoteFieldFrom(kSeparator, start, out);
         }
         out += "\r\n";
     }
-    void Row(uint32_t, ExportRows& rows, TextBuffer& out) override {
-        const size_t separators = columns_.empty() ? 0 : columns_.size() - 1;
-        AppendCheckedRow(kScan, separators, out, [&](bool quoted) {
-            for (size_t i = 0; i < columns_.size(); ++i) {
-                if (i > 0) out += ',';
-                const size_t start = out.size();
-                rows.AppendCell(i, out);
-                if (quoted) QuoteFieldFrom(kScan, start, out);
-            }
-        });
+    void Row(uint32_t, ExportRows& rows, std::string& out) override {
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            if (i > 0) out += kSeparator;
+            const size_t start = out.size();
+            rows.AppendCell(i, out);
+            QuoteFieldFrom(kSeparator, start, out);
+        }
+        out += "\r\n";
     }
-    void End(TextBuffer&) override {}
+    void End(std::string&) override {}
 
   private:
     const std::vector<ExportColumn>& columns_;
@@ -213,16 +216,14 @@ std::unique_ptr<ExportFormat> MakeCsvFormat(const std::vector<ExportColumn>& col
 
 bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     ExportOutput out(sink);
-    const Utf8Separators separators(source.separators);
     WriteHeader(out.Text());
-    PathTrail trail;
-    BelowCounter counter;
     const scan::TreeModel& model = source.model;
+    const std::vector<CountsBelow> below = CountBelow(model);
+    PathTrail trail;
     for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
          node = model.Next(node)) {
         const uint32_t depth = trail.StepTo(model, node);
-        const CountsBelow below = model.IsFolder(node) ? counter.Count(model, node) : CountsBelow{};
-        WriteRow({source, separators, node, depth, trail.Path(), trail.Name(), below}, out.Text());
+        WriteRow({source, node, depth, trail.Path(), trail.Name(), below[node]}, out.Text());
         out.Commit();
     }
     return out.Finish();

@@ -10,7 +10,7 @@
 
 #include "commands/CellTexts.h"
 #include "commands/ExportOutput.h"
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeModel.h"
 
 namespace commands {

@@ -13,9 +13,9 @@ namespace commands {
 class ExportFormat {
   public:
     virtual ~ExportFormat() = default;
-    virtual void Begin(TextBuffer& out) = 0;
-    virtual void Row(uint32_t depth, ExportRows& rows, TextBuffer& out) = 0;
-    virtual void End(TextBuffer& out) = 0;
+    virtual void Begin(std::string& out) = 0;
+    virtual void Row(uint32_t depth, ExportRows& rows, std::string& out) = 0;
+    virtual void End(std::string& out) = 0;
 };
 
 std::unique_ptr<ExportFormat> MakeHtmlFormat(const std::vector<ExportColumn>& columns);

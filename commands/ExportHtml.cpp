@@ -13,7 +13,7 @@ constexpr char kCaption[] = "Profiler Unit HTML Export";
 constexpr char kIndent[] = "&nbsp;&nbsp;&nbsp;&nbsp;";
 
 // UTF-8 in and out: the characters to escape are single bytes of their own.
-void AppendEscaped(std::string_view text, TextBuffer& out) {
+void AppendEscaped(std::string_view text, std::string& out) {
     size_t runStart = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char* entity = nullptr;
@@ -62,7 +62,7 @@ bool BlanksWouldFold(std::string_view text) {
     return !text.empty() && previousBlank;
 }
 
-void AppendIndent(uint32_t depth, TextBuffer& out) {
+void AppendIndent(uint32_t depth, std::string& out) {
     for (uint32_t level = 0; level < depth; ++level) out += kIndent;
 }
 
@@ -71,7 +71,7 @@ class HtmlFormat final : public ExportFormat {
     explicit HtmlFormat(const std::vector<ExportColumn>& columns)
         : columns_(columns), namePosition_(NamePosition(columns)) {}
 
-    void Begin(TextBuffer& out) override {
+    void Begin(std::string& out) override {
         out += "<!DOCTYPE html>\r\n<html lang=\"zh-CN\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n";
         out += std::string("<title>") + kCaption + "</title>\r\n";
         out +=
@@ -92,7 +92,7 @@ class HtmlFormat final : public ExportFormat {
         out += "</tr>\r\n";
     }
 
-    void Row(uint32_t depth, ExportRows& rows, TextBuffer& out) override {
+    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
         out += "<tr>";
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += columns_[i].alignRight ? "<td class=\"r\">" : "<td>";
@@ -101,14 +101,14 @@ class HtmlFormat final : public ExportFormat {
             if (isName) AppendIndent(depth, out);
             const size_t start = out.size();
             rows.AppendCell(i, out);
-            const std::string_view made = out.View().substr(start);
+            const std::string_view made = std::string_view(out).substr(start);
             if (!NeedsEntities(made) && !BlanksWouldFold(made)) {
                 out += "</td>";
                 continue;
             }
             // Rare: made again around the text, escaped.
             const std::string cell(made);
-            out.Truncate(open);
+            out.resize(open);
             // Every reader keeps the blanks of <pre> as they stand, unlike CSS white-space,
             // which LibreOffice ignores.
             const bool keepBlanks = BlanksWouldFold(cell);
@@ -120,7 +120,7 @@ class HtmlFormat final : public ExportFormat {
         out += "</tr>\r\n";
     }
 
-    void End(TextBuffer& out) override { out += "</table>\r\n</body>\r\n</html>\r\n"; }
+    void End(std::string& out) override { out += "</table>\r\n</body>\r\n</html>\r\n"; }
 
   private:
     const std::vector<ExportColumn>& columns_;

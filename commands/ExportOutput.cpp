@@ -2,10 +2,12 @@
 
 namespace commands {
 
-ExportOutput::ExportOutput(ByteSink& sink) : sink_(sink), buffer_(kCapacity * 2) {}
+ExportOutput::ExportOutput(ByteSink& sink) : sink_(sink) {
+    buffer_.reserve(kCapacity * 2);
+}
 
 void ExportOutput::Drain() {
-    if (!failed_ && !buffer_.empty()) failed_ = !sink_.Write(buffer_.View());
+    if (!failed_ && !buffer_.empty()) failed_ = !sink_.Write(buffer_);
     buffer_.clear();
 }
 

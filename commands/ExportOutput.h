@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-#include "commands/TextBuffer.h"
 #include "scan/keep/ByteStream.h"
 
 namespace commands {
@@ -17,7 +17,7 @@ class ExportOutput {
 
     explicit ExportOutput(ByteSink& sink);
     // Renderers append here, then call Commit at the end of each row.
-    TextBuffer& Text() { return buffer_; }
+    std::string& Text() { return buffer_; }
     // Passes the text on once the buffer is full. After a failed write the text is dropped.
     void Commit() {
         if (buffer_.size() >= kCapacity) Drain();
@@ -30,7 +30,7 @@ class ExportOutput {
     void Drain();
 
     ByteSink& sink_;
-    TextBuffer buffer_;
+    std::string buffer_;
     bool failed_ = false;
 };
 

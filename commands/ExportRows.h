@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/TextBuffer.h"
 #include "scan/model/SortOrder.h"
 
 namespace commands {
@@ -33,7 +32,7 @@ class ExportRows {
     virtual bool Next(uint32_t& depth) = 0;
     // Appends the current row's text in column i of Columns() to out as UTF-8: the texts are
     // made straight into the renderer's buffer, which escapes them in place where it must.
-    virtual void AppendCell(size_t i, TextBuffer& out) = 0;
+    virtual void AppendCell(size_t i, std::string& out) = 0;
 };
 
 }  // namespace commands

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "commands/ExportFormat.h"
-#include "commands/Utf8Numbers.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 
 namespace commands {
@@ -27,13 +27,13 @@ int WidthOf(const ExportColumn& column) {
 }
 
 // \u takes a signed 16-bit value; "?" is what readers without Unicode show.
-void AppendUnitEscape(char32_t unit, TextBuffer& out) {
+void AppendUnitEscape(char32_t unit, std::string& out) {
     out += "\\u";
     if (unit >= 0x8000) {
         out += '-';
         unit = 0x10000 - unit;
     }
-    AppendDecimal(unit, out);
+    scan::AppendDecimal(unit, out);
     out += '?';
 }
 
@@ -62,7 +62,7 @@ bool NeedsEscapes(std::string_view text) {
 }
 
 // UTF-8 in, ASCII out: every other character as the \u escapes of its UTF-16 code units.
-void AppendEscaped(std::string_view text, TextBuffer& out) {
+void AppendEscaped(std::string_view text, std::string& out) {
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
@@ -106,7 +106,7 @@ class RtfFormat final : public ExportFormat {
         if (namePosition_ >= 0) maxIndent_ = WidthOf(columns_[namePosition_]) - kMinimumNameTwips;
     }
 
-    void Begin(TextBuffer& out) override {
+    void Begin(std::string& out) override {
         // 宋体 (SimSun), GB2312 character set; \falt names it for readers that skip \u here.
         out +=
             "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\r\n"
@@ -122,24 +122,25 @@ class RtfFormat final : public ExportFormat {
         out += "\\row\r\n";
     }
 
-    void Row(uint32_t depth, ExportRows& rows, TextBuffer& out) override {
+    void Row(uint32_t depth, ExportRows& rows, std::string& out) override {
         out += rowDefinition_;
         for (size_t i = 0; i < columns_.size(); ++i) {
             out += "\\pard\\intbl";
             if (static_cast<int>(i) == namePosition_) {
                 out += "\\li";
-                AppendDecimal(std::min<uint64_t>(uint64_t{depth} * kIndentTwips,
-                                                 static_cast<uint64_t>(std::max(maxIndent_, 0))),
-                              out);
+                scan::AppendDecimal(
+                    std::min<uint64_t>(uint64_t{depth} * kIndentTwips,
+                                       static_cast<uint64_t>(std::max(maxIndent_, 0))),
+                    out);
             } else if (columns_[i].alignRight) {
                 out += "\\qr";
             }
             out += ' ';
             const size_t start = out.size();
             rows.AppendCell(i, out);
-            if (NeedsEscapes(out.View().substr(start))) {
-                const std::string cell(out.View().substr(start));
-                out.Truncate(start);
+            if (NeedsEscapes(std::string_view(out).substr(start))) {
+                const std::string cell(std::string_view(out).substr(start));
+                out.resize(start);
                 AppendEscaped(cell, out);
             }
             out += "\\cell ";
@@ -147,7 +148,7 @@ class RtfFormat final : public ExportFormat {
         out += "\\row\r\n";
     }
 
-    void End(TextBuffer& out) override { out += "\\pard\\par\r\n}\r\n"; }
+    void End(std::string& out) override { out += "\\pard\\par\r\n}\r\n"; }
 
   private:
     const std::vector<ExportColumn>& columns_;

@@ -18,8 +18,8 @@ bool ListExportRows::Next(uint32_t& depth) {
     return true;
 }
 
-void ListExportRows::AppendCell(size_t i, TextBuffer& out) {
-    AppendUtf8(scan::ToUtf16(cellText_(rows_[next_ - 1], listColumns_[i])), out);
+void ListExportRows::AppendCell(size_t i, std::string& out) {
+    scan::AppendUtf8(scan::ToUtf16(cellText_(rows_[next_ - 1], listColumns_[i])), out);
 }
 
 }  // namespace commands

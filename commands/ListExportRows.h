@@ -18,7 +18,7 @@ class ListExportRows final : public ExportRows {
                    std::vector<uint32_t> rows, CellText cellText);
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth) override;
-    void AppendCell(size_t i, TextBuffer& out) override;
+    void AppendCell(size_t i, std::string& out) override;
 
   private:
     std::vector<ExportColumn> columns_;

@@ -34,7 +34,7 @@ scan::NodeIndex TreeExportRows::Following() {
     return scan::kNoNode;
 }
 
-void TreeExportRows::AppendCell(size_t i, TextBuffer& out) {
+void TreeExportRows::AppendCell(size_t i, std::string& out) {
     const ExportColumn& column = columns_[i];
     if (column.mark) {
         texts_.AppendMark(current_, out);

@@ -14,7 +14,7 @@ class TreeExportRows final : public ExportRows {
                    const CellTexts& texts);
     const std::vector<ExportColumn>& Columns() const override { return columns_; }
     bool Next(uint32_t& depth) override;
-    void AppendCell(size_t i, TextBuffer& out) override;
+    void AppendCell(size_t i, std::string& out) override;
 
   private:
     struct OpenFolder {

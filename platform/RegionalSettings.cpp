@@ -2,13 +2,17 @@
 
 #include <windows.h>
 
+#include "scan/model/NumberText.h"
+#include "scan/model/Utf16.h"
+
 namespace platform {
 namespace {
 
 // Keeps the fallback when the locale has no text for it.
-void Read(LCTYPE item, std::wstring& into) {
+void Read(LCTYPE item, std::string& into) {
     wchar_t buffer[16] = {};
-    if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, buffer, 16) > 1) into = buffer;
+    if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, buffer, 16) > 1)
+        into = scan::ToUtf8(scan::ToUtf16(buffer));
 }
 
 }  // namespace

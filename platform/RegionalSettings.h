@@ -1,7 +1,7 @@
 // The user's regional number separators, read when asked so a change takes effect at once.
 #pragma once
 
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 
 namespace platform {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
@@ -44,11 +45,6 @@ std::wstring ExtensionText(const FileType& type) {
     return type.extension.empty() ? L"(无扩展名)" : scan::ToWide(type.extension);
 }
 
-std::wstring ShareOfText(scan::Size part, scan::Size whole, const std::wstring& decimal) {
-    if (whole <= 0) return L"- %";
-    return scan::FormatShareNumber(scan::ShareScaled(part, whole), decimal) + L"%";
-}
-
 std::wstring TypeCellText(const FileType& type, TypeColumn column, scan::Size whole,
                           const std::wstring& description,
                           const scan::NumberSeparators& separators) {
@@ -62,7 +58,7 @@ std::wstring TypeCellText(const FileType& type, TypeColumn column, scan::Size wh
         case TypeColumn::SizeText:
             return scan::FormatSize(type.bytes, separators);
         case TypeColumn::Share:
-            return ShareOfText(type.bytes, whole, separators.decimal);
+            return scan::FormatShareText(type.bytes, whole, separators.decimal);
         case TypeColumn::Files:
             return std::to_wstring(type.files);
         case TypeColumn::Swatch:
@@ -105,7 +101,7 @@ std::wstring LargestCellText(const scan::TreeModel& model, scan::NodeIndex file,
         case LargestColumn::SizeText:
             return scan::FormatSize(size, separators);
         case LargestColumn::Share:
-            return ShareOfText(size, whole, separators.decimal);
+            return scan::FormatShareText(size, whole, separators.decimal);
         case LargestColumn::Type:
             return typeDescription;
     }

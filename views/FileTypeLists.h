@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeModel.h"
 #include "views/FileTypes.h"
 #include "widgets/GridColumns.h"
@@ -23,8 +23,6 @@ extern const widgets::ColumnSpec kLargestColumns[kLargestColumnCount];
 
 // "(无扩展名)" for files without an extension.
 std::wstring ExtensionText(const FileType& type);
-// A share of the whole as the grid writes it ("12.35%"; "- %" of nothing).
-std::wstring ShareOfText(scan::Size part, scan::Size whole, const std::wstring& decimal);
 
 std::wstring TypeCellText(const FileType& type, TypeColumn column, scan::Size whole,
                           const std::wstring& description,

@@ -1,5 +1,6 @@
 #include "views/FolderSlices.h"
 
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 
 namespace views {

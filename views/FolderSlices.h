@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeModel.h"
 
 namespace views {

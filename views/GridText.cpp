@@ -1,9 +1,10 @@
 #include "views/GridText.h"
 
+#include "scan/model/Attributes.h"
 #include "scan/model/CodePage.h"
 #include "scan/model/NameOrder.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
-#include "scan/walk/DirectoryReader.h"
 
 namespace views {
 namespace {
@@ -12,11 +13,6 @@ using scan::kNoNode;
 using scan::NodeIndex;
 using scan::Size;
 using scan::TreeModel;
-
-std::wstring ShareText(Size part, Size whole, const std::wstring& decimal) {
-    if (whole == 0) return L"- %";
-    return scan::FormatShareNumber(scan::ShareScaled(part, whole), decimal) + L"%";
-}
 
 }  // namespace
 
@@ -33,94 +29,57 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"变化", 80, Alignment::Right, 0, 0},
 };
 
-std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
-                      const scan::NumberSeparators& separators) {
-    if (node == kNoNode || node >= model.Count()) return {};
-    const Size size = model.SizeOf(node);
-    const NodeIndex parent = model.Parent(node);
-    switch (column) {
-        case GridColumn::Name:
-            return scan::ToWide(model.Name(node));
-        case GridColumn::Bytes:
-            return size == 0
-                       ? L""
-                       : scan::FormatGrouped(static_cast<uint64_t>(size), separators.thousands);
-        case GridColumn::SizeText:
-            return scan::FormatSize(size, separators);
-        case GridColumn::FolderShare:
-            if (parent == kNoNode) return {};
-            return ShareText(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal);
-        case GridColumn::TotalShare:
-            if (node == model.Root()) return {};
-            return ShareText(model.SizeInUse(node), model.SizeInUse(model.Root()),
-                             separators.decimal);
-        case GridColumn::SizeOnDisk:
-            return scan::FormatSize(model.SizeOnDisk(node), separators);
-        default:
-            return {};
-    }
-}
-
-namespace {
-
-void AppendShareUtf8(Size part, Size whole, std::string_view decimal, commands::TextBuffer& out) {
-    if (whole == 0) {
-        out += "- %";
-        return;
-    }
-    commands::AppendShareNumber(scan::ShareScaled(part, whole), decimal, out);
-    out += '%';
-}
-
-// Both ways to a cell's UTF-8 text in one body the compiler puts in each: a call less a cell.
-inline void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
-                           const commands::Utf8Separators& separators, commands::TextBuffer& out) {
+void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
+                    const scan::NumberSeparators& separators, std::string& out) {
     if (node == kNoNode || node >= model.Count()) return;
     // Each column reads only what it shows: the exports ask for millions of cells.
     switch (column) {
         case GridColumn::Name:
-            commands::AppendUtf8(model.Name(node), out);
+            scan::AppendUtf8(model.Name(node), out);
             break;
         case GridColumn::Bytes:
             if (const Size size = model.SizeOf(node); size != 0)
-                commands::AppendGrouped(static_cast<uint64_t>(size), separators.thousands, out);
+                scan::AppendGrouped(static_cast<uint64_t>(size), separators.thousands, out);
             break;
         case GridColumn::SizeText:
-            commands::AppendSizeText(model.SizeOf(node), separators, out);
+            scan::AppendSizeText(model.SizeOf(node), separators, out);
             break;
         case GridColumn::FolderShare:
             if (const NodeIndex parent = model.Parent(node); parent != kNoNode)
-                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(parent), separators.decimal,
-                                out);
+                scan::AppendShareText(model.SizeInUse(node), model.SizeInUse(parent),
+                                      separators.decimal, out);
             break;
         case GridColumn::TotalShare:
             if (node != model.Root())
-                AppendShareUtf8(model.SizeInUse(node), model.SizeInUse(model.Root()),
-                                separators.decimal, out);
+                scan::AppendShareText(model.SizeInUse(node), model.SizeInUse(model.Root()),
+                                      separators.decimal, out);
             break;
         case GridColumn::SizeOnDisk:
-            commands::AppendSizeText(model.SizeOnDisk(node), separators, out);
+            scan::AppendSizeText(model.SizeOnDisk(node), separators, out);
             break;
         default:
             break;
     }
 }
 
-}  // namespace
-
-void AppendCellUtf8(const TreeModel& model, NodeIndex node, GridColumn column,
-                    const commands::Utf8Separators& separators, commands::TextBuffer& out) {
-    AppendCellText(model, node, column, separators, out);
+std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
+                      const scan::NumberSeparators& separators) {
+    // The name exactly as stored: UTF-8 cannot carry an unpaired surrogate.
+    if (column == GridColumn::Name)
+        return node == kNoNode || node >= model.Count() ? std::wstring()
+                                                        : scan::ToWide(model.Name(node));
+    std::string text;
+    AppendCellText(model, node, column, separators, text);
+    return scan::ToWide(scan::FromUtf8(text));
 }
 
-void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, commands::TextBuffer& out) const {
+void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, std::string& out) const {
     AppendCellText(model_, node, column, separators_, out);
 }
 
-void GridCellTexts::AppendMark(NodeIndex node, commands::TextBuffer& out) const {
+void GridCellTexts::AppendMark(NodeIndex node, std::string& out) const {
     // Nearly every row has none: known before any text is made.
-    if (HasMark(model_, node))
-        commands::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
+    if (HasMark(model_, node)) scan::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
 }
 
 bool HasMark(const TreeModel& model, NodeIndex node) {

@@ -8,9 +8,8 @@
 #include <string_view>
 
 #include "commands/TreeExportRows.h"
-#include "commands/Utf8Numbers.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/ScanMethod.h"
-#include "scan/model/SizeMath.h"
 #include "scan/model/TreeModel.h"
 #include "widgets/GridColumns.h"
 #include "widgets/RowSource.h"
@@ -27,24 +26,23 @@ using scan::GridColumn;
 // The grid's columns in GridColumn order; widths and limits at 96 DPI.
 extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
 
+// A cell's text, appended as UTF-8: the one way to it, for the exports and (widened) the grid.
+void AppendCellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
+                    const scan::NumberSeparators& separators, std::string& out);
 std::wstring CellText(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
                       const scan::NumberSeparators& separators);
-// The same text appended as UTF-8, made without wide strings: the exports make millions.
-void AppendCellUtf8(const scan::TreeModel& model, scan::NodeIndex node, GridColumn column,
-                    const commands::Utf8Separators& separators, commands::TextBuffer& out);
 
 // The grid's cell texts and marks, for the exports of the tree.
 class GridCellTexts final : public commands::CellTexts {
   public:
     GridCellTexts(const scan::TreeModel& model, const scan::NumberSeparators& separators)
         : model_(model), separators_(separators) {}
-    void AppendCell(scan::NodeIndex node, GridColumn column,
-                    commands::TextBuffer& out) const override;
-    void AppendMark(scan::NodeIndex node, commands::TextBuffer& out) const override;
+    void AppendCell(scan::NodeIndex node, GridColumn column, std::string& out) const override;
+    void AppendMark(scan::NodeIndex node, std::string& out) const override;
 
   private:
     const scan::TreeModel& model_;
-    const commands::Utf8Separators separators_;
+    const scan::NumberSeparators separators_;
 };
 
 // The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),

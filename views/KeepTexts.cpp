@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "scan/model/NumberText.h"
+
 namespace views {
 
 std::wstring DateText(const DateTime& t) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "scan/keep/ScanFile.h"
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 
 namespace views {
 

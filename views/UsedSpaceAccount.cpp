@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scan/model/NumberText.h"
+
 namespace views {
 
 // Hard links counted under each of their names, or files written since the volume answered,

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 
 namespace views {
 

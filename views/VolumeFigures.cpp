@@ -1,5 +1,7 @@
 #include "views/VolumeFigures.h"
 
+#include "scan/model/NumberText.h"
+
 namespace views {
 
 std::wstring DriveTypeText(unsigned code) {

@@ -1,5 +1,6 @@
 #include "views/VolumeSummaryPage.h"
 
+#include "scan/model/NumberText.h"
 #include "widgets/Dpi.h"
 
 namespace views {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/VolumeQueries.h"
+#include "scan/model/NumberText.h"
 #include "views/UsedSpaceAccount.h"
 #include "views/VolumeFigures.h"
 #include "views/VolumeSummaryLookup.h"

@@ -1,9 +1,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "commands/ExportCsv.h"
-#include "commands/Utf8Numbers.h"
 #include "export_fixture.h"
+#include "scan/model/NumberText.h"
 #include "shared/CsvReader.h"
 #include "shared/FakeCodePage.h"
 
@@ -45,8 +46,8 @@ struct CsvFixture {
     struct Marks final : CellTexts {
         const CsvFixture& fixture;
         explicit Marks(const CsvFixture& f) : fixture(f) {}
-        void AppendCell(scan::NodeIndex, scan::GridColumn, TextBuffer&) const override {}
-        void AppendMark(scan::NodeIndex node, TextBuffer& out) const override {
+        void AppendCell(scan::NodeIndex, scan::GridColumn, std::string&) const override {}
+        void AppendMark(scan::NodeIndex node, std::string& out) const override {
             if (node == fixture.linked) out += "硬链接：共 2 个名称";
             if (node == fixture.inCloud) out += "云端";
         }
@@ -112,95 +113,28 @@ TEST(CsvExport, AFailedWriteStopsTheRendering) {
     EXPECT_EQ(sink.writes, 1u);
 }
 
-TEST(Utf8Numbers, DigitsAndSharesWithoutLocale) {
+// With 按占用空间统计 on the shares count the size on disk, as the grid's do; the byte columns
+// stay what they say.
+TEST(CsvExport, SharesFollowTheSizeTheGridCounts) {
+    CsvFixture fixture;
+    fixture.model.CountSizeOnDisk(true);
+    std::map<std::string, CsvRecord> byName;
+    for (const CsvRecord& record : fixture.Read()) byName[record[1]] = record;
+    // The root has 12288 bytes on disk: 音乐 8192 (its song all of them), a,b "c".txt 4096.
     const struct {
-        uint64_t value;
-        const char* text;
-    } decimals[] = {{0, "0"},
-                    {7, "7"},
-                    {10, "10"},
-                    {99, "99"},
-                    {100, "100"},
-                    {999, "999"},
-                    {1000, "1000"},
-                    {9999, "9999"},
-                    {10000, "10000"},
-                    {1234567, "1234567"},
-                    {100000000, "100000000"},
-                    {UINT64_MAX, "18446744073709551615"}};
-    for (const auto& c : decimals) {
-        TextBuffer out(1);  // too small: the text makes room for itself
-        out += 'x';
-        AppendDecimal(c.value, out);
-        EXPECT_EQ(out.View(), std::string("x") + c.text);
+        const char* name;
+        const char* ofFolder;
+        const char* ofTotal;
+    } cases[] = {{"音乐 😀", "66.666", "66.666"},
+                 {"Песня.mp3", "100.000", "66.666"},
+                 {"a,b \"c\".txt", "33.333", "33.333"},
+                 {"two\r\nlines", "0.000", "0.000"}};  // in the cloud: no room taken here
+    for (const auto& c : cases) {
+        EXPECT_EQ(byName[c.name][5], c.ofFolder) << c.name;
+        EXPECT_EQ(byName[c.name][6], c.ofTotal) << c.name;
     }
-    const struct {
-        scan::Share share;
-        const char* text;
-    } shares[] = {
-        {0, "0.000"}, {81034, "81.034"}, {100000, "100.000"}, {5, "0.005"}, {-1500, "-1.500"}};
-    for (const auto& c : shares) {
-        TextBuffer out(1);
-        AppendSharePercent(c.share, out);
-        EXPECT_EQ(out.View(), c.text);
-    }
-}
-
-}  // namespace
-}  // namespace commands
-
-namespace commands {
-namespace {
-
-TEST(Utf8Numbers, SizeTextsAreTheGridsOwn) {
-    const scan::NumberSeparators kinds[] = {
-        {L",", L"."}, {L"\u00A0", L","}, {L"", L"."}, {L"\u2009\u2009\u2009\u2009\u2009", L"."}};
-    const scan::Size sizes[] = {0,
-                                1,
-                                1023,
-                                1024,
-                                1535,
-                                1536,
-                                1048575,
-                                1048576,
-                                1572864,
-                                1073741823,
-                                1073741824,
-                                5497558138880,
-                                123456789012345678,
-                                INT64_MAX,
-                                -1};
-    for (const auto& separators : kinds) {
-        const Utf8Separators utf8(separators);
-        for (const scan::Size size : sizes) {
-            TextBuffer out(1);
-            AppendSizeText(size, utf8, out);
-            EXPECT_EQ(out.View(), scan::ToUtf8(scan::ToUtf16(scan::FormatSize(size, separators))))
-                << size;
-        }
-        for (const uint64_t value :
-             {uint64_t{0}, uint64_t{9}, uint64_t{10}, uint64_t{99}, uint64_t{100}, uint64_t{999},
-              uint64_t{1000}, uint64_t{9999}, uint64_t{10000}, uint64_t{1234567},
-              uint64_t{99999999}, uint64_t{100000000}, uint64_t{1000000000000}, UINT64_MAX}) {
-            TextBuffer out(1);
-            AppendGrouped(value, utf8.thousands, out);
-            EXPECT_EQ(
-                out.View(),
-                scan::ToUtf8(scan::ToUtf16(scan::FormatGrouped(value, separators.thousands))));
-        }
-        // Shares on both sides of the rounding to hundredths and of the 32-bit fast path.
-        for (const scan::Share share :
-             {scan::Share{0}, scan::Share{4}, scan::Share{5}, scan::Share{-4}, scan::Share{-5},
-              scan::Share{12345}, scan::Share{100000}, scan::Share{4294967280},
-              scan::Share{4294967281}, scan::Share{-4294967296}, INT64_MAX, INT64_MIN + 1}) {
-            TextBuffer out(1);
-            AppendShareNumber(share, utf8.decimal, out);
-            EXPECT_EQ(
-                out.View(),
-                scan::ToUtf8(scan::ToUtf16(scan::FormatShareNumber(share, separators.decimal))))
-                << share;
-        }
-    }
+    EXPECT_EQ(byName["D:\\数据"][3], "10000");
+    EXPECT_EQ(byName["D:\\数据"][11], "12288");
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ class FixtureRows final : public ExportRows {
         depth = rows_[next_++].depth;
         return true;
     }
-    void AppendCell(size_t i, commands::TextBuffer& out) override {
-        AppendUtf8(rows_[next_ - 1].cells.at(i), out);
+    void AppendCell(size_t i, std::string& out) override {
+        scan::AppendUtf8(rows_[next_ - 1].cells.at(i), out);
     }
 
   private:
@@ -47,8 +47,8 @@ class RepeatedRows final : public ExportRows {
         depth = row_.depth;
         return true;
     }
-    void AppendCell(size_t i, commands::TextBuffer& out) override {
-        AppendUtf8(row_.cells.at(i), out);
+    void AppendCell(size_t i, std::string& out) override {
+        scan::AppendUtf8(row_.cells.at(i), out);
     }
     size_t Left() const { return left_; }
 

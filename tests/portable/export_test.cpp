@@ -7,8 +7,6 @@
 #include <regex>
 #include <sstream>
 
-#include "commands/QuoteScan.h"
-#include "commands/TextBuffer.h"
 #include "export_fixture.h"
 #include "scan/model/Utf16.h"
 
@@ -65,78 +63,6 @@ TEST(TextExport, QuotesOnlyCellsThatWouldSplitTheRow) {
                    FixtureRows({{scan::GridColumn::Name, u"名称", false}}, {{0, {c.cell}}}));
         EXPECT_EQ(text, "\xEF\xBB\xBF名称\r\n" + c.written + "\r\n");
     }
-}
-
-// Names go into the buffer four ASCII characters at a time while they can: every place an
-// ASCII run can end, and what follows it, comes out as UTF-8.
-TEST(TextBufferTest, Utf8OfNamesWhereverTheirAsciiRunsEnd) {
-    const struct {
-        std::u16string name;
-        std::string utf8;
-    } cases[] = {
-        {u"abcd", "abcd"},
-        {u"abcdefghi", "abcdefghi"},
-        {u"abc\u6570", "abc\xE6\x95\xB0"},
-        {u"abcd\u6570e",
-         "abcd\xE6\x95\xB0"
-         "e"},
-        {u"\u6570abcdefgh",
-         "\xE6\x95\xB0"
-         "abcdefgh"},
-        {u"ab\U0001F600cdefg",
-         "ab\xF0\x9F\x98\x80"
-         "cdefg"},
-        {u"abcd\xD800", "abcd\xEF\xBF\xBD"},
-        {u"abc\xDC00xyzw", "abc\xEF\xBF\xBDxyzw"},
-        {u"\x7F\x80"
-         u"abcd",
-         "\x7F\xC2\x80"
-         "abcd"},
-    };
-    for (const auto& c : cases) {
-        TextBuffer out(1);
-        AppendUtf8(c.name, out);
-        EXPECT_EQ(out.View(), c.utf8) << c.utf8;
-    }
-}
-
-// The export buffer keeps what it holds when a text needs more room than is left.
-TEST(TextBufferTest, GrowsUnderEveryKindOfAppend) {
-    TextBuffer out(4);
-    out += "ab";
-    const std::u16string name = u"很长的名字 \U0001F600 with an unpaired \xD800 end";
-    AppendUtf8(name, out);
-    out.append(3, '\t');
-    out += 'z';
-    EXPECT_EQ(out.View(), "ab" + scan::ToUtf8(name) + "\t\t\tz");
-    out.Truncate(1);
-    EXPECT_EQ(out.View(), "a");
-}
-
-// The row check finds each special byte wherever it stands in the words or blocks and the
-// tail that overlaps the last block, counts every separator once, and is never fooled by bytes
-// near the special ones.
-TEST(QuoteScanTest, FindsEachSpecialByteAtEveryPlace) {
-    const QuoteScan scan('\t');
-    for (size_t length = 1; length <= 40; ++length) {
-        for (size_t at = 0; at < length; ++at) {
-            std::string text(length, 'x');
-            text[at] = '\t';
-            EXPECT_EQ(scan.In(text).separators, 1u) << length << " " << at;
-            EXPECT_FALSE(scan.In(text).others);
-            for (const char special : {'"', '\r', '\n'}) {
-                text[at] = special;
-                EXPECT_EQ(scan.In(text).separators, 0u);
-                EXPECT_TRUE(scan.In(text).others) << length << " " << at;
-            }
-        }
-    }
-    for (const size_t tabs : {7, 17, 31, 33})
-        EXPECT_EQ(scan.In(std::string(tabs, '\t')).separators, tabs);
-    // Bytes one off the special ones, and UTF-8 bytes with the high bit set.
-    EXPECT_FALSE(
-        scan.Needed("\x08\x0B\x0C\x0E!#\x89\x8A\x8D\xA2\xE4\xB8\xAD\x01"
-                    "\x21\x23\x7F\x80\xFF"));
 }
 
 // A row is written plainly and checked whole; a row whose cell holds a separator, a quote or

@@ -2,9 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "commands/Export.h"
+#include "commands/ExportCsv.h"
+#include "export_fixture.h"
 #include "scan/model/NameOrder.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/TreeModel.h"
 #include "scan/model/Utf16.h"
+#include "shared/CsvReader.h"
 #include "shared/FakeCodePage.h"
 #include "views/GridText.h"
 
@@ -50,7 +55,7 @@ class GridTextTest : public ::testing::Test {
 
     scan::test::FakeGbk gbk;
     scan::TreeModel model{gbk};
-    scan::NumberSeparators separators{L" ", L","};  // a regional setting unlike the default
+    scan::NumberSeparators separators{" ", ","};  // a regional setting unlike the default
     NodeIndex root, sub, tiny, zero, a, empty, zeroInEmpty;
 };
 
@@ -71,29 +76,63 @@ TEST_F(GridTextTest, CellTextsOfEveryKindOfRow) {
     EXPECT_EQ(CellText(model, scan::kNoNode, GridColumn::Name, separators), L"");
 }
 
-// The exports make the same texts in UTF-8 by their own faster way: every node, column and
-// kind of separator agrees, sizes of every unit and rounding edge included.
-TEST_F(GridTextTest, TheExportsUtf8CellsAreTheGridsTexts) {
+// The exported lines of a tree, without the byte-order mark and the header.
+std::vector<std::string> ExportedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = text.find("\r\n") + 2;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells(1);
+    for (const char c : line) {
+        if (c == '\t') {
+            cells.emplace_back();
+        } else {
+            cells.back().push_back(c);
+        }
+    }
+    return cells;
+}
+
+// The guard of the one text path: every cell the text and CSV exports write is what the grid
+// shows, for each column, sizes of every unit and rounding edge, and every kind of separator.
+TEST_F(GridTextTest, ExportedCellsAreTheGridsTexts) {
     scan::TreeModel large{gbk};
     const NodeIndex files =
         large.AppendChildren(large.AddRoot(u"E:\\", kFolder),
                              std::vector<scan::NewNode>(6, scan::NewNode{u"Песня 😀", 0, 0, 0}));
     const uint64_t added[] = {1023, 1048575, 1572864 - 52429, 1073741823, 5368709120ull * 1000, 1};
     for (int i = 0; i < 6; ++i) large.AddSize(files + i, added[i], added[i] / 3);
+    std::vector<commands::ExportColumn> columns;  // all but the name, which the export indents
+    for (int c = 1; c < scan::kGridColumnCount; ++c)
+        columns.push_back({static_cast<GridColumn>(c), u"列", false});
     for (const scan::NumberSeparators& regional :
-         {separators, scan::NumberSeparators{}, scan::NumberSeparators{L"\u00A0", L"\u066B"}}) {
-        const commands::Utf8Separators utf8(regional);
+         {separators, scan::NumberSeparators{}, scan::NumberSeparators{"\u00A0", "\u066B"}}) {
         for (const scan::TreeModel* tree : {&model, &large}) {
-            for (NodeIndex node = 0; node < tree->Count(); ++node) {
-                for (int c = 0; c < scan::kGridColumnCount; ++c) {
-                    const auto column = static_cast<GridColumn>(c);
-                    commands::TextBuffer made(1);
-                    AppendCellUtf8(*tree, node, column, utf8, made);
-                    EXPECT_EQ(made.View(),
-                              scan::ToUtf8(scan::ToUtf16(CellText(*tree, node, column, regional))))
-                        << "node " << node << " column " << c;
-                }
+            const GridCellTexts texts(*tree, regional);
+            commands::TreeExportRows rows(*tree, columns, texts);
+            commands::test::StringSink text, csv;
+            ASSERT_TRUE(commands::RenderExport(commands::ExportKind::Text, rows, text));
+            ASSERT_TRUE(commands::RenderCsv({*tree, regional, nullptr, nullptr}, csv));
+            const std::vector<std::string> lines = ExportedLines(text.text);
+            const std::vector<testing_support::CsvRecord> records =
+                testing_support::ReadCsv(csv.text);
+            size_t row = 0;
+            for (NodeIndex node = tree->Root(); node != scan::kNoNode; node = tree->Next(node)) {
+                ASSERT_LT(row, lines.size());
+                const std::vector<std::string> cells = Cells(lines[row]);
+                ASSERT_EQ(cells.size(), columns.size());
+                for (size_t i = 0; i < columns.size(); ++i)
+                    EXPECT_EQ(cells[i], scan::ToUtf8(scan::ToUtf16(
+                                            CellText(*tree, node, columns[i].column, regional))))
+                        << "node " << node << " column " << static_cast<int>(columns[i].column);
+                EXPECT_EQ(records[++row][4], scan::ToUtf8(scan::ToUtf16(CellText(
+                                                 *tree, node, GridColumn::SizeText, regional))));
             }
+            EXPECT_EQ(row, lines.size());
         }
     }
 }

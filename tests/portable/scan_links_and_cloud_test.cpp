@@ -119,11 +119,10 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
         EXPECT_EQ(model.NameCount(n), c.names);
         EXPECT_EQ(views::MarkOf(model, n).word, c.mark);
         // The exports write the hard link's count, and nothing for a row without a mark.
-        commands::TextBuffer exported;
+        std::string exported;
         views::GridCellTexts(model, {}).AppendMark(n, exported);
         const std::wstring mark = c.mark;
-        EXPECT_EQ(exported.View(),
-                  mark == L"硬链接" ? "硬链接：共 4 个名称" : ToUtf8(ToUtf16(mark)));
+        EXPECT_EQ(exported, mark == L"硬链接" ? "硬链接：共 4 个名称" : ToUtf8(ToUtf16(mark)));
     }
     EXPECT_EQ(views::MarkOf(model, nodes[u"R\\a\\b\\three.bin"]).tip, L"硬链接：共 4 个名称");
     EXPECT_FALSE(views::MarkOf(model, nodes[u"R\\cloud\\"]).tip.empty());

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "scan/model/SizeMath.h"
+#include "scan/model/NumberText.h"
 #include "testkit/EntryRecord.h"
 
 namespace scan {
@@ -43,61 +43,6 @@ TEST(ShareScaled, StaysExactAbove84TiB) {
     EXPECT_EQ(ShareScaled(max / 2, max), 49999);
     // Truncation, never rounding, also on the wide path.
     EXPECT_EQ(ShareScaled(max - 1, max), 99999);
-}
-
-struct SizeTextCase {
-    int64_t size;
-    const wchar_t* commaDot;
-    const wchar_t* dotComma;
-};
-
-TEST(FormatSize, MatchesTheTableWithEitherSeparatorPair) {
-    const SizeTextCase cases[] = {
-        {0, L"0Byte", L"0Byte"},
-        {1023, L"1023Byte", L"1023Byte"},
-        {1024, L"1KB", L"1KB"},
-        {1500, L"1KB", L"1KB"},
-        {1536, L"2KB", L"2KB"},
-        {1048575, L"1,024KB", L"1.024KB"},
-        {1048576, L"1.0MB", L"1,0MB"},
-        {1572864, L"1.5MB", L"1,5MB"},
-        {1073741823, L"1,024.0MB", L"1.024,0MB"},
-        {1073741824, L"1.0GB", L"1,0GB"},
-        {5497558138880LL, L"5,120.0GB", L"5.120,0GB"},
-        // Exact halves round away from zero: 1.25 MB and 2.5 KB.
-        {1310720, L"1.3MB", L"1,3MB"},
-        {2560, L"3KB", L"3KB"},
-        {-5, L"-5Byte", L"-5Byte"},
-        {9223372036854775807LL, L"8,589,934,592.0GB", L"8.589.934.592,0GB"},
-    };
-    const NumberSeparators commaDot{L",", L"."};
-    const NumberSeparators dotComma{L".", L","};
-    for (const auto& c : cases) {
-        EXPECT_EQ(FormatSize(c.size, commaDot), c.commaDot) << c.size;
-        EXPECT_EQ(FormatSize(c.size, dotComma), c.dotComma) << c.size;
-    }
-}
-
-TEST(FormatSize, JustBelowAHalfRoundsDown) {
-    const NumberSeparators s{L",", L"."};
-    EXPECT_EQ(FormatSize(1310719, s), L"1.2MB");  // 1.2499... MB
-    EXPECT_EQ(FormatSize(2559, s), L"2KB");
-}
-
-TEST(FormatGrouped, GroupsByThrees) {
-    EXPECT_EQ(FormatGrouped(0, L","), L"0");
-    EXPECT_EQ(FormatGrouped(999, L","), L"999");
-    EXPECT_EQ(FormatGrouped(1000, L","), L"1,000");
-    EXPECT_EQ(FormatGrouped(4096, L"\u00a0"), L"4\u00a0096");
-    EXPECT_EQ(FormatGrouped(1234567890123ULL, L"."), L"1.234.567.890.123");
-}
-
-TEST(FormatShareNumber, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(FormatShareNumber(100000, L"."), L"100.00");
-    EXPECT_EQ(FormatShareNumber(400, L"."), L"0.40");
-    EXPECT_EQ(FormatShareNumber(12345, L"."), L"12.35");
-    EXPECT_EQ(FormatShareNumber(12344, L","), L"12,34");
-    EXPECT_EQ(FormatShareNumber(0, L"."), L"0.00");
 }
 
 TEST(EntryRecord, EncodesLittleEndianAtTheFixedOffsets) {

@@ -11,12 +11,13 @@ namespace {
 
 // Cell texts the test gives: each cell and each mark from a function of its own.
 struct TestTexts final : CellTexts {
-    std::function<void(scan::NodeIndex, scan::GridColumn, TextBuffer&)> cell;
-    std::function<void(scan::NodeIndex, TextBuffer&)> mark = [](scan::NodeIndex, TextBuffer&) {};
-    void AppendCell(scan::NodeIndex node, scan::GridColumn column, TextBuffer& out) const override {
+    std::function<void(scan::NodeIndex, scan::GridColumn, std::string&)> cell;
+    std::function<void(scan::NodeIndex, std::string&)> mark = [](scan::NodeIndex, std::string&) {};
+    void AppendCell(scan::NodeIndex node, scan::GridColumn column,
+                    std::string& out) const override {
         cell(node, column, out);
     }
-    void AppendMark(scan::NodeIndex node, TextBuffer& out) const override { mark(node, out); }
+    void AppendMark(scan::NodeIndex node, std::string& out) const override { mark(node, out); }
 };
 
 TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) {
@@ -31,7 +32,7 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
 
     std::vector<int> asked;
     TestTexts texts;
-    texts.cell = [&](scan::NodeIndex node, scan::GridColumn column, TextBuffer& text) {
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn column, std::string& text) {
         asked.push_back(static_cast<int>(column));
         text += column == scan::GridColumn::Name ? scan::ToUtf8(model.Name(node)) : "x";
     };
@@ -45,9 +46,9 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
         if (!rows.Next(depth)) return false;
         cells.assign(rows.Columns().size(), "");
         for (size_t i = 0; i < cells.size(); ++i) {
-            TextBuffer cell;
+            std::string cell;
             rows.AppendCell(i, cell);
-            cells[i] = cell.View();
+            cells[i] = cell;
         }
         return true;
     };
@@ -76,11 +77,11 @@ TEST(TreeExportRows, FollowsTheModelsOrderAcrossManyLevels) {
 
     scan::NodeIndex asked = scan::kNoNode;
     TestTexts texts;
-    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, TextBuffer&) { asked = node; };
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, std::string&) { asked = node; };
     TreeExportRows rows(model, {{scan::GridColumn::Name, u"名称"}}, texts);
     std::vector<std::pair<scan::NodeIndex, uint32_t>> walked, expected;
     for (uint32_t depth; rows.Next(depth);) {
-        TextBuffer cell;
+        std::string cell;
         rows.AppendCell(0, cell);
         walked.emplace_back(asked, depth);
     }
@@ -104,19 +105,19 @@ TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
     const std::vector<ExportColumn> columns = {kMarkColumn, {scan::GridColumn::Name, u"名称"}};
     EXPECT_EQ(NamePosition(columns), 1);
     TestTexts texts;
-    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, TextBuffer& text) {
+    texts.cell = [&](scan::NodeIndex node, scan::GridColumn, std::string& text) {
         text += scan::ToUtf8(model.Name(node));
     };
-    texts.mark = [&](scan::NodeIndex node, TextBuffer& text) {
+    texts.mark = [&](scan::NodeIndex node, std::string& text) {
         if (node == file) text += "硬链接：共 2 个名称";
     };
     TreeExportRows rows(model, columns, texts);
     const auto cells = [&rows] {
         std::vector<std::string> made(2);
         for (size_t i = 0; i < made.size(); ++i) {
-            TextBuffer cell;
+            std::string cell;
             rows.AppendCell(i, cell);
-            made[i] = cell.View();
+            made[i] = cell;
         }
         return made;
     };

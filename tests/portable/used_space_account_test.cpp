@@ -36,7 +36,7 @@ TEST(UsedSpaceAccount, TheUsedSpaceSplitsIntoFoundMetadataAndTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const UsedSpaceAccount a = AccountUsedSpace(c.analysed, c.used, {L",", L"."});
+        const UsedSpaceAccount a = AccountUsedSpace(c.analysed, c.used, {",", "."});
         EXPECT_EQ(a.found, c.expected.found);
         EXPECT_EQ(a.metadata, c.expected.metadata);
         EXPECT_EQ(a.unread, c.expected.unread);

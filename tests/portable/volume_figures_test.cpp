@@ -11,7 +11,7 @@ constexpr uint64_t kGiB = 1073741824;
 TEST(VolumeFigures, AVolumeThatAnswersEverything) {
     VolumeFacts facts{L"C:\\", 3, platform::ClusterGeometry{8, 512},
                       platform::VolumeSpace{40 * kGiB, 100 * kGiB}};
-    const VolumeFigures f = DescribeVolume(facts, {L",", L"."});
+    const VolumeFigures f = DescribeVolume(facts, {",", "."});
     EXPECT_EQ(f.path, L"C:\\");
     EXPECT_EQ(f.type, L"本地硬盘");
     EXPECT_EQ(f.clusterSize, L"4,096 Bytes");
@@ -22,10 +22,10 @@ TEST(VolumeFigures, AVolumeThatAnswersEverything) {
     EXPECT_EQ(f.usedBytes, static_cast<scan::Size>(60 * kGiB));
     EXPECT_EQ(f.freeBytes, static_cast<scan::Size>(40 * kGiB));
     // The user's separators, whatever they are.
-    EXPECT_EQ(DescribeVolume({L"D:\\", 3, platform::ClusterGeometry{128, 512}, std::nullopt},
-                             {L".", L","})
-                  .clusterSize,
-              L"65.536 Bytes");
+    EXPECT_EQ(
+        DescribeVolume({L"D:\\", 3, platform::ClusterGeometry{128, 512}, std::nullopt}, {".", ","})
+            .clusterSize,
+        L"65.536 Bytes");
 }
 
 TEST(VolumeFigures, ARootThatDoesNotAnswerShowsOnlyPathAndType) {

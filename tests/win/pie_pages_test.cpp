@@ -9,6 +9,7 @@
 
 #include "platform/RegionalSettings.h"
 #include "platform/VolumeQueries.h"
+#include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
