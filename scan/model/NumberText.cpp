@@ -1,18 +1,16 @@
 #include "scan/model/NumberText.h"
 
+#include <charconv>
+
 #include "scan/model/Utf16.h"
 
 namespace scan {
 namespace {
 
-// The decimal digits of value, the last one first; returns how many (at most 20).
-size_t DigitsReversed(uint64_t value, char* digits) {
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return count;
+// The decimal digits of value, in buffer.
+std::string_view Digits(uint64_t value, char (&buffer)[20]) {
+    const std::to_chars_result end = std::to_chars(buffer, buffer + 20, value);
+    return {buffer, static_cast<size_t>(end.ptr - buffer)};
 }
 
 // value / unit rounded halves up, in units of 10^-decimals (decimals 0 or 1).
@@ -37,15 +35,18 @@ std::wstring Widened(const std::string& utf8) {
 }  // namespace
 
 void AppendDecimal(uint64_t value, std::string& out) {
-    char digits[20];
-    for (size_t n = DigitsReversed(value, digits); n != 0;) out += digits[--n];
+    char buffer[20];
+    out += Digits(value, buffer);
 }
 
 void AppendGrouped(uint64_t value, std::string_view thousands, std::string& out) {
-    char digits[20];
-    for (size_t n = DigitsReversed(value, digits); n != 0;) {
-        out += digits[--n];
-        if (n != 0 && n % 3 == 0) out += thousands;
+    char buffer[20];
+    const std::string_view digits = Digits(value, buffer);
+    const size_t first = (digits.size() - 1) % 3 + 1;  // the other groups hold three
+    out += digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); i += 3) {
+        out += thousands;
+        out += digits.substr(i, 3);
     }
 }
 

@@ -72,23 +72,8 @@ void AppendUtf8(std::u16string_view text, std::string& out) {
 }
 
 char* WriteUtf8(std::u16string_view text, char* p) {
-    const char16_t* const units = text.data();
     for (size_t i = 0; i < text.size(); ++i) {
-        // Most characters of most names are ASCII: four at a time while they are.
-        for (;
-             i + 4 <= text.size() && (units[i] | units[i + 1] | units[i + 2] | units[i + 3]) < 0x80;
-             i += 4, p += 4) {
-            p[0] = static_cast<char>(units[i]);
-            p[1] = static_cast<char>(units[i + 1]);
-            p[2] = static_cast<char>(units[i + 2]);
-            p[3] = static_cast<char>(units[i + 3]);
-        }
-        if (i == text.size()) break;
         char32_t c = text[i];
-        if (c < 0x80) {
-            *p++ = static_cast<char>(c);
-            continue;
-        }
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
