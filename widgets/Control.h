@@ -62,7 +62,7 @@ class Control {
     virtual void Paint(HDC, const RECT&) {}
     void PaintParentBackground(HDC dc) const;
     // The dotted focus rectangle, while the control has the keyboard focus.
-    void DrawFocusMark(HDC dc, const RECT& area) const;
+    void DrawFocusRectangle(HDC dc, const RECT& area) const;
     bool Hot() const { return hot_; }
     virtual void HotChanged() { Invalidate(); }
 
