@@ -33,7 +33,7 @@ class ScanComparison {
   private:
     void CompareChildren(const TreeModel& current, NodeIndex folder, const TreeModel& baseline,
                          NodeIndex baseFolder);
-    void MarkNewBelow(const TreeModel& current, NodeIndex folder);
+    void SetNewBelow(const TreeModel& current, NodeIndex folder);
 
     std::vector<int64_t> change_;
     std::vector<bool> isNew_;

@@ -1,5 +1,5 @@
 // The scanner on generated trees: totals against a direct count, cancel, depth guard, the
-// marks of folders not fully read, start-up, progress and the root rule.
+// read states of folders not fully read, start-up, progress and the root rule.
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ class ScanSynthetic : public ::testing::Test {
     }
 
     // Every folder the scan did not read to the end says so, and no other: a Complete folder
-    // holds all that the reader lists in it. Returns how many are marked.
+    // holds all that the reader lists in it. Returns how many are flagged.
     uint64_t ExpectMarksExplainEveryGap(const DirectoryReader& reader) {
-        uint64_t marked = 0;
+        uint64_t flagged = 0;
         for (NodeIndex n = 0; n < model.Count(); ++n) {
             if (!model.IsFolder(n)) continue;
             DirectoryListing listing;
@@ -41,12 +41,12 @@ class ScanSynthetic : public ::testing::Test {
                 EXPECT_EQ(model.ChildCount(n), listing.Count()) << "folder " << n;
             } else {
                 EXPECT_LE(model.ChildCount(n), listing.Count()) << "folder " << n;
-                ++marked;
+                ++flagged;
             }
         }
-        EXPECT_EQ(scanner.FoldersNotFullyRead(), marked);
-        EXPECT_EQ(scanner.Progress().foldersNotFullyRead, marked);
-        return marked;
+        EXPECT_EQ(scanner.FoldersNotFullyRead(), flagged);
+        EXPECT_EQ(scanner.Progress().foldersNotFullyRead, flagged);
+        return flagged;
     }
 
     test::FakeGbk gbk;
@@ -136,7 +136,7 @@ TEST_F(ScanSynthetic, ACancelMarksTheFolderBeingListedAndThoseQueued) {
     test::ExpectConsistent(model);
 }
 
-TEST_F(ScanSynthetic, UnreadableFoldersAreMarkedAndTheScanGoesOn) {
+TEST_F(ScanSynthetic, UnreadableFoldersAreFlaggedAndTheScanGoesOn) {
     const SyntheticReader inner(u"S:", {.depth = 2, .foldersPerFolder = 3, .filesPerFolder = 1});
     test::HookedReader reader(inner);
     reader.Deny(u"S:\\folder_1\\");

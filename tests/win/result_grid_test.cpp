@@ -66,7 +66,7 @@ class ResultGrid : public FormFixture {
         const auto& note = form->AppStatusBar.NotePanel();
         return note.Visible() ? note.Text() : L"";
     }
-    // The rows the grid marks as not fully read, with their notes.
+    // The rows the grid shows as not fully read, with their notes.
     std::vector<std::pair<std::wstring, std::wstring>> Noted() const {
         std::vector<std::pair<std::wstring, std::wstring>> noted;
         for (NodeIndex n = 0; n < form->Model().Count(); ++n) {
