@@ -185,7 +185,7 @@ class TFormSpandle {
     std::wstring NodePath(scan::NodeIndex node) const;
     // Orders siblings by name or by size; other columns keep the order.
     void SortTree(scan::SortOrder sort);
-    // Context menu of the grid (commands/CommandHandlers.cpp, commands/ExportHandlers.cpp).
+    // Context menu of the grid (FormCommands.cpp, FormExport.cpp).
     void PmTreeCommand(UINT command);
     void NRMClick();
     void NOpenClick();

@@ -44,7 +44,7 @@ enum class ReadState : uint32_t {
     Cancelled = 3,   // the scan was cancelled before it was entered or while it was listed
 };
 
-// One entry to append: what a directory listing or a streamed record delivers.
+// One entry to append: what a listing, the MFT read or a scan file delivers.
 struct NewNode {
     std::u16string_view name;
     uint32_t attributes = 0;
