@@ -171,7 +171,7 @@ class TFormSpandle {
     void vtsCollapsed(scan::NodeIndex node);
     int vtsGetImageIndex(scan::NodeIndex node, scan::GridColumn column);
     HMENU vtsGetPopupMenu(scan::NodeIndex node, scan::GridColumn column, POINT screen);
-    // Saved scans (FormKeep.cpp). The Open and Compare handlers read the whole file before
+    // Scan files (FormKeep.cpp). The Open and Compare handlers read the whole file before
     // anything on screen changes; false (after a message) when it cannot be read.
     void BTNSaveScanClick();
     void BTNOpenScanClick();

@@ -1,4 +1,4 @@
-// Saved scans: saving and opening a tree of ten million nodes, each against a plain write or
+// Scan files: saving and opening a tree of ten million nodes, each against a plain write or
 // read of the same number of bytes to or from the same file in the same run; the file's size
 // against the model's memory; and the comparison of two scans of a million nodes.
 //
