@@ -104,7 +104,7 @@ class TreeLoader {
         GetUnits(p + kRecordFixedBytes, r.nameLength, names_);
         payload.remove_prefix(kRecordFixedBytes + 2 * r.nameLength);
         Require(names_.find(u'\0', r.nameAt) == std::u16string::npos);
-        Require(r.childCount == 0 || (r.attributes & kAttributeDirectory) != 0);
+        Require(r.childCount == 0 || IsFolder(r.attributes));
         ++nodesRead_;
         if (model_.Root() == kNoNode) return TakeRoot(r);
         if (missing_ == 0) StartFolder();

@@ -138,7 +138,7 @@ class TreeModel {
     bool CountsSizeOnDisk() const { return countOnDisk_; }
     Size SizeInUse(NodeIndex node) const { return countOnDisk_ ? SizeOnDisk(node) : SizeOf(node); }
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
-    bool IsFolder(NodeIndex node) const { return (At(node).attributes & kAttributeDirectory) != 0; }
+    bool IsFolder(NodeIndex node) const { return scan::IsFolder(At(node).attributes); }
     // How many names the node's file has in the tree: above 1 for hard links, else 1.
     uint32_t NameCount(NodeIndex node) const;
     // The name the node's file is counted by in lists of files: the node itself unless it is

@@ -68,7 +68,7 @@ void TreeModel::Arrange(
         Node& x = At(n);
         const uint32_t key = n == 0 ? rootKey : x.firstChild;
         x.firstChild = kNoNode;
-        if ((x.attributes & kAttributeDirectory) == 0) continue;
+        if (!scan::IsFolder(x.attributes)) continue;
         const auto [first, children] = blockOf(key);
         if (children == 0) continue;
         if (first < 1 || first > count_ || children > count_ - first || children > kCountMask) {

@@ -8,8 +8,8 @@
 namespace scan {
 namespace {
 
-constexpr uint32_t kFolder = 0x10;
-constexpr uint32_t kFile = 0x20;
+constexpr uint32_t kFolder = kAttributeDirectory;
+constexpr uint32_t kFile = kAttributeArchive;
 
 // C:
 //   docs\         (enumerated first)

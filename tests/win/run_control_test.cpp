@@ -66,7 +66,7 @@ TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     const auto& model = form->Model();
     ASSERT_NE(model.Root(), scan::kNoNode);
     EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(temp.Path()));
-    EXPECT_EQ(model.Attributes(model.Root()), 0x10u);
+    EXPECT_EQ(model.Attributes(model.Root()), scan::kAttributeDirectory);
     EXPECT_EQ(model.SizeOf(model.Root()), 71000);
     EXPECT_TRUE(services.messages.empty());
 }
