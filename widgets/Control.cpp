@@ -92,10 +92,6 @@ void Control::SetTabStop(bool stop) {
     ::SetWindowLongW(hwnd_, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
-void Control::SetBounds(const Bounds& b) {
-    ::MoveWindow(hwnd_, Scale(b.x), Scale(b.y), Scale(b.width), Scale(b.height), TRUE);
-}
-
 void Control::SetPixelBounds(const RECT& r) {
     ::MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }

@@ -45,7 +45,6 @@ class Control {
     void SetEnabled(bool enabled);
     bool Enabled() const;
     void SetTabStop(bool stop);
-    void SetBounds(const Bounds& bounds);   // 96-DPI units
     void SetPixelBounds(const RECT& rect);  // device pixels, in the parent's client area
     RECT ClientRect() const;
     void Invalidate() const;

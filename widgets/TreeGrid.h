@@ -59,7 +59,6 @@ class TreeGrid : public Control {
 
     // Columns; the widths and limits of AddColumn are at 96 DPI.
     int AddColumn(ColumnSpec column);
-    int ColumnCount() const { return columns_.Count(); }
     const ColumnSpec& Column(int column) const { return columns_[column]; }
     void SetColumnOptions(int column, uint32_t options);
     uint32_t ColumnOptions(int column) const { return columns_[column].options; }
@@ -107,7 +106,6 @@ class TreeGrid : public Control {
     void SetTopIndex(uint32_t index);
 
     // Geometry in client pixels.
-    int HeaderHeight() const { return headerHeight_; }
     int RowHeight() const { return rowHeight_; }
     RECT CellRect(RowId row, int column) const;  // empty when the cell is not on screen
     RowId RowAt(POINT client, int* column = nullptr) const;
