@@ -112,7 +112,7 @@ struct GridUnderTest {
     Owner owner{model};
     widgets::TreeGrid grid;
     void Create(HWND parent) {
-        grid.Create(parent, {0, 0, 1200, 900}, rows, owner);
+        grid.Create(parent, L"结果表格", {0, 0, 1200, 900}, rows, owner);
         for (const widgets::ColumnSpec& c : views::kGridColumns) grid.AddColumn(c);
     }
     double PaintMs() {

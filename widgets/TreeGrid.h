@@ -55,7 +55,9 @@ class TreeGrid : public Control {
     TreeGrid();
     ~TreeGrid() override;
 
-    void Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGridOwner& owner);
+    // The name is the window's text: what tests and screen readers tell the grids apart by.
+    void Create(HWND parent, const std::wstring& name, const Bounds& bounds, RowSource& rows,
+                TreeGridOwner& owner);
 
     // Columns; the widths and limits of AddColumn are at 96 DPI.
     int AddColumn(ColumnSpec column);

@@ -109,6 +109,10 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
         {form->RzPageControl1.Page(0).Handle(), L"网格"},
         {form->RzPageControl1.Page(1).Handle(), L"饼图"},
         {form->RzPageControl1.Page(2).Handle(), L"摘要"},
+        // The grids' names, one each: tests and screen readers tell them apart by these.
+        {form->vts.Handle(), L"结果表格"},
+        {form->TypesGrid.Handle(), L"类型表格"},
+        {form->LargestGrid.Handle(), L"最大文件表格"},
     };
     for (const auto& c : captions) EXPECT_EQ(TextOf(c.window), c.text);
 }

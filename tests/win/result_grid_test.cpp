@@ -106,7 +106,6 @@ TEST_F(ResultGrid, AnAnalysisShowsTheRootRowFocusedExpandedAndSortedBySize) {
     EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::Bytes), L"");
     EXPECT_EQ(form->vts.Sort(), (scan::SortOrder{GridColumn::Bytes, false}));
     EXPECT_EQ(form->vts.TotalCount(), 7u);
-    EXPECT_EQ(form->vts.Text(), L"结果表格");
     form->vts.SetExpanded(Find(L"大文件夹"), true);
     form->vts.SetExpanded(Find(L"其他"), true);
     ::SetFocus(Grid());
