@@ -211,6 +211,23 @@ TEST_F(MainWindow, WebButtonsAndLinksUseTheShellsDefaultAction) {
     EXPECT_EQ(form->RzURLLabel4.Address(), form->FHomeUrl);
 }
 
+TEST_F(MainWindow, AnErrorsNarrowTextIsShownAsUtf8) {
+    const struct {
+        const char* what;
+        const wchar_t* shown;
+    } cases[] = {
+        {"bad allocation", L"bad allocation"},
+        {"无法写入 D:\\数据\\报告.csv", L"无法写入 D:\\数据\\报告.csv"},
+        {"\xC3\x28 cut", L"\xFFFD( cut"},  // a broken sequence, not two Latin-1 letters
+    };
+    for (const auto& c : cases) {
+        app::ReportException(form->Handle(), std::runtime_error(c.what));
+        ASSERT_FALSE(services.messages.empty());
+        EXPECT_EQ(services.messages.back().text, c.shown) << c.what;
+        EXPECT_EQ(services.messages.back().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+}
+
 class CloseQuery : public FormFixture {};
 
 TEST_F(CloseQuery, AsksWithTheApplicationTitleAndStaysOnNo) {
