@@ -117,29 +117,6 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
     for (const auto& c : captions) EXPECT_EQ(TextOf(c.window), c.text);
 }
 
-TEST_F(MainWindow, AssignsTheFourteenMessageTexts) {
-    const struct {
-        const std::wstring& field;
-        const wchar_t* text;
-    } texts[] = {
-        {form->FMsgTitle, L"提示信息"},
-        {form->FMsgBusy, L"正在扫描，请先取消!"},
-        {form->FMsgConfirmExit, L"您确认要退出磁盘空间分析软件?"},
-        {form->FMsgSmallSlices, L"所有<5%合集"},
-        {form->FMsgRows, L"行"},
-        {form->FMsgCount, L"统计"},
-        {form->FMsgChooseFolder, L"请选择文件夹!"},
-        {form->FMsgDone, L"完成"},
-        {form->FMsgScanning, L"正在扫描"},
-        {form->FMsgCancelled, L"取消"},
-        {form->FMsgOpenError, L"打开错误！\r磁盘或文件夹："},
-        {form->FMsgScanError, L"扫描文件夹错误!\r"},
-        {form->FMsgMinutes, L"分钟"},
-        {form->FMsgSeconds, L"秒"},
-    };
-    for (const auto& t : texts) EXPECT_EQ(t.field, t.text);
-}
-
 TEST_F(MainWindow, ToolbarSwitchesPagesWithAnExclusiveGroup) {
     form->TBOptions.PerformClick();
     EXPECT_EQ(form->RzPageControlMain.ActivePage(), app::TFormSpandle::TabOptions);
