@@ -50,7 +50,7 @@ struct NewNode {
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint32_t flags = 0;
-    uint64_t onDisk = 0;  // the allocation size: below size when sparse or compressed
+    uint64_t onDisk = 0;  // the size on disk: below size when sparse or compressed
 };
 
 // A file with several names in the tree (hard links): one of its names, how many there are,
