@@ -111,10 +111,10 @@ void TFormSpandle::FocusRow(NodeIndex row) {
 void TFormSpandle::CreateGrid(HWND page) {
     // Read once: every cell of every paint uses them.
     FSeparators = platform::UserNumberSeparators();
-    vts.Create(page, {0, 0, 848, 393}, gridRows_, gridOwner_);
+    vts.Create(page, L"结果表格", {0, 0, 848, 393}, gridRows_, gridOwner_);
     for (const widgets::ColumnSpec& c : views::kGridColumns) vts.AddColumn(c);
     vts.SetSort({GridColumn::Bytes, false});
-    // Shown while comparing with a saved analysis, beside the size it explains.
+    // Shown while comparing with a scan file, beside the size it explains.
     vts.MoveColumn(static_cast<int>(GridColumn::Change),
                    static_cast<int>(GridColumn::SizeText) + 1);
     ShowColumn(GridColumn::Change, false);

@@ -1,5 +1,5 @@
-// Keeping an analysis: saving it to a .spandle file, opening one instead of scanning, and
-// comparing the analysis on screen with a saved one of the same folder.
+// Keeping an analysis: saving it as a scan file (.spandle), opening one instead of scanning,
+// and comparing the analysis on screen with a scan file of the same folder.
 //
 // An opened file is read in full into a model of its own first; only then does it replace
 // the analysis on screen, so a damaged file never leaves a half tree behind.

@@ -83,7 +83,7 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
     for (size_t i = 0; status == scan::ListStatus::Complete && i < listing.Count(); ++i) {
         if (listing.Name(i) != model_.Name(file)) continue;
         const scan::DirectoryListing::Entry& e = listing.At(i);
-        becameFolder = (e.attributes & scan::kAttributeDirectory) != 0;
+        becameFolder = scan::IsFolder(e.attributes);
         if (becameFolder) break;
         return EditTree(parent, [&] { scan::SetFileSize(model_, file, e.size, e.onDisk); });
     }

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/SystemFolders.h"
 #include "resources/resource.h"
+#include "scan/model/Utf16.h"
 #include "settings/ExplorerDrops.h"
 #include "widgets/Accelerators.h"
 #include "widgets/Dpi.h"
@@ -36,11 +37,8 @@ void RegisterFormClass(HICON icon, WNDPROC windowProc) {
 
 std::wstring ErrorText(const std::exception& error) {
     if (auto* app = dynamic_cast<const platform::AppError*>(&error)) return app->Message();
-    const char* what = error.what();
-    std::wstring text;
-    for (const char* p = what; *p; ++p)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(*p));
-    return text;
+    // The library's and our own narrow texts are UTF-8.
+    return scan::ToWide(scan::FromUtf8(error.what()));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ class TFormSpandle {
     void vtsCollapsed(scan::NodeIndex node);
     int vtsGetImageIndex(scan::NodeIndex node, scan::GridColumn column);
     HMENU vtsGetPopupMenu(scan::NodeIndex node, scan::GridColumn column, POINT screen);
-    // Saved scans (FormKeep.cpp). The Open and Compare handlers read the whole file before
+    // Scan files (FormKeep.cpp). The Open and Compare handlers read the whole file before
     // anything on screen changes; false (after a message) when it cannot be read.
     void BTNSaveScanClick();
     void BTNOpenScanClick();
@@ -186,7 +186,7 @@ class TFormSpandle {
     std::wstring NodePath(scan::NodeIndex node) const;
     // Orders siblings by name or by size; other columns keep the order.
     void SortTree(scan::SortOrder sort);
-    // Context menu of the grid (commands/CommandHandlers.cpp, commands/ExportHandlers.cpp).
+    // Context menu of the grid (FormCommands.cpp, FormExport.cpp).
     void PmTreeCommand(UINT command);
     void NRMClick();
     void NOpenClick();

@@ -40,10 +40,10 @@ scan::SortOrder AfterListHeaderClick(int column, scan::SortOrder current, bool t
 }  // namespace
 
 void TFormSpandle::CreateTypePages(HWND typesPage, HWND largestPage) {
-    TypesGrid.Create(typesPage, {0, 0, 848, 393}, typeRows_, typesOwner_);
+    TypesGrid.Create(typesPage, L"类型表格", {0, 0, 848, 393}, typeRows_, typesOwner_);
     for (const widgets::ColumnSpec& c : views::kTypeColumns) TypesGrid.AddColumn(c);
     TypesGrid.SetSort(SortBy(static_cast<int>(TypeColumn::Bytes), false));
-    LargestGrid.Create(largestPage, {0, 0, 848, 393}, largestRows_, largestOwner_);
+    LargestGrid.Create(largestPage, L"最大文件表格", {0, 0, 848, 393}, largestRows_, largestOwner_);
     for (const widgets::ColumnSpec& c : views::kLargestColumns) LargestGrid.AddColumn(c);
     LargestGrid.SetSort(SortBy(static_cast<int>(LargestColumn::Bytes), false));
     LargestGrid.SetStateImages(FIconList.Handle());

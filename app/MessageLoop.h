@@ -11,7 +11,7 @@ class TFormSpandle;
 // Dispatches one message; false when it was WM_QUIT (which is posted again for the caller).
 bool DispatchOne(TFormSpandle& form, const MSG& message);
 
-// Handles everything pending, like Application.ProcessMessages; false after WM_QUIT.
+// Handles every message waiting in the queue; false after WM_QUIT.
 bool ProcessPendingMessages(TFormSpandle& form);
 
 int RunMessageLoop(TFormSpandle& form);

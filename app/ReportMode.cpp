@@ -134,7 +134,7 @@ int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo&
     return kReportDone;
 }
 
-// The tree of the folder, or of the saved scan given in its place; kReportDone when it is in
+// The tree of the folder, or of the scan file given in its place; kReportDone when it is in
 // the model.
 int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& info) {
     if (IsScanFileName(folder)) {

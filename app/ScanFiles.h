@@ -1,4 +1,4 @@
-// Saved scans as files, for the window and the command-line report alike.
+// Scan files on disk, for the window and the command-line report alike.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 namespace app {
 
-// Whether a path names a saved scan (.spandle, any case) rather than a folder.
+// Whether a path names a scan file (.spandle, any case) rather than a folder.
 bool IsScanFileName(const std::wstring& path);
 
 // Now, as the scan file keeps times: 100 ns since 1601-01-01 UTC.

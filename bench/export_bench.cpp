@@ -29,13 +29,13 @@ using scan::NodeIndex;
 
 // Root, 100 folders of 100 folders of 99 files: 1 000 101 rows, Chinese and Latin names.
 void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
-    const NodeIndex root = model.AddRoot(u"D:\\数据", 0x10);
+    const NodeIndex root = model.AddRoot(u"D:\\数据", scan::kAttributeDirectory);
     std::vector<scan::NewNode> folders(100);
     std::vector<std::u16string> names(std::max<uint32_t>(100, filesPerFolder));
     for (uint32_t i = 0; i < names.size(); ++i) {
         names[i] = u"文件夹 " + scan::FromUtf8(std::to_string(i));
     }
-    for (uint32_t i = 0; i < 100; ++i) folders[i] = {names[i], 0x10, 0, 0};
+    for (uint32_t i = 0; i < 100; ++i) folders[i] = {names[i], scan::kAttributeDirectory, 0, 0};
     std::vector<scan::NewNode> files(filesPerFolder);
     std::vector<std::u16string> fileNames(filesPerFolder);
     for (uint32_t i = 0; i < filesPerFolder; ++i) {
@@ -46,7 +46,8 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
         const NodeIndex middle = model.AppendChildren(a, folders);
         for (NodeIndex b = middle; b < middle + 100; ++b) {
             for (uint32_t i = 0; i < filesPerFolder; ++i)
-                files[i] = {fileNames[i], 0x20, (b * 131u + i * 977u) % 50000000u, 0};
+                files[i] = {fileNames[i], scan::kAttributeArchive,
+                            (b * 131u + i * 977u) % 50000000u, 0};
             const NodeIndex first = model.AppendChildren(b, files);
             for (uint32_t i = 0; i < filesPerFolder; ++i)
                 model.AddSize(first + i, (b * 131u + i * 977u) % 50000000u);

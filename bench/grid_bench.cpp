@@ -22,7 +22,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr uint32_t kFolder = 0x10;
+constexpr uint32_t kFolder = scan::kAttributeDirectory;
 
 double Ms(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
@@ -113,7 +113,7 @@ struct GridUnderTest {
     Owner owner{model};
     widgets::TreeGrid grid;
     void Create(HWND parent) {
-        grid.Create(parent, {0, 0, 1200, 900}, rows, owner);
+        grid.Create(parent, L"结果表格", {0, 0, 1200, 900}, rows, owner);
         for (const widgets::ColumnSpec& c : views::kGridColumns) grid.AddColumn(c);
     }
     double PaintMs() {

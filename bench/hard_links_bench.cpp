@@ -19,6 +19,8 @@ namespace {
 
 using scan::NodeIndex;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 constexpr uint32_t kFilesPerFolder = 100;
 
 // Fills the model and logs an ID per file: NTFS-like, a sequence number above the record
@@ -27,9 +29,9 @@ void BuildTree(scan::TreeModel& model, scan::FileIdLog& log) {
     model.Clear();
     log.Clear();
     std::mt19937_64 random(42);
-    const NodeIndex root = model.AddRoot(u"root", 0x10);
-    std::vector<scan::NewNode> folders(100, {u"folder", 0x10, 0, 0});
-    std::vector<scan::NewNode> files(kFilesPerFolder, {u"file.bin", 0x20, 5000, 0, 8192});
+    const NodeIndex root = model.AddRoot(u"root", kFolder);
+    std::vector<scan::NewNode> folders(100, {u"folder", kFolder, 0, 0});
+    std::vector<scan::NewNode> files(kFilesPerFolder, {u"file.bin", kFile, 5000, 0, 8192});
     std::vector<uint64_t> ids;
     const NodeIndex top = model.AppendChildren(root, folders);
     for (NodeIndex t = top; t < top + 100; ++t) {

@@ -1,4 +1,4 @@
-// Saved scans: saving and opening a tree of ten million nodes, each against a plain write or
+// Scan files: saving and opening a tree of ten million nodes, each against a plain write or
 // read of the same number of bytes to or from the same file in the same run; the file's size
 // against the model's memory; and the comparison of two scans of a million nodes.
 //
@@ -21,18 +21,20 @@ using bench::FileSink;
 using bench::FileSource;
 using scan::NodeIndex;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 constexpr size_t kPiece = 256 * 1024;  // the plain transfers move pieces of a block's size
 
 // Root, 100 folders of 100 folders of `files` files; `seed` varies the sizes between scans.
 void BuildTree(scan::TreeModel& model, uint32_t files, uint32_t seed) {
-    const NodeIndex root = model.AddRoot(u"D:\\数据", 0x10);
+    const NodeIndex root = model.AddRoot(u"D:\\数据", kFolder);
     std::vector<std::u16string> folderNames(100), fileNames(files);
     for (uint32_t i = 0; i < 100; ++i)
         folderNames[i] = u"文件夹 " + scan::FromUtf8(std::to_string(i));
     for (uint32_t i = 0; i < files; ++i)
         fileNames[i] = u"照片 IMG_" + scan::FromUtf8(std::to_string(i * 7919)) + u".jpg";
     std::vector<scan::NewNode> folders(100), entries(files);
-    for (uint32_t i = 0; i < 100; ++i) folders[i] = {folderNames[i], 0x10, 0, 0};
+    for (uint32_t i = 0; i < 100; ++i) folders[i] = {folderNames[i], kFolder, 0, 0};
     const NodeIndex top = model.AppendChildren(root, folders);
     for (NodeIndex a = top; a < top + 100; ++a) {
         const NodeIndex middle = model.AppendChildren(a, folders);
@@ -40,7 +42,7 @@ void BuildTree(scan::TreeModel& model, uint32_t files, uint32_t seed) {
             uint64_t bytes = 0;
             for (uint32_t i = 0; i < files; ++i) {
                 const uint64_t size = (b * 131u + i * 977u + seed * (i % 3)) % 50000000u;
-                entries[i] = {fileNames[i], 0x20, size, 0, (size + 4095) & ~uint64_t{4095}};
+                entries[i] = {fileNames[i], kFile, size, 0, (size + 4095) & ~uint64_t{4095}};
                 bytes += size;
             }
             model.AppendChildren(b, entries);

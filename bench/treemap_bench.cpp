@@ -24,13 +24,15 @@ namespace {
 using scan::NodeIndex;
 using namespace bench;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 constexpr int kWidth = 1280, kHeight = 800;
 
 // Ten top folders of 100 folders of 10 000 files each: 10 001 011 nodes; sizes Zipf-like,
 // and 300 types of which the first few hold most files (k = 300^u - 1, u uniform), some in
 // capitals and some without an extension.
 NodeIndex BuildTree(scan::TreeModel& model) {
-    const NodeIndex root = model.AddRoot(u"D:\\data", 0x10);
+    const NodeIndex root = model.AddRoot(u"D:\\data", kFolder);
     std::vector<std::u16string> names(10000);
     std::mt19937 mix(5);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -39,14 +41,14 @@ NodeIndex BuildTree(scan::TreeModel& model) {
         const std::string type = k == 0 ? "" : (k % 5 ? ".t" : ".T") + std::to_string(k);
         names[i] = scan::FromUtf8("file" + std::to_string(i) + type);
     }
-    std::vector<scan::NewNode> folders(100, {u"folder", 0x10, 0, 0});
+    std::vector<scan::NewNode> folders(100, {u"folder", kFolder, 0, 0});
     std::vector<scan::NewNode> files(names.size());
     std::mt19937_64 random(1);
     const NodeIndex top = model.AppendChildren(root, std::span(folders).first(10));
     for (NodeIndex t = top; t < top + 10; ++t) {
         const NodeIndex middle = model.AppendChildren(t, folders);
         for (NodeIndex m = middle; m < middle + 100; ++m) {
-            for (size_t i = 0; i < files.size(); ++i) files[i] = {names[i], 0x20, 0, 0};
+            for (size_t i = 0; i < files.size(); ++i) files[i] = {names[i], kFile, 0, 0};
             const NodeIndex first = model.AppendChildren(m, files);
             for (uint32_t i = 0; i < files.size(); ++i)
                 model.AddSize(first + i, 1 + 100000000 / (1 + random() % 5000));

@@ -1,5 +1,6 @@
-// The 320-byte find-data record: the streamed form of a tree node. Its layout is a file
-// format and holds byte for byte, whatever the compiler.
+// The 320-byte find-data record, laid out as the ANSI file enumeration fills it: the form a
+// node takes when streamed. Nothing in the program streams nodes; the conversions stay exact
+// here, and the layout holds byte for byte, whatever the compiler.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// A node's streamed form is the 320-byte entry record; these turn one into the other.
+// A node and its 320-byte entry record (testkit/EntryRecord.h): these turn one into the other.
 #pragma once
 
 #include <string>

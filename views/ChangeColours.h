@@ -1,4 +1,4 @@
-// The treemap's colours while comparing with a saved analysis: what grew, shrank or is new
+// The treemap's colours while comparing with a scan file: what grew, shrank or is new
 // stands out, what stayed the same is grey.
 #pragma once
 

@@ -17,7 +17,7 @@ widgets::PieChartStyle ChartDictStyle() {
 
 void FolderPiePage::Create(HWND page) {
     ChartDict.Create(page, {0, 0, 10, 10}, ChartDictStyle());
-    ChartDict.SetMarkFormat(widgets::MarkStyle::LabelPercent, {});
+    ChartDict.SetCalloutFormat(widgets::CalloutStyle::LabelPercent, {});
     Layout();
 }
 

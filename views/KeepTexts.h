@@ -1,4 +1,4 @@
-// The texts of saved scans and comparisons: why a file could not be opened, a row's change,
+// The texts of scan files and comparisons: why a file could not be opened, a row's change,
 // and the status bar's notes.
 #pragma once
 

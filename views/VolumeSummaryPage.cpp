@@ -14,9 +14,9 @@ constexpr UINT kAnswerReady = WM_APP + 1;
 
 widgets::PieChartStyle Chart1Style() {
     widgets::PieChartStyle style;
-    style.transparentMarks = true;
-    style.markLines = false;
-    style.markGap = 6;
+    style.transparentCallouts = true;
+    style.calloutLines = false;
+    style.calloutGap = 6;
     return style;
 }
 
@@ -59,7 +59,7 @@ void VolumeSummaryPage::Create(HWND page) {
     Image1.Create(box, {16, 128, 12, 12}, kUsedColour);
     Image3.Create(box, {16, 152, 12, 12}, kFreeColour);
     Chart1.Create(box, {kChartLeft, 8, 281, 177}, Chart1Style());
-    Chart1.SetMarkFormat(widgets::MarkStyle::Percent, {});
+    Chart1.SetCalloutFormat(widgets::CalloutStyle::Percent, {});
     CreateAccountBox(page);
     answers_.Create(*this);
     HWND answers = answers_.Handle();

@@ -21,13 +21,4 @@ wchar_t AcceleratorOf(const std::wstring& caption) {
     return 0;
 }
 
-std::wstring StripAccelerator(const std::wstring& caption) {
-    std::wstring text;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
-        text += caption[i];
-    }
-    return text;
-}
-
 }  // namespace widgets

@@ -53,7 +53,7 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     ::DrawTextW(dc, caption.c_str(), -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     RECT focus = client;
     InflateRect(&focus, -Scale(3), -Scale(3));
-    DrawFocusMark(dc, focus);
+    DrawFocusRectangle(dc, focus);
 }
 
 }  // namespace widgets

@@ -36,26 +36,26 @@ void CheckControl::Paint(HDC dc, const RECT& client) {
     const int top = (client.bottom - box) / 2;
     const std::wstring caption = Text();
     if (caption.empty()) {
-        // Centred, so the focus mark round it keeps clear of it.
+        // Centred, so the focus rectangle round it keeps clear of it.
         const int left = (client.right - box) / 2;
-        DrawMark(dc, {left, top, left + box, top + box});
-        DrawFocusMark(dc, client);
+        DrawIndicator(dc, {left, top, left + box, top + box});
+        DrawFocusRectangle(dc, client);
         return;
     }
-    DrawMark(dc, {0, top, box, top + box});
+    DrawIndicator(dc, {0, top, box, top + box});
     RECT text{box + Scale(4), 0, client.right, client.bottom};
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, Enabled() ? CurrentLook().labelText : CurrentLook().buttonDisabledText);
     const platform::SelectedObject font(dc, GetFont(font_));
     ::DrawTextW(dc, caption.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    // As on a Windows check box, the mark goes round the caption.
+    // As on a Windows check box, the focus rectangle goes round the caption.
     RECT measured = text;
     ::DrawTextW(dc, caption.c_str(), -1, &measured, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
     const int height = measured.bottom - measured.top;
     const int textTop = (client.bottom - height) / 2;
     RECT focus{text.left - Scale(2), textTop - 1, measured.right + Scale(2), textTop + height + 1};
     IntersectRect(&focus, &focus, &client);
-    DrawFocusMark(dc, focus);
+    DrawFocusRectangle(dc, focus);
 }
 
 void CheckBox::Create(HWND parent, const std::wstring& caption, int tag, const Bounds& bounds,
@@ -68,7 +68,7 @@ void CheckBox::PerformClick() {
     if (Enabled()) SetChecked(!Checked());
 }
 
-void CheckBox::DrawMark(HDC dc, const RECT& box) const {
+void CheckBox::DrawIndicator(HDC dc, const RECT& box) const {
     const Look& look = CurrentLook();
     FillSolid(dc, box, Hot() ? look.buttonHot : RGB(255, 255, 255));
     FrameSolid(dc, box, look.buttonBorder);
@@ -127,7 +127,7 @@ void RadioButton::MoveInGroup(bool backwards) {
     for (const RadioButton* member : group) windows.push_back(member->Handle());
     HWND next = NextInGroup(windows, Handle(), backwards);
     if (!next || next == Handle()) return;
-    ShowFocusMarks(next);
+    ShowFocusRectangles(next);
     ::SetFocus(next);
     for (RadioButton* member : group)
         if (member->Handle() == next) member->Check();
@@ -145,7 +145,7 @@ void RadioButton::PerformClick() {
     if (Enabled()) Check();
 }
 
-void RadioButton::DrawMark(HDC dc, const RECT& box) const {
+void RadioButton::DrawIndicator(HDC dc, const RECT& box) const {
     const Look& look = CurrentLook();
     SmoothGraphics sg(dc);
     const auto x = static_cast<float>(box.left), y = static_cast<float>(box.top);

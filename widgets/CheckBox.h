@@ -18,7 +18,7 @@ class CheckControl : public ClickableControl {
   protected:
     void Prepare(int tag, const FontSpec& font, bool checked);
     void Paint(HDC dc, const RECT& client) override;
-    virtual void DrawMark(HDC dc, const RECT& box) const = 0;
+    virtual void DrawIndicator(HDC dc, const RECT& box) const = 0;
     void SetCheckedQuietly(bool checked);
     virtual void CheckedChanged() {}
     FontSpec font_;
@@ -35,7 +35,7 @@ class CheckBox : public CheckControl {
     void PerformClick() override;  // the user's click toggles
 
   protected:
-    void DrawMark(HDC dc, const RECT& box) const override;
+    void DrawIndicator(HDC dc, const RECT& box) const override;
     UINT DialogCode() const override { return DLGC_BUTTON; }
 };
 
@@ -50,7 +50,7 @@ class RadioButton : public CheckControl {
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void DrawMark(HDC dc, const RECT& box) const override;
+    void DrawIndicator(HDC dc, const RECT& box) const override;
     UINT DialogCode() const override { return DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS; }
     void CheckedChanged() override;
 

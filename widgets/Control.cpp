@@ -92,10 +92,6 @@ void Control::SetTabStop(bool stop) {
     ::SetWindowLongW(hwnd_, GWL_STYLE, stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
-void Control::SetBounds(const Bounds& b) {
-    ::MoveWindow(hwnd_, Scale(b.x), Scale(b.y), Scale(b.width), Scale(b.height), TRUE);
-}
-
 void Control::SetPixelBounds(const RECT& r) {
     ::MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
@@ -122,9 +118,9 @@ void Control::PaintParentBackground(HDC dc) const {
     }
 }
 
-void Control::DrawFocusMark(HDC dc, const RECT& area) const {
-    if (::GetFocus() != hwnd_ || !FocusMarksShown(hwnd_)) return;
-    // The dotted pattern takes the DC's colours: black and white give the classic mark.
+void Control::DrawFocusRectangle(HDC dc, const RECT& area) const {
+    if (::GetFocus() != hwnd_ || !FocusRectanglesShown(hwnd_)) return;
+    // The dotted pattern takes the DC's colours: black and white give the classic rectangle.
     const COLORREF text = ::SetTextColor(dc, RGB(0, 0, 0));
     const COLORREF back = ::SetBkColor(dc, RGB(255, 255, 255));
     ::DrawFocusRect(dc, &area);
@@ -188,7 +184,7 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_UPDATEUISTATE:
-            Invalidate();  // the focus mark comes or goes
+            Invalidate();  // the focus rectangle comes or goes
             break;
         case WM_SETTEXT:
         case WM_ENABLE: {

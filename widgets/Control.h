@@ -45,7 +45,6 @@ class Control {
     void SetEnabled(bool enabled);
     bool Enabled() const;
     void SetTabStop(bool stop);
-    void SetBounds(const Bounds& bounds);   // 96-DPI units
     void SetPixelBounds(const RECT& rect);  // device pixels, in the parent's client area
     RECT ClientRect() const;
     void Invalidate() const;
@@ -62,7 +61,7 @@ class Control {
     virtual void Paint(HDC, const RECT&) {}
     void PaintParentBackground(HDC dc) const;
     // The dotted focus rectangle, while the control has the keyboard focus.
-    void DrawFocusMark(HDC dc, const RECT& area) const;
+    void DrawFocusRectangle(HDC dc, const RECT& area) const;
     bool Hot() const { return hot_; }
     virtual void HotChanged() { Invalidate(); }
 

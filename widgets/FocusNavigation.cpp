@@ -43,7 +43,7 @@ HWND NextTabStop(HWND root, HWND from, bool backwards, HWND leaving) {
 }
 
 void MoveFocusByTab(HWND root, bool backwards) {
-    ShowFocusMarks(root);
+    ShowFocusRectangles(root);
     if (HWND next = NextTabStop(root, ::GetFocus(), backwards)) ::SetFocus(next);
 }
 
@@ -70,12 +70,12 @@ void PassFocusOn(HWND window) {
     ::SetFocus(next ? next : root);
 }
 
-void ShowFocusMarks(HWND window) {
+void ShowFocusRectangles(HWND window) {
     ::SendMessageW(::GetAncestor(window, GA_ROOT), WM_CHANGEUISTATE,
                    MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-bool FocusMarksShown(HWND window) {
+bool FocusRectanglesShown(HWND window) {
     const LRESULT state = ::SendMessageW(::GetAncestor(window, GA_ROOT), WM_QUERYUISTATE, 0, 0);
     return (state & UISF_HIDEFOCUS) == 0;
 }

@@ -14,7 +14,7 @@ namespace widgets {
 // inside `root`, or none. Controls inside `leaving` are passed over. nullptr when none.
 HWND NextTabStop(HWND root, HWND from, bool backwards, HWND leaving = nullptr);
 
-// Tab and Shift+Tab: the focus moves to the next stop, and focus marks show from now on.
+// Tab and Shift+Tab: the focus moves to the next stop, and focus rectangles show from now on.
 void MoveFocusByTab(HWND root, bool backwards);
 
 // Arrows among a group (radio buttons, tabs): the next member that is visible and enabled.
@@ -26,10 +26,10 @@ bool ArrowGoesBack(WPARAM key);  // left and up
 // keyboard is never left on a control the user cannot see or use.
 void PassFocusOn(HWND window);
 
-// The window's focus marks, as Windows keeps them: hidden for mouse users where the system
+// The window's focus rectangles, as Windows keeps them: hidden for mouse users where the system
 // hides them, shown once the keyboard moves the focus.
-void ShowFocusMarks(HWND window);
-bool FocusMarksShown(HWND window);
+void ShowFocusRectangles(HWND window);
+bool FocusRectanglesShown(HWND window);
 
 // Keeps a top-level window's focused control while the window is inactive, so the keyboard
 // comes back to where it was after a message box or another program.

@@ -17,7 +17,6 @@ class Label : public Control {
         bool onToolbar = false;        // takes the toolbar's text colour of the look
     };
     void Create(HWND parent, const std::wstring& text, int x, int y, const Style& style);
-    const Style& GetStyle() const { return style_; }
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

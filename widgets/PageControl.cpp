@@ -42,7 +42,7 @@ void TabButton::Paint(HDC dc, const RECT& client) {
     const std::wstring caption = Text();
     ::DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     // Inside the tab's edges and below the active tab's highlight bar.
-    DrawFocusMark(dc, {r.left + Scale(3), r.top + Scale(3), r.right - Scale(3), r.bottom - 1});
+    DrawFocusRectangle(dc, {r.left + Scale(3), r.top + Scale(3), r.right - Scale(3), r.bottom - 1});
 }
 
 void PageControl::Create(HWND parent, const Bounds& bounds, bool showTabs) {
@@ -93,7 +93,7 @@ void PageControl::StepTab(bool backwards) {
     const auto at = std::find(windows.begin(), windows.end(), next);
     if (at == windows.end()) return;
     SetActivePage(static_cast<int>(at - windows.begin()));
-    ShowFocusMarks(next);
+    ShowFocusRectangles(next);
     ::SetFocus(next);
 }
 

@@ -42,7 +42,6 @@ class PageControl : public Control {
     int PageCount() const { return static_cast<int>(pages_.size()); }
     Panel& Page(int index) { return *pages_[static_cast<size_t>(index)]; }
     void Layout();
-    bool TabsShown() const { return showTabs_; }
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -51,8 +51,8 @@ void PieChart::SetTitle(const std::wstring& title) {
     Invalidate();
 }
 
-void PieChart::SetMarkFormat(MarkStyle style, const PercentFormat& percent) {
-    model_.markStyle = style;
+void PieChart::SetCalloutFormat(CalloutStyle style, const PercentFormat& percent) {
+    model_.calloutStyle = style;
     model_.percent = percent;
     Invalidate();
 }
@@ -73,23 +73,23 @@ void PieChart::PaintBackground(HDC dc, const RECT& client) {
 
 void PieChart::Paint(HDC dc, const RECT& client) {
     const int titleHeight = DrawTitle(dc, client);
-    const std::vector<Mark> marks =
-        style_.marksVisible ? MeasureMarks(dc, client.right / 4) : std::vector<Mark>{};
+    const std::vector<Callout> callouts =
+        style_.calloutsVisible ? MeasureCallouts(dc, client.right / 4) : std::vector<Callout>{};
     PieLayoutInput in;
     in.bounds = {0, static_cast<double>(titleHeight), static_cast<double>(client.right),
                  static_cast<double>(client.bottom - titleHeight)};
     for (size_t i = 0; i < model_.Count(); ++i) in.values.push_back(model_.Slice(i).value);
-    for (const Mark& m : marks) in.markSizes.push_back(m.size);
+    for (const Callout& m : callouts) in.calloutSizes.push_back(m.size);
     in.margin = Scale(4);
-    in.markGap = Scale(style_.markGap);
-    in.markSpacing = Scale(2);
+    in.calloutGap = Scale(style_.calloutGap);
+    in.calloutSpacing = Scale(2);
     geometry_ = LayoutPie(in);
     {
         SmoothGraphics sg(dc);  // flushed before the texts are drawn over it
         DrawSlices(sg.g);
-        if (style_.markLines) DrawLines(sg.g);
+        if (style_.calloutLines) DrawLines(sg.g);
     }
-    DrawMarks(dc, marks);
+    DrawCallouts(dc, callouts);
 }
 
 int PieChart::DrawTitle(HDC dc, const RECT& client) const {
@@ -103,26 +103,26 @@ int PieChart::DrawTitle(HDC dc, const RECT& client) const {
     return height + Scale(8);
 }
 
-std::vector<PieChart::Mark> PieChart::MeasureMarks(HDC dc, int maxWidth) const {
-    const platform::SelectedObject font(dc, GetFont(style_.markFont));
+std::vector<PieChart::Callout> PieChart::MeasureCallouts(HDC dc, int maxWidth) const {
+    const platform::SelectedObject font(dc, GetFont(style_.calloutFont));
     const int lineHeight = LineHeight(dc);
-    const int pad = style_.transparentMarks ? 0 : Scale(3);
-    std::vector<Mark> marks;
+    const int pad = style_.transparentCallouts ? 0 : Scale(3);
+    std::vector<Callout> callouts;
     for (size_t i = 0; i < model_.Count(); ++i) {
-        Mark mark{SplitLines(model_.MarkText(i)), {}};
+        Callout callout{SplitLines(model_.CalloutText(i)), {}};
         int width = 0;
-        for (const std::wstring& line : mark.lines) {
+        for (const std::wstring& line : callout.lines) {
             RECT r{0, 0, 0, 0};
             ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
                         DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
             width = std::max(width, static_cast<int>(r.right));
         }
-        mark.size = {
+        callout.size = {
             static_cast<double>(std::min(width, maxWidth) + 2 * pad),
-            static_cast<double>(lineHeight * static_cast<int>(mark.lines.size()) + 2 * pad)};
-        marks.push_back(std::move(mark));
+            static_cast<double>(lineHeight * static_cast<int>(callout.lines.size()) + 2 * pad)};
+        callouts.push_back(std::move(callout));
     }
-    return marks;
+    return callouts;
 }
 
 void PieChart::DrawSlices(Gdiplus::Graphics& g) const {
@@ -160,33 +160,33 @@ void PieChart::DrawLines(Gdiplus::Graphics& g) const {
     auto at = [](const PointF& p) {
         return Gdiplus::PointF(static_cast<Gdiplus::REAL>(p.x), static_cast<Gdiplus::REAL>(p.y));
     };
-    for (const MarkPlace& m : geometry_.marks) {
+    for (const CalloutPlace& m : geometry_.callouts) {
         const Gdiplus::PointF points[] = {at(m.edge), at(m.elbow), at(m.anchor)};
         g.DrawLines(&line, points, 3);
     }
 }
 
-void PieChart::DrawMarks(HDC dc, const std::vector<Mark>& marks) const {
-    if (marks.empty()) return;
-    const platform::SelectedObject font(dc, GetFont(style_.markFont));
-    for (const MarkPlace& place : geometry_.marks) {
+void PieChart::DrawCallouts(HDC dc, const std::vector<Callout>& callouts) const {
+    if (callouts.empty()) return;
+    const platform::SelectedObject font(dc, GetFont(style_.calloutFont));
+    for (const CalloutPlace& place : geometry_.callouts) {
         const RECT box{Round(place.box.left), Round(place.box.top), Round(place.box.Right()),
                        Round(place.box.Bottom())};
-        if (!style_.transparentMarks) {
-            FillSolid(dc, box, style_.markBack);
-            FrameSolid(dc, box, style_.markFrame);
+        if (!style_.transparentCallouts) {
+            FillSolid(dc, box, style_.calloutBack);
+            FrameSolid(dc, box, style_.calloutFrame);
         }
-        DrawMarkText(dc, marks[place.slice], place.box);
+        DrawCalloutText(dc, callouts[place.slice], place.box);
     }
 }
 
-void PieChart::DrawMarkText(HDC dc, const Mark& mark, const RectF& box) const {
-    const int pad = style_.transparentMarks ? 0 : Scale(3);
+void PieChart::DrawCalloutText(HDC dc, const Callout& callout, const RectF& box) const {
+    const int pad = style_.transparentCallouts ? 0 : Scale(3);
     const int lineHeight = LineHeight(dc);
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, style_.markText);
+    ::SetTextColor(dc, style_.calloutText);
     int top = Round(box.top) + pad;
-    for (const std::wstring& line : mark.lines) {
+    for (const std::wstring& line : callout.lines) {
         RECT r{Round(box.left) + pad, top, Round(box.Right()) - pad, top + lineHeight};
         ::DrawTextW(dc, line.c_str(), static_cast<int>(line.size()), &r,
                     DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -46,15 +46,15 @@ double Width(const Column& column) {
     return width;
 }
 
-// The mark of a column that sits nearest to twelve or six o'clock.
+// The callout of a column that sits nearest to twelve or six o'clock.
 Column::iterator NearestToVertical(Column& column) {
     return std::max_element(column.begin(), column.end(), [](const Pending& a, const Pending& b) {
         return std::abs(std::sin(a.middle * kPi / 180)) < std::abs(std::sin(b.middle * kPi / 180));
     });
 }
 
-// A column too tall for the chart hands the marks nearest the top or bottom to the other
-// column while that one has room: their lines stay short, since those marks sit near the
+// A column too tall for the chart hands the callouts nearest the top or bottom to the other
+// column while that one has room: their lines stay short, since those callouts sit near the
 // axis that divides the columns.
 void Balance(Column& left, Column& right, double available, double spacing) {
     for (;;) {
@@ -109,12 +109,12 @@ PieGeometry LayoutPie(const PieLayoutInput& in) {
     PieGeometry g;
     g.arcs = Arcs(in.values);
     const RectF& b = in.bounds;
-    const double m = in.margin, gap = in.markGap, spacing = in.markSpacing;
+    const double m = in.margin, gap = in.calloutGap, spacing = in.calloutSpacing;
 
     Column left, right;
-    for (size_t i = 0; i < in.markSizes.size() && i < g.arcs.size(); ++i) {
+    for (size_t i = 0; i < in.calloutSizes.size() && i < g.arcs.size(); ++i) {
         if (g.arcs[i].sweep <= 0) continue;
-        const Pending p{i, g.arcs[i].Middle(), in.markSizes[i]};
+        const Pending p{i, g.arcs[i].Middle(), in.calloutSizes[i]};
         (std::cos(p.middle * kPi / 180) >= -1e-9 ? right : left).push_back(p);
     }
     Balance(left, right, b.height - 2 * m, spacing);
@@ -132,7 +132,7 @@ PieGeometry LayoutPie(const PieLayoutInput& in) {
         const bool onRight = column == &right;
         Stack(*column, g.centre, reach, b.top + m, b.Bottom() - m, spacing);
         for (const Pending& p : *column) {
-            MarkPlace place;
+            CalloutPlace place;
             place.slice = p.slice;
             const double bottom = p.top + p.size.height;
             const double dx = Clearance(g.centre.y, p.top, bottom, reach) + spacing / 2;
@@ -141,11 +141,11 @@ PieGeometry LayoutPie(const PieLayoutInput& in) {
             place.edge = OnRay(g.centre, g.radius, p.middle);
             place.elbow = OnRay(g.centre, g.radius + gap / 2, p.middle);
             place.anchor = {onRight ? boxLeft : place.box.Right(), p.top + p.size.height / 2};
-            g.marks.push_back(place);
+            g.callouts.push_back(place);
         }
     }
-    std::sort(g.marks.begin(), g.marks.end(),
-              [](const MarkPlace& a, const MarkPlace& c) { return a.slice < c.slice; });
+    std::sort(g.callouts.begin(), g.callouts.end(),
+              [](const CalloutPlace& a, const CalloutPlace& c) { return a.slice < c.slice; });
     return g;
 }
 

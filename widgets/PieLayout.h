@@ -1,5 +1,5 @@
-// Where a pie's slices and marks go: a circle in the middle, each mark in a column on the
-// left or right of it, as near its slice as the other marks allow, joined to the slice by
+// Where a pie's slices and callouts go: a circle in the middle, each callout in a column on the
+// left or right of it, as near its slice as the other callouts allow, joined to the slice by
 // a line. Plain geometry in device pixels, so it is tested without a window.
 #pragma once
 
@@ -28,7 +28,7 @@ struct SliceArc {
     double Middle() const { return start + sweep / 2; }
 };
 
-struct MarkPlace {
+struct CalloutPlace {
     size_t slice = 0;
     RectF box;
     PointF edge;    // on the circle, in the middle of the slice
@@ -37,19 +37,19 @@ struct MarkPlace {
 };
 
 struct PieLayoutInput {
-    RectF bounds;                  // the chart's area below its title
-    std::vector<double> values;    // one per slice, in order; non-positive ones take no room
-    std::vector<SizeF> markSizes;  // one per slice, or none for a chart without marks
-    double margin = 4;             // kept free along the bounds
-    double markGap = 16;           // between the circle and the nearest point of a mark
-    double markSpacing = 2;        // between two marks of one column
+    RectF bounds;                     // the chart's area below its title
+    std::vector<double> values;       // one per slice, in order; non-positive ones take no room
+    std::vector<SizeF> calloutSizes;  // one per slice, or none for a chart without callouts
+    double margin = 4;                // kept free along the bounds
+    double calloutGap = 16;           // between the circle and the nearest point of a callout
+    double calloutSpacing = 2;        // between two callouts of one column
 };
 
 struct PieGeometry {
     PointF centre;
     double radius = 0;
-    std::vector<SliceArc> arcs;    // one per slice; the first starts at twelve o'clock
-    std::vector<MarkPlace> marks;  // one per slice with a positive value
+    std::vector<SliceArc> arcs;          // one per slice; the first starts at twelve o'clock
+    std::vector<CalloutPlace> callouts;  // one per slice with a positive value
 };
 
 PieGeometry LayoutPie(const PieLayoutInput& input);

@@ -30,10 +30,10 @@ double PieModel::Total() const {
     return total;
 }
 
-std::wstring PieModel::MarkText(size_t i) const {
+std::wstring PieModel::CalloutText(size_t i) const {
     const PieSlice& s = slices_[i];
     const std::wstring share = FormatPercent(s.value > 0 ? s.value : 0, Total(), percent);
-    return markStyle == MarkStyle::Percent ? share : s.label + L" " + share;
+    return calloutStyle == CalloutStyle::Percent ? share : s.label + L" " + share;
 }
 
 std::wstring FormatPercent(double part, double whole, const PercentFormat& format) {

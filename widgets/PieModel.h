@@ -1,5 +1,5 @@
 // What a pie chart shows, as plain data: its title and its slices in the order they were
-// added, each with a value, a label and a colour, and the text of each slice's mark.
+// added, each with a value, a label and a colour, and the text of each slice's callout.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ namespace widgets {
 // Asks for the palette's next colour instead of a colour of one's own.
 constexpr Colour kAutoColour = 0x20000000;
 
-enum class MarkStyle {
+enum class CalloutStyle {
     LabelPercent,  // the label, a blank and the percentage; "\r" in the label breaks the line
     Percent,       // the percentage alone
 };
@@ -37,10 +37,10 @@ class PieModel {
     const PieSlice& Slice(size_t i) const { return slices_[i]; }
     // Of the slices with a positive value; the others take no room in the pie.
     double Total() const;
-    std::wstring MarkText(size_t i) const;
+    std::wstring CalloutText(size_t i) const;
 
     std::wstring title;
-    MarkStyle markStyle = MarkStyle::LabelPercent;
+    CalloutStyle calloutStyle = CalloutStyle::LabelPercent;
     PercentFormat percent;
 
   private:

@@ -8,7 +8,6 @@ namespace widgets {
 class Swatch : public Control {
   public:
     void Create(HWND parent, const Bounds& bounds, Colour colour);
-    Colour Fill() const { return colour_; }
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

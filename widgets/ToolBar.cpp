@@ -40,7 +40,7 @@ void ToolButton::Paint(HDC dc, const RECT& client) {
                 DT_CENTER | DT_SINGLELINE | DT_TOP);
     RECT focus = client;
     InflateRect(&focus, -Scale(3), -Scale(3));
-    DrawFocusMark(dc, focus);
+    DrawFocusRectangle(dc, focus);
 }
 
 void ToolBar::Create(HWND parent, const Bounds& bounds, int borderWidth) {

@@ -14,14 +14,15 @@ TreeGrid::~TreeGrid() {
     if (tooltip_) ::DestroyWindow(tooltip_);
 }
 
-void TreeGrid::Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGridOwner& owner) {
+void TreeGrid::Create(HWND parent, const std::wstring& name, const Bounds& bounds, RowSource& rows,
+                      TreeGridOwner& owner) {
     rows_ = &rows;
     owner_ = &owner;
     visible_ = std::make_unique<VisibleRows>(rows);
     rowHeight_ = Scale(18);
     indent_ = Scale(18);
     headerHeight_ = Scale(17);
-    CreateWindowOf(L"KsTreeGrid", parent, L"结果表格", bounds,
+    CreateWindowOf(L"KsTreeGrid", parent, name, bounds,
                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL);
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,

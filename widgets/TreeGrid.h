@@ -55,11 +55,12 @@ class TreeGrid : public Control {
     TreeGrid();
     ~TreeGrid() override;
 
-    void Create(HWND parent, const Bounds& bounds, RowSource& rows, TreeGridOwner& owner);
+    // The name is the window's text: what tests and screen readers tell the grids apart by.
+    void Create(HWND parent, const std::wstring& name, const Bounds& bounds, RowSource& rows,
+                TreeGridOwner& owner);
 
     // Columns; the widths and limits of AddColumn are at 96 DPI.
     int AddColumn(ColumnSpec column);
-    int ColumnCount() const { return columns_.Count(); }
     const ColumnSpec& Column(int column) const { return columns_[column]; }
     void SetColumnOptions(int column, uint32_t options);
     uint32_t ColumnOptions(int column) const { return columns_[column].options; }
@@ -107,7 +108,6 @@ class TreeGrid : public Control {
     void SetTopIndex(uint32_t index);
 
     // Geometry in client pixels.
-    int HeaderHeight() const { return headerHeight_; }
     int RowHeight() const { return rowHeight_; }
     RECT CellRect(RowId row, int column) const;  // empty when the cell is not on screen
     RowId RowAt(POINT client, int* column = nullptr) const;

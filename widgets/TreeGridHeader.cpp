@@ -46,7 +46,7 @@ void TreeGrid::PaintHeader(HDC dc, const RECT& client) {
                     align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     if (header_.mode == HeaderMouse::Mode::Dragging && header_.dropPlace >= 0) {
-        // The drop mark: where the dragged column would land.
+        // The drop line: where the dragged column would land.
         const std::vector<int>& order = columns_.Order();
         int x = columns_.TotalWidth();
         for (size_t place = static_cast<size_t>(header_.dropPlace); place < order.size(); ++place) {
@@ -55,8 +55,8 @@ void TreeGrid::PaintHeader(HDC dc, const RECT& client) {
                 break;
             }
         }
-        const RECT mark{x - scrollX_ - 1, 0, x - scrollX_ + 1, headerHeight_};
-        FillSolid(dc, mark, look.headerHot);
+        const RECT line{x - scrollX_ - 1, 0, x - scrollX_ + 1, headerHeight_};
+        FillSolid(dc, line, look.headerHot);
     }
 }
 

@@ -9,11 +9,11 @@ namespace widgets {
 void UrlLabel::Create(HWND parent, const std::wstring& caption, int x, int y, const Style& style) {
     Label::Create(parent, caption, x, y, style);
     SetTabStop(true);
-    MakeRoomForFocusMark();
+    MakeRoomForFocusRectangle();
 }
 
 // A little room right of and below the text, which stays where it is.
-void UrlLabel::MakeRoomForFocusMark() {
+void UrlLabel::MakeRoomForFocusRectangle() {
     const RECT r = ClientRect();
     ::SetWindowPos(Handle(), nullptr, 0, 0, r.right + Scale(2), r.bottom + Scale(2),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -32,7 +32,7 @@ void UrlLabel::Open() {
 
 void UrlLabel::Paint(HDC dc, const RECT& client) {
     Label::Paint(dc, client);
-    DrawFocusMark(dc, client);
+    DrawFocusRectangle(dc, client);
 }
 
 Colour UrlLabel::TextColour() const {
@@ -43,7 +43,7 @@ LRESULT UrlLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT: {
             const LRESULT result = Label::OnMessage(message, wParam, lParam);
-            MakeRoomForFocusMark();  // the label has fitted itself to the new text
+            MakeRoomForFocusRectangle();  // the label has fitted itself to the new text
             return result;
         }
         case WM_NCHITTEST:

@@ -20,7 +20,7 @@ class UrlLabel : public Label {
     Colour TextColour() const override;
 
   private:
-    void MakeRoomForFocusMark();
+    void MakeRoomForFocusRectangle();
 
     std::wstring address_;
     HWND tooltip_ = nullptr;

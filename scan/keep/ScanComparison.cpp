@@ -65,7 +65,7 @@ void ScanComparison::CompareChildren(const TreeModel& current, NodeIndex folder,
                 [](const auto& x, const auto& y) { return x.first < y.first; });
             while (it != end && !SameNameIgnoringCase(name, baseline.Name(it->second))) ++it;
             if (it == end) {
-                MarkNewBelow(current, c);
+                SetNewBelow(current, c);
                 continue;
             }
             change_[c] = current.SizeOf(c) - baseline.SizeOf(it->second);
@@ -74,7 +74,7 @@ void ScanComparison::CompareChildren(const TreeModel& current, NodeIndex folder,
     }
 }
 
-void ScanComparison::MarkNewBelow(const TreeModel& current, NodeIndex node) {
+void ScanComparison::SetNewBelow(const TreeModel& current, NodeIndex node) {
     std::vector<NodeIndex> pending{node};
     while (!pending.empty()) {
         const NodeIndex n = pending.back();

@@ -1,7 +1,7 @@
-// What changed between a saved analysis (the baseline) and the current one of the same folder:
-// for each current node, its change of size, or that it is new. Entries are matched by path,
-// letters compared without case as Windows does. A folder's change is the difference of its
-// two totals, so whatever was removed below it since counts in it.
+// What changed between two analyses of the same folder, the older one read from a scan file
+// (the baseline): for each current node, its change of size, or that it is new. Entries are matched
+// by path, letters compared without case as Windows does. A folder's change is the difference of
+// its two totals, so whatever was removed below it since counts in it.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class ScanComparison {
   private:
     void CompareChildren(const TreeModel& current, NodeIndex folder, const TreeModel& baseline,
                          NodeIndex baseFolder);
-    void MarkNewBelow(const TreeModel& current, NodeIndex folder);
+    void SetNewBelow(const TreeModel& current, NodeIndex folder);
 
     std::vector<int64_t> change_;
     std::vector<bool> isNew_;

@@ -31,12 +31,11 @@ constexpr size_t kBlockTailBytes = 4;  // checksum of kind, length and payload
 constexpr size_t kBlockTarget = 256 * 1024;
 constexpr size_t kMaxPayload = 1024 * 1024;
 
-// A node record: name length, marks, attributes, size, size on disk, child count, then the
+// A node record: name length, flags, attributes, size, size on disk, child count, then the
 // name's UTF-16 code units.
 constexpr size_t kRecordFixedBytes = 28;
-constexpr uint16_t kMarkLinkNotFollowed = 1;
-constexpr unsigned kMarkReadStateShift = 1;  // two bits: scan::ReadState
-constexpr uint16_t kKnownMarks = 7;
+constexpr uint16_t kFlagLinkNotFollowed = 1;
+constexpr unsigned kFlagReadStateShift = 1;  // two bits: scan::ReadState
 
 inline void Put16(std::string& out, uint16_t v) {
     const char b[2] = {char(v), char(v >> 8)};

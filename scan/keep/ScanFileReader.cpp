@@ -83,7 +83,7 @@ void Require(bool condition) {
 }
 
 struct Record {
-    uint16_t marks;
+    uint16_t flags;
     uint32_t attributes;
     uint64_t size, onDisk;
     uint32_t childCount;
@@ -104,7 +104,7 @@ class TreeLoader {
         GetUnits(p + kRecordFixedBytes, r.nameLength, names_);
         payload.remove_prefix(kRecordFixedBytes + 2 * r.nameLength);
         Require(names_.find(u'\0', r.nameAt) == std::u16string::npos);
-        Require(r.childCount == 0 || (r.attributes & kAttributeDirectory) != 0);
+        Require(r.childCount == 0 || IsFolder(r.attributes));
         ++nodesRead_;
         if (model_.Root() == kNoNode) return TakeRoot(r);
         if (missing_ == 0) StartFolder();
@@ -120,7 +120,7 @@ class TreeLoader {
     void TakeRoot(const Record& r) {
         const NodeIndex root = model_.AddRoot(names_, r.attributes);
         model_.AddSize(root, r.size, r.onDisk);
-        ApplyMarks(root, r.marks);
+        ApplyFlags(root, r.flags);
         if (r.childCount != 0) waiting_.push_back({root, r.childCount});
         names_.clear();
     }
@@ -134,20 +134,20 @@ class TreeLoader {
         nodes_.clear();
         for (const Record& r : group_) {
             const std::u16string_view name(names_.data() + r.nameAt, r.nameLength);
-            const uint32_t flags = (r.marks & kMarkLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
+            const uint32_t flags = (r.flags & kFlagLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
             nodes_.push_back({name, r.attributes, r.size, flags, r.onDisk});
         }
         const NodeIndex first = model_.AppendChildren(folder_, nodes_);
         for (uint32_t i = 0; i < group_.size(); ++i) {
-            ApplyMarks(first + i, group_[i].marks);
+            ApplyFlags(first + i, group_[i].flags);
             if (group_[i].childCount != 0) waiting_.push_back({first + i, group_[i].childCount});
         }
         group_.clear();
         names_.clear();
     }
-    void ApplyMarks(NodeIndex node, uint16_t marks) {
-        model_.SetFlag(node, kNodeLinkNotFollowed, (marks & kMarkLinkNotFollowed) != 0);
-        const auto state = static_cast<ReadState>((marks >> kMarkReadStateShift) & 3u);
+    void ApplyFlags(NodeIndex node, uint16_t flags) {
+        model_.SetFlag(node, kNodeLinkNotFollowed, (flags & kFlagLinkNotFollowed) != 0);
+        const auto state = static_cast<ReadState>((flags >> kFlagReadStateShift) & 3u);
         if (state != ReadState::Complete) model_.SetReadState(node, state);
     }
 

@@ -39,15 +39,15 @@ class BlockWriter {
     bool ok_ = true;
 };
 
-uint16_t MarksOf(const TreeModel& model, NodeIndex node) {
-    uint16_t marks = model.HasFlag(node, kNodeLinkNotFollowed) ? kMarkLinkNotFollowed : 0;
-    return marks | uint16_t(static_cast<uint16_t>(model.ReadStateOf(node)) << kMarkReadStateShift);
+uint16_t FlagsOf(const TreeModel& model, NodeIndex node) {
+    uint16_t flags = model.HasFlag(node, kNodeLinkNotFollowed) ? kFlagLinkNotFollowed : 0;
+    return flags | uint16_t(static_cast<uint16_t>(model.ReadStateOf(node)) << kFlagReadStateShift);
 }
 
 void PutRecord(std::string& out, const TreeModel& model, NodeIndex node) {
     const std::u16string_view name = model.Name(node);
     Put16(out, static_cast<uint16_t>(name.size()));
-    Put16(out, MarksOf(model, node));
+    Put16(out, FlagsOf(model, node));
     Put32(out, model.Attributes(node));
     Put64(out, static_cast<uint64_t>(model.SizeOf(node)));
     Put64(out, static_cast<uint64_t>(model.SizeOnDisk(node)));

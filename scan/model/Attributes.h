@@ -1,5 +1,5 @@
 // The file attribute bits the program reads, as Windows defines them (FILE_ATTRIBUTE_*), and
-// the questions asked of them. Every source of entries (the walk, the MFT, saved scans) stores
+// the questions asked of them. Every source of entries (the walk, the MFT read, scan files) stores
 // attributes in this form.
 #pragma once
 

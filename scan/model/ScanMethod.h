@@ -1,5 +1,5 @@
 // How an analysis read its tree: by walking the folders, or through the volume's master file
-// table. Saved scans record it; the status bar names it.
+// table. Scan files record it; the status bar names it.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 namespace scan {
 
 // New columns come last so the columns' numbers in settings files and exports keep meaning
-// what they meant. Change is the difference from a saved analysis, shown while comparing.
+// what they meant. Change is the difference from a scan file, shown while comparing.
 enum class GridColumn {
     Name,
     Bytes,

@@ -44,13 +44,13 @@ enum class ReadState : uint32_t {
     Cancelled = 3,   // the scan was cancelled before it was entered or while it was listed
 };
 
-// One entry to append: what a directory listing or a streamed record delivers.
+// One entry to append: what a listing, the MFT read or a scan file delivers.
 struct NewNode {
     std::u16string_view name;
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint32_t flags = 0;
-    uint64_t onDisk = 0;  // the allocation size: below size when sparse or compressed
+    uint64_t onDisk = 0;  // the size on disk: below size when sparse or compressed
 };
 
 // A file with several names in the tree (hard links): one of its names, how many there are,
@@ -138,7 +138,7 @@ class TreeModel {
     bool CountsSizeOnDisk() const { return countOnDisk_; }
     Size SizeInUse(NodeIndex node) const { return countOnDisk_ ? SizeOnDisk(node) : SizeOf(node); }
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
-    bool IsFolder(NodeIndex node) const { return (At(node).attributes & kAttributeDirectory) != 0; }
+    bool IsFolder(NodeIndex node) const { return scan::IsFolder(At(node).attributes); }
     // How many names the node's file has in the tree: above 1 for hard links, else 1.
     uint32_t NameCount(NodeIndex node) const;
     // The name the node's file is counted by in lists of files: the node itself unless it is

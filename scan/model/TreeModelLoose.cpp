@@ -24,7 +24,7 @@ NodeIndex TreeModel::AddLoose(const NewNode& c, uint32_t key, uint32_t parentKey
 }
 
 // Node s + 1 becomes the node order[s] was; each cycle of the permutation is followed once,
-// a visited place marked by pointing at itself.
+// a visited place pointing at itself.
 void TreeModel::PermuteLoose(std::vector<NodeIndex>& order) {
     if (order.size() + 1 != count_) throw std::logic_error("an order of every loose node");
     for (NodeIndex start = 1; start < count_; ++start) {
@@ -68,7 +68,7 @@ void TreeModel::Arrange(
         Node& x = At(n);
         const uint32_t key = n == 0 ? rootKey : x.firstChild;
         x.firstChild = kNoNode;
-        if ((x.attributes & kAttributeDirectory) == 0) continue;
+        if (!scan::IsFolder(x.attributes)) continue;
         const auto [first, children] = blockOf(key);
         if (children == 0) continue;
         if (first < 1 || first > count_ || children > count_ - first || children > kCountMask) {

@@ -5,7 +5,7 @@
 // scan from Start until Done() is true. Whatever goes wrong with the volume (a read that
 // fails, a structure NTFS would not write, a folder not found) leaves the model empty and the
 // outcome Failed, so that the caller walks the folder instead: never a wrong or half-built
-// tree. A cancel during the read leaves the root alone, marked as cancelled.
+// tree. A cancel during the read leaves the root alone, its read state Cancelled.
 #pragma once
 
 #include <atomic>

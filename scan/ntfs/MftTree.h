@@ -12,7 +12,7 @@
 //   that loop are impossible on a sound volume: the build ends with an error. So does a
 //   folder path that is not there or passes through a link.
 // - Folders that are links (name-surrogate reparse points, or reparse points of unknown
-//   tag) are listed, marked kNodeLinkNotFollowed and not entered, as the walk does.
+//   tag) are listed, flagged kNodeLinkNotFollowed and not entered, as the walk does.
 // - How: a counting sort of the shown loose nodes by their parent's record gives each folder
 //   its block; the blocks of the folders in the chosen subtree are kept, in record order, and
 //   the model moves its nodes into those places (TreeModel::Arrange). Memory beside the
@@ -39,9 +39,9 @@ struct MftTreeResult {
 };
 
 // Arranges what ReadMft left in model (its root and loose nodes) into the subtree of folder: a
-// path from the volume's root, its names separated by '\' or '/', empty for the root. Marks
-// the volume's records as it goes, so it is called once per read. On an error the model is
-// left empty.
+// path from the volume's root, its names separated by '\' or '/', empty for the root. Sets
+// flags on the volume's records as it goes, so it is called once per read. On an error the
+// model is left empty.
 MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model);
 
 }  // namespace scan

@@ -34,7 +34,7 @@ constexpr uint16_t kMftExtension = 4;    // holds attributes of another (base) r
 constexpr uint16_t kMftListed = 8;       // a base with an attribute list, merged at the end
 constexpr uint16_t kMftNotEntered = 16;  // a folder that is a link: listed, not entered
 constexpr uint16_t kMftManyNames = 32;   // a file with several names (hard links)
-// ... and what the tree builder marks.
+// ... and those the tree builder sets.
 constexpr uint16_t kMftNamed = 64;       // a folder with a name in a folder
 constexpr uint16_t kMftReached = 128;    // reached from a folder that has no such name
 constexpr uint16_t kMftInSubtree = 256;  // a folder entered for the tree

@@ -21,7 +21,7 @@ class DirectoryListing {
         uint32_t attributes;
         uint32_t reparseTag;
         uint64_t size;
-        uint64_t onDisk;  // the allocation size the same read gives
+        uint64_t onDisk;  // the size on disk, from the same read
         uint64_t fileId;  // of a file that may have other names (hard links); 0: none
     };
 

@@ -193,7 +193,7 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
     uint64_t fileBytes = 0, fileBytesOnDisk = 0;
     for (size_t i = 0; i < listing.Count(); ++i) {
         const DirectoryListing::Entry& e = listing.At(i);
-        const bool folder = (e.attributes & kAttributeDirectory) != 0;
+        const bool folder = IsFolder(e.attributes);
         const bool link = IsUnfollowedLink(e.attributes, e.reparseTag);
         const uint64_t size = folder ? 0 : e.size;
         const uint64_t onDisk = folder ? 0 : e.onDisk;
@@ -218,7 +218,7 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         model_->AddSize(item.folder, fileBytes, fileBytesOnDisk);
         for (size_t i = 0; i < listing.Count(); ++i) {
             const uint64_t id = listing.At(i).fileId;
-            if (id != 0 && (listing.At(i).attributes & kAttributeDirectory) == 0)
+            if (id != 0 && !IsFolder(listing.At(i).attributes))
                 fileIds_.Add(first + static_cast<NodeIndex>(i), id);
         }
         added_.fetch_add(buffers.nodes.size(), std::memory_order_relaxed);

@@ -1,6 +1,6 @@
 // Walks a folder tree on a small pool of worker threads and fills a TreeModel.
 //
-// Each worker lists a whole directory into its own buffer, then appends it to the model as
+// Each worker lists a whole folder into its own buffer, then appends it to the model as
 // one block and adds the files' bytes to the folder and every folder above it, all under
 // one lock. So at every moment, also after a cancel, each folder's size is the sum of what
 // was added below it and the root holds the sum of everything added.

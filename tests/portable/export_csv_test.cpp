@@ -26,13 +26,16 @@ struct CsvFixture {
     scan::NumberSeparators separators;
 
     CsvFixture() {
-        const auto root = model.AddRoot(u"D:\\数据", 0x10);
-        const scan::NewNode top[] = {{u"a,b \"c\".txt", 0x21},
-                                     {u"音乐 \U0001F600", 0x10},
-                                     {u"锁住", 0x10},
-                                     {u"two\r\nlines", 0x20}};
+        const auto root = model.AddRoot(u"D:\\数据", scan::kAttributeDirectory);
+        const scan::NewNode top[] = {
+            {u"a,b \"c\".txt", scan::kAttributeReadOnly | scan::kAttributeArchive},
+            {u"音乐 \U0001F600", scan::kAttributeDirectory},
+            {u"锁住", scan::kAttributeDirectory},
+            {u"two\r\nlines", scan::kAttributeArchive}};
         const auto first = model.AppendChildren(root, top);
-        const scan::NewNode inMusic[] = {{u"Песня.mp3", 0x20}, {u"空", 0x12}};
+        const scan::NewNode inMusic[] = {
+            {u"Песня.mp3", scan::kAttributeArchive},
+            {u"空", scan::kAttributeHidden | scan::kAttributeDirectory}};
         const auto song = model.AppendChildren(first + 1, inMusic);
         model.AddSize(first, 1000, 4096);
         model.AddSize(song, 8000, 8192);

@@ -11,6 +11,8 @@ namespace {
 using scan::NewNode;
 using scan::NodeIndex;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 struct Entry {
     const char16_t* name;
     int64_t size;  // -1: a folder
@@ -18,10 +20,10 @@ struct Entry {
 
 class Tree {
   public:
-    Tree() { root = model.AddRoot(u"R", 0x10); }
+    Tree() { root = model.AddRoot(u"R", kFolder); }
     NodeIndex Add(NodeIndex folder, std::initializer_list<Entry> entries) {
         std::vector<NewNode> nodes;
-        for (const Entry& e : entries) nodes.push_back({e.name, e.size < 0 ? 0x10u : 0x20u, 0});
+        for (const Entry& e : entries) nodes.push_back({e.name, e.size < 0 ? kFolder : kFile, 0});
         const NodeIndex first = model.AppendChildren(folder, nodes);
         NodeIndex n = first;
         for (const Entry& e : entries) {
@@ -96,7 +98,7 @@ TEST(FileTypes, ManyTypesBeyondThePaletteShareTheNeutralColour) {
         names.push_back(u"f.e" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
                         std::u16string(1, static_cast<char16_t>(u'a' + i / 26)));
     std::vector<NewNode> nodes;
-    for (const auto& n : names) nodes.push_back({n, 0x20, 0});
+    for (const auto& n : names) nodes.push_back({n, kFile, 0});
     const NodeIndex first = t.model.AppendChildren(t.root, nodes);
     for (int i = 0; i < 30; ++i) t.model.AddSize(first + i, 1000 - i);
     const views::FileTypeSummary s = views::SummariseFileTypes(t.model, t.root);

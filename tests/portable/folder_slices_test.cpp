@@ -9,7 +9,7 @@
 namespace views {
 namespace {
 
-constexpr uint32_t kFolder = 0x10, kFile = 0x20;
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
 const wchar_t kRest[] = L"所有<5%合集";
 
 struct Slice {

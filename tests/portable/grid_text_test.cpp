@@ -17,7 +17,7 @@ namespace views {
 namespace {
 
 using scan::NodeIndex;
-constexpr uint32_t kFolder = 0x10;
+constexpr uint32_t kFolder = scan::kAttributeDirectory;
 
 // D:\Data          200000
 //   Sub\           199200

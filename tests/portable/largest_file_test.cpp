@@ -9,6 +9,8 @@ namespace {
 using scan::kNoNode;
 using scan::NodeIndex;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 // D:
 //   a\        a1.bin 50, deep\ big1.bin 900
 //   b\        big2.bin 900
@@ -19,15 +21,18 @@ using scan::NodeIndex;
 class LargestFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        const NodeIndex root = model.AddRoot(u"D:", 0x10);
-        const scan::NewNode top[] = {
-            {u"a", 0x10}, {u"b", 0x10}, {u"c.txt", 0x20}, {u"empty", 0x10}, {u"f.txt", 0x20}};
+        const NodeIndex root = model.AddRoot(u"D:", kFolder);
+        const scan::NewNode top[] = {{u"a", kFolder},
+                                     {u"b", kFolder},
+                                     {u"c.txt", kFile},
+                                     {u"empty", kFolder},
+                                     {u"f.txt", kFile}};
         const NodeIndex a = model.AppendChildren(root, top);
-        const scan::NewNode inA[] = {{u"a1.bin", 0x20}, {u"deep", 0x10}};
+        const scan::NewNode inA[] = {{u"a1.bin", kFile}, {u"deep", kFolder}};
         const NodeIndex a1 = model.AppendChildren(a, inA);
-        const scan::NewNode inDeep[] = {{u"big1.bin", 0x20}};
-        const scan::NewNode inB[] = {{u"big2.bin", 0x20}};
-        const scan::NewNode inEmpty[] = {{u"z0", 0x20}, {u"sub", 0x10}};
+        const scan::NewNode inDeep[] = {{u"big1.bin", kFile}};
+        const scan::NewNode inB[] = {{u"big2.bin", kFile}};
+        const scan::NewNode inEmpty[] = {{u"z0", kFile}, {u"sub", kFolder}};
         model.AppendChildren(a + 3, inEmpty);
         for (auto [node, size] : {std::pair{a1, 50},
                                   {model.AppendChildren(a1 + 1, inDeep), 900},

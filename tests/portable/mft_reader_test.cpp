@@ -820,7 +820,7 @@ TEST_F(MftScanOnImage, AnyFaultLeavesTheModelEmptyForTheWalk) {
     }
 }
 
-TEST_F(MftScanOnImage, ACancelDuringTheReadLeavesOnlyTheRootMarkedCancelled) {
+TEST_F(MftScanOnImage, ACancelDuringTheReadLeavesOnlyTheRootFlaggedCancelled) {
     test::PatchedImage image(image_->Image());
     testing_support::GatedByteSource gate(image);
     MftScan scan;  // ends before the gate goes; the gate opens when the test ends early

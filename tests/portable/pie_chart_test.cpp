@@ -1,4 +1,4 @@
-// The pie's model (colours, mark texts) and its layout (slice angles, mark placement).
+// The pie's model (colours, callout texts) and its layout (slice angles, callout placement).
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -21,16 +21,16 @@ TEST(PieModel, AutomaticColoursFollowThePaletteAndGivenColoursStay) {
     EXPECT_NE(PaletteColour(0), PaletteColour(1));
 }
 
-TEST(PieModel, MarkTexts) {
+TEST(PieModel, CalloutTexts) {
     PieModel model;
     model.Add(60, L"docs\r60Byte");
     model.Add(40, L"");
     model.Add(-1, L"never");
-    EXPECT_EQ(model.MarkText(0), L"docs\r60Byte 60 %");
-    model.markStyle = MarkStyle::Percent;
-    EXPECT_EQ(model.MarkText(0), L"60 %");
-    EXPECT_EQ(model.MarkText(1), L"40 %");
-    EXPECT_EQ(model.MarkText(2), L"0 %");  // a negative value takes no share
+    EXPECT_EQ(model.CalloutText(0), L"docs\r60Byte 60 %");
+    model.calloutStyle = CalloutStyle::Percent;
+    EXPECT_EQ(model.CalloutText(0), L"60 %");
+    EXPECT_EQ(model.CalloutText(1), L"40 %");
+    EXPECT_EQ(model.CalloutText(2), L"0 %");  // a negative value takes no share
 }
 
 TEST(PieModel, PercentFormats) {
@@ -59,15 +59,15 @@ double DistanceToBox(PointF p, const RectF& r) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// No two marks overlap, none covers the circle, all lie inside the bounds, and each
-// mark's line starts on its own slice.
+// No two callouts overlap, none covers the circle, all lie inside the bounds, and each
+// callout's line starts on its own slice.
 void ExpectReadable(const PieLayoutInput& in, const PieGeometry& g) {
     size_t positive = 0;
     for (double v : in.values) positive += v > 0;
-    ASSERT_EQ(g.marks.size(), positive);
+    ASSERT_EQ(g.callouts.size(), positive);
     const RectF& b = in.bounds;
-    for (size_t i = 0; i < g.marks.size(); ++i) {
-        const MarkPlace& m = g.marks[i];
+    for (size_t i = 0; i < g.callouts.size(); ++i) {
+        const CalloutPlace& m = g.callouts[i];
         EXPECT_GE(m.box.left, b.left) << i;
         EXPECT_GE(m.box.top, b.top) << i;
         EXPECT_LE(m.box.Right(), b.Right() + 0.5) << i;
@@ -78,16 +78,16 @@ void ExpectReadable(const PieLayoutInput& in, const PieGeometry& g) {
             std::atan2(m.edge.y - g.centre.y, m.edge.x - g.centre.x) * 180 / 3.14159265358979323846;
         const SliceArc& arc = g.arcs[m.slice];
         EXPECT_NEAR(std::remainder(a - arc.Middle(), 360.0), 0, 1e-6) << i;
-        for (size_t j = i + 1; j < g.marks.size(); ++j)
-            EXPECT_FALSE(Overlap(m.box, g.marks[j].box)) << i << " and " << j;
+        for (size_t j = i + 1; j < g.callouts.size(); ++j)
+            EXPECT_FALSE(Overlap(m.box, g.callouts[j].box)) << i << " and " << j;
     }
 }
 
-PieLayoutInput Chart(std::vector<double> values, SizeF mark, RectF bounds = {0, 20, 840, 370}) {
+PieLayoutInput Chart(std::vector<double> values, SizeF callout, RectF bounds = {0, 20, 840, 370}) {
     PieLayoutInput in;
     in.bounds = bounds;
     in.values = std::move(values);
-    in.markSizes.assign(in.values.size(), mark);
+    in.calloutSizes.assign(in.values.size(), callout);
     return in;
 }
 
@@ -100,25 +100,25 @@ TEST(PieLayout, SlicesRunClockwiseFromTwelveInTheOrderGiven) {
     EXPECT_DOUBLE_EQ(g.arcs[1].sweep, 108);
     EXPECT_DOUBLE_EQ(g.arcs[2].sweep, 0);
     EXPECT_DOUBLE_EQ(g.arcs[3].start + g.arcs[3].sweep, 270);
-    EXPECT_EQ(g.marks.size(), 3u);  // the empty slice has no mark
+    EXPECT_EQ(g.callouts.size(), 3u);  // the empty slice has no callout
 }
 
 TEST(PieLayout, TheCircleStaysRoundAndInsideWhateverTheShape) {
     for (RectF bounds : {RectF{0, 0, 281, 177}, RectF{0, 0, 177, 281}, RectF{10, 30, 800, 60}}) {
         PieLayoutInput in = Chart({3, 2}, {0, 0});
         in.bounds = bounds;
-        in.markSizes.clear();
+        in.calloutSizes.clear();
         const PieGeometry g = LayoutPie(in);
         EXPECT_GT(g.radius, 0);
         EXPECT_GE(g.centre.x - g.radius, bounds.left);
         EXPECT_LE(g.centre.x + g.radius, bounds.Right());
         EXPECT_GE(g.centre.y - g.radius, bounds.top);
         EXPECT_LE(g.centre.y + g.radius, bounds.Bottom());
-        EXPECT_TRUE(g.marks.empty());
+        EXPECT_TRUE(g.callouts.empty());
     }
 }
 
-TEST(PieLayout, MarksNeverOverlap) {
+TEST(PieLayout, CalloutsNeverOverlap) {
     std::vector<double> manySmall(19, 1.0);
     manySmall.insert(manySmall.begin(), 81.0);  // small ones crowd the upper left
     std::vector<double> twentyEven(20, 5.0);
@@ -131,28 +131,28 @@ TEST(PieLayout, MarksNeverOverlap) {
     }
 }
 
-TEST(PieLayout, ASmallChartWithTwoMarks) {
+TEST(PieLayout, ASmallChartWithTwoCallouts) {
     PieLayoutInput in = Chart({60, 40}, {30, 14}, {0, 0, 281, 177});
     const PieGeometry g = LayoutPie(in);
     ExpectReadable(in, g);
     EXPECT_GT(g.radius, 60);
 }
 
-TEST(PieLayout, LinesRunFromTheSliceToTheFacingSideOfItsMark) {
+TEST(PieLayout, LinesRunFromTheSliceToTheFacingSideOfItsCallout) {
     const PieLayoutInput in = Chart({25, 25, 25, 25}, {80, 30});
     const PieGeometry g = LayoutPie(in);
-    ASSERT_EQ(g.marks.size(), 4u);
-    for (const MarkPlace& m : g.marks) {
+    ASSERT_EQ(g.callouts.size(), 4u);
+    for (const CalloutPlace& m : g.callouts) {
         const bool onRight = m.box.left >= g.centre.x;
         EXPECT_DOUBLE_EQ(m.anchor.x, onRight ? m.box.left : m.box.Right());
         EXPECT_DOUBLE_EQ(m.anchor.y, m.box.top + m.box.height / 2);
         EXPECT_GT(std::hypot(m.elbow.x - g.centre.x, m.elbow.y - g.centre.y), g.radius);
     }
     // The first two quarters lie right of twelve o'clock, the last two left of it.
-    EXPECT_GT(g.marks[0].box.left, g.centre.x);
-    EXPECT_GT(g.marks[1].box.left, g.centre.x);
-    EXPECT_LT(g.marks[2].box.Right(), g.centre.x);
-    EXPECT_LT(g.marks[3].box.Right(), g.centre.x);
+    EXPECT_GT(g.callouts[0].box.left, g.centre.x);
+    EXPECT_GT(g.callouts[1].box.left, g.centre.x);
+    EXPECT_LT(g.callouts[2].box.Right(), g.centre.x);
+    EXPECT_LT(g.callouts[3].box.Right(), g.centre.x);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace scan {
 namespace {
 
 constexpr uint32_t kFolder = kAttributeDirectory;
-constexpr uint32_t kFile = 0x20;
+constexpr uint32_t kFile = kAttributeArchive;
 
 // D:\work
 //   文档\                    a folder whose total is below its children's sum (a hard link)
@@ -32,7 +32,7 @@ class ScanFile : public ::testing::Test {
     void SetUp() override {
         const NodeIndex root = source.AddRoot(u"D:\\work", kFolder);
         const NewNode top[] = {{u"文档", kFolder, 0, 0},
-                               {u"link", kFolder | 0x400, 0, kNodeLinkNotFollowed},
+                               {u"link", kFolder | kAttributeReparsePoint, 0, kNodeLinkNotFollowed},
                                {u"locked", kFolder, 0, 0},
                                {u"a.txt", kFile | 0x1, 7, 0, 4096}};
         const NodeIndex docs = source.AppendChildren(root, top);

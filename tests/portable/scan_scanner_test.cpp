@@ -1,5 +1,5 @@
 // The scanner on generated trees: totals against a direct count, cancel, depth guard, the
-// marks of folders not fully read, start-up, progress and the root rule.
+// read states of folders not fully read, start-up, progress and the root rule.
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ class ScanSynthetic : public ::testing::Test {
     }
 
     // Every folder the scan did not read to the end says so, and no other: a Complete folder
-    // holds all that the reader lists in it. Returns how many are marked.
+    // holds all that the reader lists in it. Returns how many are flagged.
     uint64_t ExpectMarksExplainEveryGap(const DirectoryReader& reader) {
-        uint64_t marked = 0;
+        uint64_t flagged = 0;
         for (NodeIndex n = 0; n < model.Count(); ++n) {
             if (!model.IsFolder(n)) continue;
             DirectoryListing listing;
@@ -41,12 +41,12 @@ class ScanSynthetic : public ::testing::Test {
                 EXPECT_EQ(model.ChildCount(n), listing.Count()) << "folder " << n;
             } else {
                 EXPECT_LE(model.ChildCount(n), listing.Count()) << "folder " << n;
-                ++marked;
+                ++flagged;
             }
         }
-        EXPECT_EQ(scanner.FoldersNotFullyRead(), marked);
-        EXPECT_EQ(scanner.Progress().foldersNotFullyRead, marked);
-        return marked;
+        EXPECT_EQ(scanner.FoldersNotFullyRead(), flagged);
+        EXPECT_EQ(scanner.Progress().foldersNotFullyRead, flagged);
+        return flagged;
     }
 
     test::FakeGbk gbk;
@@ -136,7 +136,7 @@ TEST_F(ScanSynthetic, ACancelMarksTheFolderBeingListedAndThoseQueued) {
     test::ExpectConsistent(model);
 }
 
-TEST_F(ScanSynthetic, UnreadableFoldersAreMarkedAndTheScanGoesOn) {
+TEST_F(ScanSynthetic, UnreadableFoldersAreFlaggedAndTheScanGoesOn) {
     const SyntheticReader inner(u"S:", {.depth = 2, .foldersPerFolder = 3, .filesPerFolder = 1});
     test::HookedReader reader(inner);
     reader.Deny(u"S:\\folder_1\\");
@@ -229,7 +229,7 @@ TEST_F(ScanSynthetic, RootIsThePathWithoutItsFinalSeparator) {
         ASSERT_TRUE(scanner.Start(c.path, model, reader));
         ASSERT_TRUE(scanner.Wait(10s));
         EXPECT_EQ(model.Name(model.Root()), c.name);
-        EXPECT_EQ(model.Attributes(model.Root()), 0x10u);
+        EXPECT_EQ(model.Attributes(model.Root()), kAttributeDirectory);
         EXPECT_EQ(model.Count(), 4u);
     }
 }
@@ -252,21 +252,22 @@ class ReparseReader final : public DirectoryReader {
         uint32_t tag;
         bool entered;
     };
+    static constexpr uint32_t kLinked = kAttributeDirectory | kAttributeReparsePoint;
     static constexpr Kind kKinds[] = {
-        {u"junction", 0x410, kReparseTagMountPoint, false},
-        {u"dir-symlink", 0x410, kReparseTagSymlink, false},
-        {u"wine-link", 0x410, 0, false},           // Wine's Linux directory link
-        {u"surrogate", 0x410, 0x2000ABCD, false},  // any name-surrogate tag
-        {u"cloud", 0x410, 0x9000001A, true},       // placeholder: the data is here
-        {u"dedup", 0x410, 0x80000013, true},
-        {u"plain", 0x10, 0, true},
+        {u"junction", kLinked, kReparseTagMountPoint, false},
+        {u"dir-symlink", kLinked, kReparseTagSymlink, false},
+        {u"wine-link", kLinked, 0, false},           // Wine's Linux directory link
+        {u"surrogate", kLinked, 0x2000ABCD, false},  // any name-surrogate tag
+        {u"cloud", kLinked, 0x9000001A, true},       // placeholder: the data is here
+        {u"dedup", kLinked, 0x80000013, true},
+        {u"plain", kAttributeDirectory, 0, true},
     };
 
     char16_t Separator() const override { return u'\\'; }
     ListStatus List(std::u16string_view path, const std::atomic<bool>&,
                     DirectoryListing& out) const override {
         if (path != u"R:\\") {
-            out.Add(u"f", 0x20, 7, 0, 7);
+            out.Add(u"f", kAttributeArchive, 7, 0, 7);
             return ListStatus::Complete;
         }
         for (const Kind& k : kKinds) out.Add(k.name, k.attributes, 0, k.tag, 0);

@@ -4,13 +4,12 @@
 
 #include "scan/model/TreeModel.h"
 #include "shared/FakeCodePage.h"
-#include "testkit/NodeRecord.h"
 
 namespace scan {
 namespace {
 
-constexpr uint32_t kFolder = 0x10;
-constexpr uint32_t kFile = 0x20;
+constexpr uint32_t kFolder = kAttributeDirectory;
+constexpr uint32_t kFile = kAttributeArchive;
 
 // C:
 //   docs\         (enumerated first)
@@ -157,48 +156,6 @@ TEST(SizeOrder, EqualSizesKeepTheEnumerationOrderBothWays) {
               (std::vector<std::u16string>{u"a", u"e", u"bb", u"cc", u"ddd"}));
     EXPECT_EQ(Displayed(names, {GridColumn::Bytes, false}),
               (std::vector<std::u16string>{u"ddd", u"bb", u"cc", u"a", u"e"}));
-}
-
-TEST(NodeRecord, RoundTripsNameSizeAndAttributes) {
-    test::FakeGbk gbk;
-    TreeModel model(gbk);
-    const NodeIndex root = model.AddRoot(u"D:\\Data", kFolder);
-    const NewNode child[] = {{u"中文 file.txt", kFile | 0x2, 0, 0}};
-    const NodeIndex file = model.AppendChildren(root, child);
-    model.AddSize(file, 4294967296ull + 7);
-
-    const EntryRecord record = MakeEntryRecord(model, file, gbk);
-    EXPECT_EQ(record.dwFileAttributes, kFile | 0x2);
-    EXPECT_EQ(record.nFileSizeHigh, 1u);
-    EXPECT_EQ(record.nFileSizeLow, 7u);
-    EXPECT_STREQ(record.cFileName, "\xD6\xD0\xCE\xC4 file.txt");
-    const RecordNode back = ReadEntryRecord(DecodeEntryRecord(EncodeEntryRecord(record)), gbk);
-    EXPECT_EQ(back.name, u"中文 file.txt");
-    EXPECT_EQ(back.attributes, kFile | 0x2);
-    EXPECT_EQ(back.size, 4294967303ull);
-
-    const EntryRecord rootRecord = MakeEntryRecord(model, root, gbk);
-    EXPECT_EQ(rootRecord.dwFileAttributes, 0x10u);
-    EXPECT_STREQ(rootRecord.cFileName, "D:\\Data");
-}
-
-TEST(NodeRecord, LongNamesStopAtAWholeCharacterWithin259Bytes) {
-    test::FakeGbk gbk;
-    struct Case {
-        std::u16string name;
-        size_t bytes;
-    };
-    const Case cases[] = {{std::u16string(300, u'x'), 259},
-                          {std::u16string(130, u'中'), 258},
-                          {u"x" + std::u16string(129, u'中'), 259}};
-    for (const Case& c : cases) {
-        TreeModel model(gbk);
-        model.AddRoot(c.name, kFolder);
-        const EntryRecord record = MakeEntryRecord(model, 0, gbk);
-        EXPECT_EQ(std::string(record.cFileName).size(), c.bytes);
-        const RecordNode back = ReadEntryRecord(record, gbk);
-        EXPECT_EQ(back.name, c.name.substr(0, back.name.size()));
-    }
 }
 
 }  // namespace

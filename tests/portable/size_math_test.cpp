@@ -1,7 +1,6 @@
-#include <cstring>
 #include <gtest/gtest.h>
 
-#include "scan/model/NumberText.h"
+#include "scan/model/SizeMath.h"
 #include "testkit/EntryRecord.h"
 
 namespace scan {
@@ -43,27 +42,6 @@ TEST(ShareScaled, StaysExactAbove84TiB) {
     EXPECT_EQ(ShareScaled(max / 2, max), 49999);
     // Truncation, never rounding, also on the wide path.
     EXPECT_EQ(ShareScaled(max - 1, max), 99999);
-}
-
-TEST(EntryRecord, EncodesLittleEndianAtTheFixedOffsets) {
-    EntryRecord record{};
-    record.dwFileAttributes = 0x10;
-    record.ftLastWriteTime = {0x11223344u, 0x55667788u};
-    StoreRecordSize(record, 0x0000000500000007LL);
-    std::strcpy(record.cFileName, "C:");
-    std::strcpy(record.cAlternateFileName, "SHORT~1");
-    const EntryBytes bytes = EncodeEntryRecord(record);
-    EXPECT_EQ(bytes[0], 0x10);
-    EXPECT_EQ(bytes[20], 0x44);
-    EXPECT_EQ(bytes[27], 0x55);
-    EXPECT_EQ(bytes[28], 5);  // nFileSizeHigh
-    EXPECT_EQ(bytes[32], 7);  // nFileSizeLow
-    EXPECT_EQ(bytes[44], 'C');
-    EXPECT_EQ(bytes[45], ':');
-    EXPECT_EQ(bytes[46], 0);
-    EXPECT_EQ(bytes[304], 'S');
-    const EntryRecord back = DecodeEntryRecord(bytes);
-    EXPECT_EQ(std::memcmp(&back, &record, sizeof record), 0);
 }
 
 }  // namespace

@@ -34,10 +34,12 @@ class TableReader final : public DirectoryReader {
                 continue;
             std::u16string rest = name.substr(prefix.size());
             const size_t cut = rest.find_first_of(u"\\>");
-            uint32_t attributes = 0x20;
-            if (cut != std::u16string::npos)
-                attributes = rest[cut] == u'>' && cut + 1 == rest.size() ? 0x410 : 0x10;
-            const uint64_t bytes = attributes == 0x20 ? size : 0;
+            uint32_t attributes = kAttributeArchive;
+            if (cut != std::u16string::npos) {
+                const bool link = rest[cut] == u'>' && cut + 1 == rest.size();
+                attributes = kAttributeDirectory | (link ? kAttributeReparsePoint : 0);
+            }
+            const uint64_t bytes = attributes == kAttributeArchive ? size : 0;
             listed[rest.substr(0, cut)] = {0, 0, attributes, 0, bytes, (bytes + 4095) / 4096 * 4096,
                                            0};
         }
@@ -139,7 +141,7 @@ TEST_F(TreeEdit, RemovingAFileOrAFolderEqualsAFreshScanAndKeepsTheSiblings) {
 TEST_F(TreeEdit, ACancelledRefreshKeepsItsMarkAndConsistentTotals) {
     TreeModel partial(codePage);
     partial.AddRoot(u"R:\\docs", kAttributeDirectory);
-    const NewNode one[] = {{u"b.txt", 0x20, 5000, 0, 8192}};
+    const NewNode one[] = {{u"b.txt", kAttributeArchive, 5000, 0, 8192}};
     partial.AppendChildren(partial.Root(), one);
     partial.AddSize(partial.Root(), 5000, 8192);
     partial.SetReadState(partial.Root(), ReadState::Cancelled);
@@ -174,8 +176,9 @@ class HardLinkDelete : public ::testing::Test {
         const NodeIndex root = model.AddRoot(u"D:", kAttributeDirectory);
         const NewNode top[] = {{u"F", kAttributeDirectory, 0, 0}};
         f = model.AppendChildren(root, top);
-        const NewNode inF[] = {
-            {u"a", 0x20, 0, 0}, {u"sub", kAttributeDirectory, 0, 0}, {u"c.txt", 0x20, 0, 0}};
+        const NewNode inF[] = {{u"a", kAttributeArchive, 0, 0},
+                               {u"sub", kAttributeDirectory, 0, 0},
+                               {u"c.txt", kAttributeArchive, 0, 0}};
         const NodeIndex a = model.AppendChildren(f, inF);
         const NewNode inSub[] = {{u"b", 0x20, 0, 0}};
         const NodeIndex b = model.AppendChildren(a + 1, inSub);

@@ -23,10 +23,11 @@ struct TestTexts final : CellTexts {
 TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) {
     scan::test::FakeGbk gbk;
     scan::TreeModel model(gbk);
-    const auto root = model.AddRoot(u"D:\\数据", 0x10);
-    const scan::NewNode top[] = {{u"small", 0x20}, {u"folder", 0x10}};
+    const auto root = model.AddRoot(u"D:\\数据", scan::kAttributeDirectory);
+    const scan::NewNode top[] = {{u"small", scan::kAttributeArchive},
+                                 {u"folder", scan::kAttributeDirectory}};
     const auto small = model.AppendChildren(root, top);
-    const scan::NewNode inFolder[] = {{u"inside.bin", 0x20}};
+    const scan::NewNode inFolder[] = {{u"inside.bin", scan::kAttributeArchive}};
     model.AddSize(model.AppendChildren(small + 1, inFolder), 500);
     model.AddSize(small, 7);  // nothing is expanded; sorted by size, largest first
 
@@ -66,8 +67,10 @@ TEST(TreeExportRows, EveryNodeInDisplayOrderWithItsDepthAndTheGivenColumnsOnly) 
 TEST(TreeExportRows, FollowsTheModelsOrderAcrossManyLevels) {
     scan::test::FakeGbk gbk;
     scan::TreeModel model(gbk);
-    const auto root = model.AddRoot(u"D:\\", 0x10);
-    const scan::NewNode three[] = {{u"b", 0x10}, {u"a", 0x10}, {u"c", 0x20}};
+    const auto root = model.AddRoot(u"D:\\", scan::kAttributeDirectory);
+    const scan::NewNode three[] = {{u"b", scan::kAttributeDirectory},
+                                   {u"a", scan::kAttributeDirectory},
+                                   {u"c", scan::kAttributeArchive}};
     const auto top = model.AppendChildren(root, three);
     const auto middle = model.AppendChildren(top, three);
     model.AppendChildren(middle, three);
@@ -99,8 +102,8 @@ TEST(TreeExportRows, FollowsTheModelsOrderAcrossManyLevels) {
 TEST(TreeExportRows, TheMarkColumnHoldsEachRowsMark) {
     scan::test::FakeGbk gbk;
     scan::TreeModel model(gbk);
-    const auto root = model.AddRoot(u"D:\\数据", 0x10);
-    const scan::NewNode top[] = {{u"a.bin", 0x20}};
+    const auto root = model.AddRoot(u"D:\\数据", scan::kAttributeDirectory);
+    const scan::NewNode top[] = {{u"a.bin", scan::kAttributeArchive}};
     const auto file = model.AppendChildren(root, top);
     const std::vector<ExportColumn> columns = {kMarkColumn, {scan::GridColumn::Name, u"名称"}};
     EXPECT_EQ(NamePosition(columns), 1);

@@ -17,14 +17,16 @@ using scan::TreeModel;
 using views::TreemapArea;
 using views::TreemapRect;
 
+constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
+
 class Tree {
   public:
-    Tree() { root = model.AddRoot(u"R", 0x10); }
+    Tree() { root = model.AddRoot(u"R", kFolder); }
     // Gives `folder` its children: a size per file, -1 for a folder.
     NodeIndex Add(NodeIndex folder, const std::vector<int64_t>& sizes) {
         std::vector<NewNode> nodes(sizes.size());
         for (size_t i = 0; i < sizes.size(); ++i)
-            nodes[i] = {u"n", sizes[i] < 0 ? 0x10u : 0x20u, 0};
+            nodes[i] = {u"n", sizes[i] < 0 ? kFolder : kFile, 0};
         const NodeIndex first = model.AppendChildren(folder, nodes);
         for (size_t i = 0; i < sizes.size(); ++i)
             if (sizes[i] > 0) model.AddSize(first + static_cast<NodeIndex>(i), sizes[i]);

@@ -15,7 +15,7 @@ using scan::NodeIndex;
 using widgets::kNoRow;
 using widgets::VisibleRows;
 
-constexpr uint32_t kFolder = 0x10;
+constexpr uint32_t kFolder = scan::kAttributeDirectory;
 
 // A tree of random shape: folders of 0 to 6 entries, down to five levels.
 void Grow(scan::TreeModel& model, NodeIndex folder, int depth, std::mt19937& random) {

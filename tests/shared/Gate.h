@@ -11,7 +11,7 @@ namespace testing_support {
 class Gate {
   public:
     ~Gate() { Open(); }
-    // Marks the arrival, then waits until the gate is open.
+    // Notes the arrival, then waits until the gate is open.
     void Pass() const {
         std::unique_lock lock(mutex_);
         entered_ = true;

@@ -1,6 +1,6 @@
-// Saved analyses through the window: save and open (buttons, command line, drop), a damaged
+// Scan files through the window: save and open (buttons, command line, drop), a damaged
 // file that leaves the analysis on screen alone, commands on entries gone since, and the
-// comparison with a saved analysis of the same folder.
+// comparison with a scan file of the same folder.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The window from the keyboard, through real key presses: Tab and Shift+Tab in reading order,
 // Space and Enter on buttons, check boxes and links, arrows in the radio group and the tabs,
-// the grid's own keys, Alt+letter, and the focus marks as they look.
+// the grid's own keys, Alt+letter, and the focus rectangles as they look.
 #include <vector>
 
 #include "app/AppInfo.h"
@@ -250,7 +250,7 @@ TEST_F(Keyboard, TheFocusComesBackAfterAnotherWindowWasActive) {
     ::DestroyWindow(other);
 }
 
-TEST_F(Keyboard, FocusedControlsShowAFocusMarkInTwoSkins) {
+TEST_F(Keyboard, FocusedControlsShowAFocusRectangleInTwoSkins) {
     const struct {
         const wchar_t* name;
         int page;

@@ -109,31 +109,12 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
         {form->RzPageControl1.Page(0).Handle(), L"网格"},
         {form->RzPageControl1.Page(1).Handle(), L"饼图"},
         {form->RzPageControl1.Page(2).Handle(), L"摘要"},
+        // The grids' names, one each: tests and screen readers tell them apart by these.
+        {form->vts.Handle(), L"结果表格"},
+        {form->TypesGrid.Handle(), L"类型表格"},
+        {form->LargestGrid.Handle(), L"最大文件表格"},
     };
     for (const auto& c : captions) EXPECT_EQ(TextOf(c.window), c.text);
-}
-
-TEST_F(MainWindow, AssignsTheFourteenMessageTexts) {
-    const struct {
-        const std::wstring& field;
-        const wchar_t* text;
-    } texts[] = {
-        {form->FMsgTitle, L"提示信息"},
-        {form->FMsgBusy, L"正在扫描，请先取消!"},
-        {form->FMsgConfirmExit, L"您确认要退出磁盘空间分析软件?"},
-        {form->FMsgSmallSlices, L"所有<5%合集"},
-        {form->FMsgRows, L"行"},
-        {form->FMsgCount, L"统计"},
-        {form->FMsgChooseFolder, L"请选择文件夹!"},
-        {form->FMsgDone, L"完成"},
-        {form->FMsgScanning, L"正在扫描"},
-        {form->FMsgCancelled, L"取消"},
-        {form->FMsgOpenError, L"打开错误！\r磁盘或文件夹："},
-        {form->FMsgScanError, L"扫描文件夹错误!\r"},
-        {form->FMsgMinutes, L"分钟"},
-        {form->FMsgSeconds, L"秒"},
-    };
-    for (const auto& t : texts) EXPECT_EQ(t.field, t.text);
 }
 
 TEST_F(MainWindow, ToolbarSwitchesPagesWithAnExclusiveGroup) {
@@ -205,6 +186,23 @@ TEST_F(MainWindow, WebButtonsAndLinksUseTheShellsDefaultAction) {
         EXPECT_EQ(services.shellCalls[i].show, SW_SHOWNORMAL);
     }
     EXPECT_EQ(form->RzURLLabel4.Address(), form->FHomeUrl);
+}
+
+TEST_F(MainWindow, AnErrorsNarrowTextIsShownAsUtf8) {
+    const struct {
+        const char* what;
+        const wchar_t* shown;
+    } cases[] = {
+        {"bad allocation", L"bad allocation"},
+        {"无法写入 D:\\数据\\报告.csv", L"无法写入 D:\\数据\\报告.csv"},
+        {"\xC3\x28 cut", L"\xFFFD( cut"},  // a broken sequence, not two Latin-1 letters
+    };
+    for (const auto& c : cases) {
+        app::ReportException(form->Handle(), std::runtime_error(c.what));
+        ASSERT_FALSE(services.messages.empty());
+        EXPECT_EQ(services.messages.back().text, c.shown) << c.what;
+        EXPECT_EQ(services.messages.back().type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
 }
 
 class CloseQuery : public FormFixture {};

@@ -151,7 +151,7 @@ TEST_F(PiePages, TheFolderPieHoldsTheChildrenAboveFivePercentInScanOrderAndTheRe
         EXPECT_EQ(Pie().Slice(i).colour, widgets::PaletteColour(i));
     }
     EXPECT_EQ(Pie().Slice(2).value, 100);
-    EXPECT_EQ(Pie().MarkText(2), L"所有<5%合集\r100Byte 10 %");
+    EXPECT_EQ(Pie().CalloutText(2), L"所有<5%合集\r100Byte 10 %");
     EXPECT_EQ(Pie().title, L"");
 
     // A run on a folder that is gone leaves the pie; an empty folder empties it.
@@ -176,8 +176,8 @@ TEST_F(PiePages, TheSummaryShowsTheVolumeThatHoldsTheWholePath) {
     EXPECT_EQ(VolumePie().Slice(0).value, 60.0 * kGiB);
     EXPECT_EQ(VolumePie().Slice(0).colour, RGB(0, 0, 255));
     EXPECT_EQ(VolumePie().Slice(1).colour, RGB(255, 0, 255));
-    EXPECT_EQ(VolumePie().MarkText(0), L"60 %");
-    EXPECT_EQ(VolumePie().MarkText(1), L"40 %");
+    EXPECT_EQ(VolumePie().CalloutText(0), L"60 %");
+    EXPECT_EQ(VolumePie().CalloutText(1), L"40 %");
     EXPECT_EQ(VolumePie().Slice(0).label + VolumePie().Slice(1).label, L"");
 
     Run(temp.Path());  // a second run replaces the first run's slices
@@ -321,7 +321,7 @@ TEST_F(PiePages, PicturesOfBothPagesAfterARealAnalysis) {
     EXPECT_FALSE(SaveScreenshot(form->Handle(), L"pie-page").empty());
     ASSERT_EQ(Pie().Count(), 6u);
     const widgets::PieGeometry& g = form->PiePage.ChartDict.LastGeometry();
-    EXPECT_EQ(g.marks.size(), 6u);
+    EXPECT_EQ(g.callouts.size(), 6u);
     // The circle is black-backed, the chart fills its page.
     const RECT page = form->RzPageControl1.Page(app::TFormSpandle::TabPie).ClientRect();
     const RECT chart = form->PiePage.ChartDict.ClientRect();
@@ -394,13 +394,13 @@ TEST_F(PiePages, TwentySlicesWithLongNamesStayReadable) {
     ShowPage(app::TFormSpandle::TabPie);
     EXPECT_FALSE(SaveScreenshot(form->Handle(), L"pie-page-twenty-slices").empty());
     const widgets::PieGeometry& g = form->PiePage.ChartDict.LastGeometry();
-    ASSERT_EQ(g.marks.size(), 20u);
+    ASSERT_EQ(g.callouts.size(), 20u);
     const RECT client = form->PiePage.ChartDict.ClientRect();
-    for (size_t i = 0; i < g.marks.size(); ++i) {
-        EXPECT_GE(g.marks[i].box.top, 0) << i;
-        EXPECT_LE(g.marks[i].box.Bottom(), client.bottom) << i;
-        for (size_t j = i + 1; j < g.marks.size(); ++j)
-            EXPECT_FALSE(Overlap(g.marks[i].box, g.marks[j].box)) << i << " and " << j;
+    for (size_t i = 0; i < g.callouts.size(); ++i) {
+        EXPECT_GE(g.callouts[i].box.top, 0) << i;
+        EXPECT_LE(g.callouts[i].box.Bottom(), client.bottom) << i;
+        for (size_t j = i + 1; j < g.callouts.size(); ++j)
+            EXPECT_FALSE(Overlap(g.callouts[i].box, g.callouts[j].box)) << i << " and " << j;
     }
 }
 

@@ -186,7 +186,7 @@ void ExpectConsistentTotals(const scan::TreeModel& model) {
     }
 }
 
-TEST_F(RefreshDelete, ACancelledRefreshLeavesTheFolderMarkedWithConsistentTotals) {
+TEST_F(RefreshDelete, ACancelledRefreshLeavesTheFolderFlaggedWithConsistentTotals) {
     SwitchReader through(reader);
     app::FormOptions options;
     options.reader = &through;

@@ -66,7 +66,7 @@ class ResultGrid : public FormFixture {
         const auto& note = form->AppStatusBar.NotePanel();
         return note.Visible() ? note.Text() : L"";
     }
-    // The rows the grid marks as not fully read, with their notes.
+    // The rows the grid shows as not fully read, with their notes.
     std::vector<std::pair<std::wstring, std::wstring>> Noted() const {
         std::vector<std::pair<std::wstring, std::wstring>> noted;
         for (NodeIndex n = 0; n < form->Model().Count(); ++n) {
@@ -106,7 +106,6 @@ TEST_F(ResultGrid, AnAnalysisShowsTheRootRowFocusedExpandedAndSortedBySize) {
     EXPECT_EQ(form->vtsGetText(Find(L"零.txt"), GridColumn::Bytes), L"");
     EXPECT_EQ(form->vts.Sort(), (scan::SortOrder{GridColumn::Bytes, false}));
     EXPECT_EQ(form->vts.TotalCount(), 7u);
-    EXPECT_EQ(form->vts.Text(), L"结果表格");
     form->vts.SetExpanded(Find(L"大文件夹"), true);
     form->vts.SetExpanded(Find(L"其他"), true);
     ::SetFocus(Grid());

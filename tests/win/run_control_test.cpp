@@ -66,7 +66,7 @@ TEST_F(RunControl, ACompleteRunCountsEverythingAndEndsIdleOnTheReportPage) {
     const auto& model = form->Model();
     ASSERT_NE(model.Root(), scan::kNoNode);
     EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(temp.Path()));
-    EXPECT_EQ(model.Attributes(model.Root()), 0x10u);
+    EXPECT_EQ(model.Attributes(model.Root()), scan::kAttributeDirectory);
     EXPECT_EQ(model.SizeOf(model.Root()), 71000);
     EXPECT_TRUE(services.messages.empty());
 }
@@ -136,8 +136,10 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     // Queued before the click: handled while the busy state is painted, before the scan.
     ::PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
     bool busyWhileScanning = false;
+    std::wstring stateWhileScanning;
     WhileGated user(reader, [&] {
         busyWhileScanning = ::IsWindowVisible(cancel) && !::IsWindowEnabled(run);
+        stateWhileScanning = form->Label13.Text();
         drop();
         ::SendMessageW(folderButton, BM_CLICK, 0, 0);  // auto-analysis is on
         ::SendMessageW(cancel, BM_CLICK, 0, 0);        // the scan now winds down
@@ -147,6 +149,7 @@ TEST_F(RunControl, RequestsForAnotherAnalysisAreRefusedThroughoutTheRun) {
     form->BTNRun.PerformClick();
     ASSERT_TRUE(user.Join());
     EXPECT_TRUE(busyWhileScanning);
+    EXPECT_EQ(stateWhileScanning, L"正在扫描");
     ASSERT_EQ(services.messages.size(), 5u);
     for (const auto& m : services.messages) {
         EXPECT_EQ(m.text, L"正在扫描，请先取消!");

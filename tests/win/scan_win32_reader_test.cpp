@@ -151,8 +151,10 @@ TEST(AnsiCodePage, EncodesInTheSystemCodePage) {
     EXPECT_EQ(back, u"中文a");
     // Pinyin order through the real code page: a (阿), l (李), z (中).
     TreeModel model(codePage);
-    const NodeIndex root = model.AddRoot(u"R", 0x10);
-    const NewNode names[] = {{u"中", 0x20, 0, 0}, {u"阿", 0x20, 0, 0}, {u"李", 0x20, 0, 0}};
+    const NodeIndex root = model.AddRoot(u"R", kAttributeDirectory);
+    const NewNode names[] = {{u"中", kAttributeArchive, 0, 0},
+                             {u"阿", kAttributeArchive, 0, 0},
+                             {u"李", kAttributeArchive, 0, 0}};
     model.AppendChildren(root, names);
     model.SetSort({GridColumn::Name, true});
     EXPECT_EQ(model.Name(model.DisplayChild(root, 0)), u"阿");

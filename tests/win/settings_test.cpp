@@ -37,7 +37,7 @@ class Settings : public FormFixture {
 TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
     const struct {
         const char* content;
-        bool autoAnalyze;
+        bool autoAnalyse;
         int skin;  // the look in use
         int checkedRadio;
         bool column3;
@@ -65,8 +65,8 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         Start(c.content);
         const std::string before = c.content ? c.content : "";
         SCOPED_TRACE(before);
-        EXPECT_EQ(form->FAutoAnalyze, c.autoAnalyze);
-        EXPECT_EQ(form->CBAuto.Checked(), c.autoAnalyze);
+        EXPECT_EQ(form->FAutoAnalyze, c.autoAnalyse);
+        EXPECT_EQ(form->CBAuto.Checked(), c.autoAnalyse);
         EXPECT_EQ(&widgets::CurrentLook(), &widgets::NumberedLook(c.skin));
         widgets::RadioButton* radios[] = {&form->RadioButton1, &form->RadioButton2,
                                           &form->RadioButton3, &form->RadioButton4,
