@@ -1,0 +1,61 @@
+// The saved-scan reader over a scan file (ScanFileMutator.cpp keeps its checksums right, so
+// the field checks are what decide). What it accepts, the writer must write again in a form
+// it reads back to the same tree size and information.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzInput.h"
+#include "fuzz/UnitCodePage.h"
+#include "scan/keep/ScanFile.h"
+
+namespace {
+
+class MemorySource final : public scan::ByteSource {
+  public:
+    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+    size_t Read(char* data, size_t size) override {
+        const size_t n = std::min(size, bytes_.size());
+        std::memcpy(data, bytes_.data(), n);
+        bytes_.remove_prefix(n);
+        return n;
+    }
+    bool Failed() const override { return false; }
+
+  private:
+    std::string_view bytes_;
+};
+
+class MemorySink final : public scan::ByteSink {
+  public:
+    bool Write(std::string_view bytes) override {
+        bytes_.append(bytes);
+        return true;
+    }
+    std::string bytes_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));
+    const fuzz::UnitCodePage codePage;
+    scan::TreeModel model(codePage);
+    scan::ScanInfo info;
+    if (scan::LoadScan(source, model, info) != scan::ScanFileError::None) return 0;
+    MemorySink sink;
+    fuzz::Require(scan::SaveScan(model, info, sink) == scan::ScanFileError::None,
+                  "a scan read is written again");
+    MemorySource again(sink.bytes_);
+    scan::TreeModel copy(codePage);
+    scan::ScanInfo copyInfo;
+    fuzz::Require(scan::LoadScan(again, copy, copyInfo) == scan::ScanFileError::None,
+                  "a scan written from a scan read is read back");
+    fuzz::Require(copy.Count() == model.Count() && copyInfo.folder == info.folder &&
+                      copyInfo.time == info.time && copyInfo.method == info.method,
+                  "a scan read back is the scan written");
+    return 0;
+}
