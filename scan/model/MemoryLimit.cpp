@@ -16,7 +16,10 @@ void AnnounceAllocation(size_t bytes) {
     const uint64_t most = limit.load(std::memory_order_relaxed);
     if (most == kNoLimit) return;
     const uint64_t before = announced.fetch_add(bytes);
-    if (bytes > most || before > most - bytes) throw std::bad_alloc();
+    if (bytes > most || before > most - bytes) {
+        limit = kNoLimit;
+        throw std::bad_alloc();
+    }
 }
 
 MemoryLimit::MemoryLimit(uint64_t bytes) {

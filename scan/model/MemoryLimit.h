@@ -12,8 +12,9 @@ namespace scan {
 // Throws std::bad_alloc when a limit is set and these bytes would go beyond it.
 void AnnounceAllocation(size_t bytes);
 
-// A test's limit: while the object lives, announced allocations beyond `bytes` in total fail.
-// One at a time.
+// A test's limit: while the object lives, the first announced allocation beyond `bytes` in
+// total fails, as memory running out at that point; later ones pass again, as memory the
+// failed work gave back would. One limit at a time.
 class MemoryLimit {
   public:
     explicit MemoryLimit(uint64_t bytes);

@@ -894,6 +894,39 @@ TEST_F(MftScanOnImage, AnyFaultLeavesTheModelEmptyForTheWalk) {
     }
 }
 
+// Memory that runs out while the records are read or the tree is built stops the scan as a
+// cancel would: the root alone, marked cancelled, and no walk instead.
+TEST_F(MftScanOnImage, MemoryRunningOutStopsTheScanAsACancelWould) {
+    uint64_t read = 0, whole = 0;
+    {
+        const MemoryLimit measure(UINT64_MAX - 1);
+        ASSERT_EQ(ReadTree(*std::make_unique<test::PatchedImage>(image_->Image())).Error(),
+                  MftError::None);
+        whole = measure.Announced();
+    }
+    {
+        const MemoryLimit measure(UINT64_MAX - 1);
+        test::PatchedImage image(image_->Image());
+        const std::atomic<bool> stop{false};
+        ASSERT_EQ(ReadMft(image, u"X:", model_, stop).error, MftError::None);
+        read = measure.Announced();
+    }
+    ASSERT_LT(read, whole);
+    for (const uint64_t limit : {read / 10, read / 2, read + (whole - read) / 2}) {
+        SCOPED_TRACE(limit);
+        ShowSomething();
+        {
+            const MemoryLimit memory(limit);
+            Run(std::make_unique<test::PatchedImage>(image_->Image()), u"");
+        }
+        EXPECT_EQ(scan_.Outcome(), MftScanOutcome::OutOfMemory) << scan_.FailureDetail();
+        ASSERT_EQ(model_.Count(), 1u);
+        EXPECT_EQ(model_.Name(model_.Root()), u"X:");
+        EXPECT_EQ(model_.ReadStateOf(model_.Root()), ReadState::Cancelled);
+        EXPECT_EQ(scan_.Progress().foldersNotFullyRead, 1u);
+    }
+}
+
 TEST_F(MftScanOnImage, ACancelDuringTheReadLeavesOnlyTheRootMarkedCancelled) {
     test::PatchedImage image(image_->Image());
     testing_support::GatedByteSource gate(image);
