@@ -1,13 +1,31 @@
 // The export submenu: the grid's visible columns in display order and the rows' marks (CSV:
 // its own columns) and every row of the tree, rendered after the save dialog straight into
 // the chosen file.
+#include <new>
+
 #include "app/FormSpandle.h"
+#include "app/MessageTexts.h"
+#include "app/OutOfMemoryText.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
 namespace app {
+namespace {
+
+// Memory that runs out while exporting ends the export with its message; the tree stays.
+template <typename Export>
+void ExportOrSay(HWND owner, Export&& exportRows) {
+    try {
+        exportRows();
+    } catch (const std::bad_alloc&) {
+        platform::Current().MessageBox(owner, OutOfMemoryText(texts::kOutOfMemoryExport, L"\r"),
+                                       texts::kTitle, MB_OK | MB_ICONERROR);
+    }
+}
+
+}  // namespace
 
 void TFormSpandle::Html1Click() {
     SaveExport(commands::ExportKind::Html);
@@ -20,6 +38,10 @@ void TFormSpandle::Text1Click() {
 }
 
 void TFormSpandle::Csv1Click() {
+    ExportOrSay(hwnd_, [this] { SaveCsv(); });
+}
+
+void TFormSpandle::SaveCsv() {
     const views::GridCellTexts marks(model_, FSeparators);
     const commands::CsvSource source{
         model_, FSeparators,
@@ -31,6 +53,10 @@ void TFormSpandle::Csv1Click() {
 }
 
 void TFormSpandle::SaveExport(commands::ExportKind kind) {
+    ExportOrSay(hwnd_, [this, kind] { SaveRows(kind); });
+}
+
+void TFormSpandle::SaveRows(commands::ExportKind kind) {
     std::vector<commands::ExportColumn> columns;
     for (const int column : vts.VisibleColumns()) {
         const widgets::ColumnSpec& c = vts.Column(column);

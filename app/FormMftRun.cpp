@@ -1,7 +1,8 @@
 // The MFT way of a run: a folder on a local NTFS volume that opens for reading is analysed
 // through the volume's master file table, a whole drive in seconds. Any other folder, and any
 // read that fails (a damaged structure, a read error), is walked instead without a message:
-// the MFT scan leaves the tree empty then, never half-built.
+// the MFT scan leaves the tree empty then, never half-built. Memory that runs out is no
+// reason to walk: the run stops there, its root marked as after a cancel.
 #include "app/FormSpandle.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeLocation.h"
@@ -40,6 +41,12 @@ TFormSpandle::MftRun TFormSpandle::ReadThroughMft(const std::wstring& folder) {
         return MftRun::Failed;
     }
     return mftScan_.Outcome() == scan::MftScanOutcome::Failed ? MftRun::NotUsed : MftRun::Read;
+}
+
+bool TFormSpandle::RunOutOfMemory() const {
+    return lastScanMethod_ == scan::ScanMethod::Mft
+               ? mftScan_.Outcome() == scan::MftScanOutcome::OutOfMemory
+               : scanner_.OutOfMemory();
 }
 
 uint64_t TFormSpandle::FoldersNotFullyRead() const {

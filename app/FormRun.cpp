@@ -7,6 +7,8 @@
 #include "app/ElapsedText.h"
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
+#include "app/MessageTexts.h"
+#include "app/OutOfMemoryText.h"
 #include "platform/FolderCheck.h"
 #include "platform/Services.h"
 #include "platform/Win32Owners.h"
@@ -53,10 +55,16 @@ void TFormSpandle::BTNRunClick() {
     StartProgress();
     ShowVolumeSummary(path);
     AnalyzeFolder(path);
+    if (!lastRunFailed_ && RunOutOfMemory()) FCancelled = 1;  // stopped as a cancel stops it
     if (lastRunFailed_)
         Label13.SetText(L"");
     else
         Label13.SetText(FCancelled == 0 ? FMsgDone : FMsgCancelled);
+    if (RunOutOfMemory()) {
+        const bool mft = lastScanMethod_ == scan::ScanMethod::Mft;
+        MessageBox(OutOfMemoryText(mft ? texts::kOutOfMemoryMft : texts::kOutOfMemoryScan, L"\r"),
+                   FMsgTitle, MB_OK | MB_ICONERROR);
+    }
 }
 
 // 已扫描文件 and the elapsed time count from zero.

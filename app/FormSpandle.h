@@ -323,6 +323,8 @@ class TFormSpandle {
     bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress(const scan::ScanProgress& progress);
     uint64_t FoldersNotFullyRead() const;
+    // Whether the last run's scan stopped because memory ran out.
+    bool RunOutOfMemory() const;
     void ShowUsedSpaceAccount(const std::wstring& folder);
     void FocusLargestFile(scan::NodeIndex node);
     // The pages computed from the tree after a run (FormTreemap.cpp).
@@ -363,6 +365,8 @@ class TFormSpandle {
     void FocusAfterRemoval(scan::NodeIndex parent, uint32_t position);
     void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
     void SaveExport(commands::ExportKind kind);
+    void SaveRows(commands::ExportKind kind);
+    void SaveCsv();
 
     FormOptions options_;
     HWND hwnd_ = nullptr;

@@ -2,6 +2,8 @@
 // type summary (the colours) and the picture are made off the window's thread after each run
 // and at each size; the map and the grid's focus follow each other.
 #include "app/FormSpandle.h"
+#include "app/MessageTexts.h"
+#include "app/OutOfMemoryText.h"
 #include "commands/ContextMenu.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
@@ -86,6 +88,12 @@ void TFormSpandle::StartTreemap() {
 void TFormSpandle::PageWorkDone() {
     pageJob_.Join();
     if (!pendingTreemap_) return;
+    if (pageJob_.OutOfMemory()) {
+        pendingTreemap_.reset();
+        MessageBox(OutOfMemoryText(texts::kOutOfMemoryPages, L"\r"), FMsgTitle,
+                   MB_OK | MB_ICONERROR);
+        return;
+    }
     const std::shared_ptr<TreemapResult> result = std::move(pendingTreemap_);
     const bool newTypes = types_ != result->types;
     types_ = result->types;

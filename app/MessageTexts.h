@@ -15,6 +15,18 @@ inline constexpr wchar_t kScanning[] = L"正在扫描";
 inline constexpr wchar_t kCancelled[] = L"取消";
 inline constexpr wchar_t kOpenError[] = L"打开错误！\r磁盘或文件夹：";
 inline constexpr wchar_t kScanError[] = L"扫描文件夹错误!\r";
+
+// Memory that runs out: the text, then what was being done (app/OutOfMemoryText.h).
+inline constexpr wchar_t kOutOfMemory[] = L"内存不足，分析已停止：";
+inline constexpr wchar_t kOutOfMemoryScan[] = L"扫描文件夹时内存用尽，显示的是已扫描的部分。";
+inline constexpr wchar_t kOutOfMemoryMft[] = L"读取磁盘的主文件表时内存用尽，未列出任何文件。";
+inline constexpr wchar_t kOutOfMemoryImage[] = L"读取映像的主文件表时内存用尽。";
+inline constexpr wchar_t kOutOfMemoryPages[] = L"绘制矩形图和统计文件类型时内存用尽。";
+inline constexpr wchar_t kOutOfMemoryExport[] = L"导出时内存用尽，导出未完成。";
+inline constexpr wchar_t kOutOfMemoryReport[] = L"写报告时内存用尽，报告未写入。";
+inline constexpr wchar_t kOutOfMemoryReportScan[] = L"扫描文件夹时内存用尽，报告未写入。";
+inline constexpr wchar_t kUse64Bit[] =
+    L"这是 32 位程序，可用内存有限；请在这台 64 位 Windows 上改用 64 位版本。";
 inline constexpr wchar_t kMinutes[] = L"分钟";
 inline constexpr wchar_t kSeconds[] = L"秒";
 

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <iterator>
+#include <new>
 
+#include "app/MessageTexts.h"
+#include "app/OutOfMemoryText.h"
 #include "app/ScanFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
@@ -103,8 +106,13 @@ bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSin
     return commands::RenderExport(KindOf(format), rows, sink);
 }
 
-// False when the scan could not start or failed; the workers have ended either way.
-bool Scan(const std::wstring& folder, scan::TreeModel& model) {
+std::wstring OutOfMemory(const wchar_t* doing) {
+    return OutOfMemoryText(doing, L"\r\n");
+}
+
+// False when the scan could not start or failed; the workers have ended either way. Memory
+// that runs out stops it as a failure: a partial tree is no report.
+bool Scan(const std::wstring& folder, scan::TreeModel& model, bool& outOfMemory) {
     const scan::Win32DirectoryReader reader;
     scan::Scanner scanner;
     scan::ScanOptions options;
@@ -116,7 +124,8 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model) {
     }
     while (!scanner.Wait(std::chrono::seconds(1))) {
     }
-    return !scanner.Failed();
+    outOfMemory = scanner.OutOfMemory();
+    return !scanner.Failed() && !outOfMemory;
 }
 
 // The whole volume in an NTFS image, read through its MFT with the byte source the program
@@ -125,9 +134,15 @@ int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo&
     scan::MftVolumeSource source(image);
     if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
     const std::atomic<bool> stop{false};
-    scan::MftReadResult read = scan::ReadMft(source, scan::ToUtf16(image), model, stop);
-    if (read.error != scan::MftError::None ||
-        scan::BuildMftTree(read.volume, u"", model).error != scan::MftError::None) {
+    try {
+        scan::MftReadResult read = scan::ReadMft(source, scan::ToUtf16(image), model, stop);
+        if (read.error != scan::MftError::None ||
+            scan::BuildMftTree(read.volume, u"", model).error != scan::MftError::None) {
+            return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
+        }
+    } catch (const std::bad_alloc&) {
+        return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryImage));
+    } catch (const std::exception&) {
         return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
     }
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Mft};
@@ -147,7 +162,11 @@ int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& 
     }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
-    if (!Scan(folder, model)) return Fail(kReportScanFailed, L"扫描失败：" + folder);
+    bool outOfMemory = false;
+    if (!Scan(folder, model, outOfMemory)) {
+        return Fail(kReportScanFailed, outOfMemory ? OutOfMemory(texts::kOutOfMemoryReportScan)
+                                                   : L"扫描失败：" + folder);
+    }
     if (model.ReadStateOf(model.Root()) == scan::ReadState::Unreadable)
         return Fail(kReportFolderUnreadable, L"无法读取文件夹：" + folder);
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Walk};
@@ -170,8 +189,16 @@ int RunReport(const settings::CommandLineRequest& request) {
     }
     if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
-    const auto failure = commands::WriteWholeOrNothing(
-        target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });
+    bool outOfMemory = false;
+    const auto failure = commands::WriteWholeOrNothing(target, [&](commands::ByteSink& sink) {
+        try {
+            return Render(model, request.format, sink);
+        } catch (const std::bad_alloc&) {  // the file is not left half written
+            outOfMemory = true;
+            return false;
+        }
+    });
+    if (outOfMemory) return Fail(kReportNotWritten, OutOfMemory(texts::kOutOfMemoryReport));
     if (failure) return Fail(kReportNotWritten, *failure);
     TellCaller(L"报告已写入：" + target, STD_OUTPUT_HANDLE);
     return kReportDone;

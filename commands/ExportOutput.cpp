@@ -1,8 +1,11 @@
 #include "commands/ExportOutput.h"
 
+#include "scan/model/MemoryLimit.h"
+
 namespace commands {
 
 ExportOutput::ExportOutput(ByteSink& sink) : sink_(sink) {
+    scan::AnnounceAllocation(kCapacity * 2);
     buffer_.reserve(kCapacity * 2);
 }
 

@@ -36,6 +36,11 @@ void DisableWow64RedirectionOnThisThread() {
     if (Calls().disable) Calls().disable(&previous);
 }
 
+bool RunsUnderWow64() {
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+}
+
 Wow64RedirectionOff::Wow64RedirectionOff() : calls_(Calls()) {
     disabled_ = calls_.disable && calls_.disable(&previous_);
 }

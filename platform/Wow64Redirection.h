@@ -20,6 +20,10 @@ void ReplaceWow64RedirectionCalls(const Wow64RedirectionCalls* calls);
 // builds, 32-bit Windows). For ScanOptions::threadInit.
 void DisableWow64RedirectionOnThisThread();
 
+// Whether this is a 32-bit program on a 64-bit Windows, where the 64-bit build would have far
+// more memory to use.
+bool RunsUnderWow64();
+
 // Redirection off on this thread for the object's life, as it was afterwards.
 class Wow64RedirectionOff {
   public:

@@ -5,7 +5,11 @@
 namespace scan {
 
 MftImageFile::MftImageFile(const std::filesystem::path& path)
-    : file_(path, std::ios::binary | std::ios::in) {}
+    : file_(path, std::ios::binary | std::ios::in) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error) size_ = size;
+}
 
 bool MftImageFile::ReadAt(uint64_t offset, std::span<uint8_t> bytes) {
     if (!file_.is_open()) return false;

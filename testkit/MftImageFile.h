@@ -13,9 +13,11 @@ class MftImageFile final : public MftByteSource {
     explicit MftImageFile(const std::filesystem::path& path);
     bool IsOpen() const { return file_.is_open(); }
     bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) override;
+    std::optional<uint64_t> Size() const override { return size_; }
 
   private:
     std::ifstream file_;
+    std::optional<uint64_t> size_;
 };
 
 }  // namespace scan

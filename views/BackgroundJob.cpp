@@ -1,17 +1,21 @@
 #include "views/BackgroundJob.h"
 
 #include <exception>
+#include <new>
 
 namespace views {
 
 void BackgroundJob::Start(Work work, std::function<void()> finished) {
     Stop();
     stop_ = false;
+    outOfMemory_ = false;
     thread_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
         try {
             work(stop_);
+        } catch (const std::bad_alloc&) {
+            outOfMemory_ = true;
         } catch (const std::exception&) {
-            // Out of memory, most likely: the owner finds no result and shows nothing.
+            // The owner finds no result and shows nothing.
         }
         if (!stop_ && finished) finished();
     });

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scan/model/MemoryLimit.h"
 #include "views/TreemapLayout.h"
 
 namespace views {
@@ -14,8 +15,14 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
     Picture() = default;
-    Picture(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {}
+    Picture(int w, int h) : width(w), height(h), pixels(Announced(static_cast<size_t>(w) * h)) {}
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+  private:
+    static size_t Announced(size_t count) {
+        scan::AnnounceAllocation(count * sizeof(uint32_t));
+        return count;
+    }
 };
 
 void ShadeCushion(Picture& picture, const TreemapArea& area, uint32_t rgb);

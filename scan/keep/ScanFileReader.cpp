@@ -232,6 +232,8 @@ ScanFileError LoadScan(ByteSource& source, TreeModel& model, ScanInfo& info) {
         return ScanFileError::TooLarge;
     } catch (const std::bad_alloc&) {
         return ScanFileError::TooLarge;
+    } catch (const std::exception&) {  // whatever else the model refuses: not a file we wrote
+        return ScanFileError::Damaged;
     }
     return ScanFileError::None;
 }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "scan/model/MemoryLimit.h"
+
 namespace scan {
 
 uint32_t NameArena::Add(std::u16string_view name) {
@@ -11,8 +13,10 @@ uint32_t NameArena::Add(std::u16string_view name) {
     const auto need = static_cast<uint32_t>(name.size() + 1);
     if (kChunkChars - used_ < need) {
         if (chunks_.size() >= (size_t{1} << (32 - kChunkShift))) throw std::length_error("names");
+        AnnounceAllocation(kChunkChars * sizeof(char16_t));
         // Not value-initialised: every character read was written first.
-        chunks_.emplace_back(new char16_t[kChunkChars]);
+        std::unique_ptr<char16_t[]> chunk(new char16_t[kChunkChars]);
+        chunks_.push_back(std::move(chunk));
         used_ = 0;
     }
     char16_t* out = chunks_.back().get() + used_;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "scan/model/Attributes.h"
+#include "scan/model/MemoryLimit.h"
 
 namespace scan {
 
@@ -43,8 +44,10 @@ NodeIndex TreeModel::Allocate(uint32_t n) {
     static_assert(sizeof(Chunk) < 0x7F000, "a chunk stays in the heap's segments");
     if (n >= kNoNode - count_) throw std::length_error("too many nodes");
     while (chunks_.size() * kChunkNodes < size_t{count_} + n) {
+        AnnounceAllocation(sizeof(Chunk));
         // Not value-initialised: a node is written whole before it is read.
-        chunks_.emplace_back(new Chunk);
+        std::unique_ptr<Chunk> chunk(new Chunk);
+        chunks_.push_back(std::move(chunk));
     }
     const NodeIndex first = count_;
     count_ += n;
@@ -65,18 +68,24 @@ NodeIndex TreeModel::AppendChildren(NodeIndex folder, std::span<const NewNode> c
     if (children.size() > kCountMask) throw std::length_error("too many entries in a folder");
     const auto n = static_cast<uint32_t>(children.size());
     const NodeIndex first = Allocate(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const NewNode& c = children[i];
-        At(first + i) = Node{static_cast<uint32_t>(c.size),
-                             static_cast<uint32_t>(c.size >> 32),
-                             c.attributes,
-                             folder,
-                             kNoNode,
-                             c.flags << kCountBits,
-                             names_.Add(c.name),
-                             i,
-                             static_cast<uint32_t>(c.onDisk),
-                             static_cast<uint32_t>(c.onDisk >> 32)};
+    // Memory that runs out part way (a chunk of names) leaves the tree as it was.
+    try {
+        for (uint32_t i = 0; i < n; ++i) {
+            const NewNode& c = children[i];
+            At(first + i) = Node{static_cast<uint32_t>(c.size),
+                                 static_cast<uint32_t>(c.size >> 32),
+                                 c.attributes,
+                                 folder,
+                                 kNoNode,
+                                 c.flags << kCountBits,
+                                 names_.Add(c.name),
+                                 i,
+                                 static_cast<uint32_t>(c.onDisk),
+                                 static_cast<uint32_t>(c.onDisk >> 32)};
+        }
+    } catch (...) {
+        count_ = first;
+        throw;
     }
     Node& parent = At(folder);
     parent.firstChild = first;

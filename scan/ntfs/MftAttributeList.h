@@ -9,6 +9,9 @@
 
 namespace scan {
 
+// Far beyond any real list (a list entry is at least 26 bytes for one attribute segment).
+constexpr uint64_t kLongestAttributeList = uint64_t{4} << 20;
+
 struct MftListEntry {
     uint32_t type;
     bool named;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace scan {
@@ -14,6 +15,9 @@ class MftByteSource {
     // Fills bytes from the given offset; false when not every byte could be read. Any
     // offset and length: a source with alignment rules (a volume) keeps them itself.
     virtual bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) = 0;
+    // How many bytes there are, when the source can tell: nothing the reader is told of may
+    // lie beyond them.
+    virtual std::optional<uint64_t> Size() const { return std::nullopt; }
 };
 
 }  // namespace scan

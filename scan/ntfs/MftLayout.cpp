@@ -55,6 +55,7 @@ void FollowAttributeList(MftByteSource& source, const MftOwnRecord& zero, uint64
     const MftGeometry& g = layout.geometry;
     const std::optional<MftAttribute> list = AttributeList(zero);
     if (!list) zero.View().Fail("the $MFT's runs end before its data");
+    if (list->Length() > kLongestAttributeList) list->value.Fail("an attribute list too long");
     const auto bytes = ReadAttributeValue(source, g, *list, list->Length());
     std::vector<MftListEntry> segments;
     for (const MftListEntry& e : ParseAttributeList(MftBytes(bytes, MftError::BadMftLayout))) {
@@ -81,6 +82,19 @@ void FollowAttributeList(MftByteSource& source, const MftOwnRecord& zero, uint64
                    layout.runs);
         if (layout.runs.back().vcn + layout.runs.back().length > clusters) {
             zero.View().Fail("the $MFT's runs go beyond its size");
+        }
+    }
+}
+
+// A source that knows its size (an image file, a volume) must hold every cluster of the $MFT:
+// a boot sector and record 0 may claim any volume, but no record beyond the source is read.
+void CheckWithinSource(const MftByteSource& source, const MftLayout& layout) {
+    const std::optional<uint64_t> size = source.Size();
+    if (!size) return;
+    const uint64_t clusters = *size / layout.geometry.clusterSize;
+    for (const MftRun& run : layout.runs) {
+        if (run.lcn > clusters || run.length > clusters - run.lcn) {
+            throw MftFault(MftError::Unreadable, "the $MFT lies beyond the end of the source");
         }
     }
 }
@@ -114,9 +128,11 @@ MftLayout MapMft(MftByteSource& source) {
         zero.View().Fail("the $MFT's runs do not match its size");
     }
     const uint64_t records = data->initializedSize / g.recordSize;
-    if (records < kMftFirstUserRecord || records > 0xFFFFFFFE) {
+    if (records < kMftFirstUserRecord || records > 0xFFFFFFFE ||
+        data->initializedSize > data->allocatedSize) {
         zero.View().Fail("impossible number of records");
     }
+    CheckWithinSource(source, layout);
     layout.recordCount = static_cast<uint32_t>(records);
     return layout;
 }

@@ -1,9 +1,12 @@
 #include "scan/ntfs/MftReader.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "scan/model/Attributes.h"
+#include "scan/model/MemoryLimit.h"
 #include "scan/ntfs/MftAttributeList.h"
 #include "scan/ntfs/MftExtensions.h"
 #include "scan/ntfs/MftLayout.h"
@@ -14,14 +17,15 @@ namespace scan {
 namespace {
 
 constexpr size_t kChunkBytes = size_t{1} << 20;
-constexpr uint64_t kLongestAttributeList = uint64_t{4} << 20;  // far beyond any real one
 constexpr uint32_t kNtfsIndexBits = 0x30000000;  // NTFS's own bits, not Win32 attributes
 // $BadClus's stream is as long as the volume but holds only the clusters found bad.
 constexpr uint32_t kBadClustersRecord = 8;
 
-// As FindFirstFile reports them: the directory bit from the record, NORMAL for none at all.
+// As FindFirstFile reports them: the directory bit from the record's header alone, as NTFS
+// decides it (a 0x10 in the standard information is not NTFS's and would make a file an empty
+// folder), NORMAL for none at all.
 uint32_t Win32Attributes(uint32_t standard, bool directory) {
-    uint32_t attributes = standard & ~kNtfsIndexBits;
+    uint32_t attributes = standard & ~(kNtfsIndexBits | kAttributeDirectory);
     if (directory) attributes |= kAttributeDirectory;
     return attributes != 0 ? attributes : kAttributeNormal;
 }
@@ -77,7 +81,6 @@ MftVolume MftPass::Run() {
     volume_.clusterSize = layout_.geometry.clusterSize;
     volume_.recordSize = layout_.geometry.recordSize;
     volume_.mftExtents = static_cast<uint32_t>(layout_.runs.size());
-    volume_.records.resize(layout_.recordCount);
     ReadRecords();
     if (torn_ != 0) {
         throw MftFault(MftError::TornRecords,
@@ -93,13 +96,19 @@ void MftPass::ReadRecords() {
     const uint32_t recordSize = layout_.geometry.recordSize;
     const uint32_t count = layout_.recordCount;
     const auto perChunk = static_cast<uint32_t>(std::max<size_t>(1, kChunkBytes / recordSize));
-    std::vector<uint8_t> chunk(size_t{std::min(perChunk, count)} * recordSize);
+    const size_t chunkBytes = size_t{std::min(perChunk, count)} * recordSize;
+    AnnounceAllocation(chunkBytes);
+    std::vector<uint8_t> chunk(chunkBytes);
     for (uint32_t first = 0; first < count;) {
         if (stop_.load(std::memory_order_relaxed)) throw MftFault(MftError::Stopped, "stopped");
         const uint32_t n = std::min(perChunk, count - first);
         const std::span<uint8_t> bytes(chunk.data(), size_t{n} * recordSize);
         ReadThroughRuns(source_, layout_.geometry.clusterSize, layout_.runs,
                         uint64_t{first} * recordSize, bytes, MftError::BadMftLayout);
+        // The record table grows with the records read: a count the $MFT only claims costs
+        // nothing.
+        AnnounceAllocation(size_t{n} * sizeof(MftRecordState));
+        volume_.records.resize(size_t{first} + n);
         inUse_ = 0;
         for (uint32_t i = 0; i < n; ++i) {
             ParseRecord(first + i, bytes.subspan(size_t{i} * recordSize, recordSize));
@@ -242,8 +251,7 @@ void MftPass::AddName(const MftBytes& value) {
 void MftPass::ReadList(uint32_t number, const MftAttribute& list) {
     if (list.Length() > kLongestAttributeList) list.value.Fail("an attribute list too long");
     listed_ = true;
-    const auto bytes =
-        ReadAttributeValue(source_, layout_.geometry, list, static_cast<size_t>(list.Length()));
+    const auto bytes = ReadAttributeValue(source_, layout_.geometry, list, list.Length());
     for (const MftListEntry& entry : ParseAttributeList(MftBytes(bytes, MftError::BadRecord))) {
         extensions_.Expect(number, entry.reference);
     }
@@ -269,6 +277,13 @@ MftReadResult ReadMft(MftByteSource& source, std::u16string_view rootName, TreeM
         model.Clear();
         result.error = fault.Error();
         result.detail = fault.what();
+    } catch (const std::bad_alloc&) {
+        model.Clear();
+        throw;
+    } catch (const std::exception& error) {  // the model's own limits
+        model.Clear();
+        result.error = MftError::TooLarge;
+        result.detail = error.what();
     }
     return result;
 }

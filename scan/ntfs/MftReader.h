@@ -59,8 +59,8 @@ struct MftReadResult {
 // Clears the model, gives it a root named rootName (a folder) and reads every record of the
 // volume in source into loose nodes for BuildMftTree. Checks stop between chunks (then
 // Stopped), and adds the records in use of each chunk to recordsInUse when given (for a
-// progress figure). Allocation failures are thrown as usual; every fault of the volume is a
-// result, with the model left empty.
+// progress figure). Allocation failures are thrown as usual, with the model left empty; every
+// other failure is a result, with the model left empty.
 MftReadResult ReadMft(MftByteSource& source, std::u16string_view rootName, TreeModel& model,
                       const std::atomic<bool>& stop, std::atomic<uint64_t>* recordsInUse = nullptr);
 

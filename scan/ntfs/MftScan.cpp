@@ -1,6 +1,7 @@
 #include "scan/ntfs/MftScan.h"
 
 #include <exception>
+#include <new>
 
 #include "scan/model/Attributes.h"
 #include "scan/ntfs/MftReader.h"
@@ -44,7 +45,9 @@ ScanProgress MftScan::Progress() const {
     ScanProgress progress;
     progress.entriesAdded = progress_.load(std::memory_order_relaxed);
     progress.done = done_.load();
-    progress.foldersNotFullyRead = outcome_.load() == MftScanOutcome::Cancelled ? 1 : 0;
+    const MftScanOutcome outcome = outcome_.load();
+    progress.foldersNotFullyRead =
+        outcome == MftScanOutcome::Cancelled || outcome == MftScanOutcome::OutOfMemory ? 1 : 0;
     return progress;
 }
 
@@ -52,7 +55,10 @@ void MftScan::Run() {
     MftScanOutcome outcome = MftScanOutcome::Failed;
     try {
         outcome = ReadAndBuild();
-    } catch (const std::exception& error) {  // out of memory, most likely: walk instead
+    } catch (const std::bad_alloc& error) {
+        detail_ = error.what();
+        outcome = LeaveRootOnly();
+    } catch (const std::exception& error) {  // walk instead
         model_->Clear();
         detail_ = error.what();
     }
@@ -61,6 +67,18 @@ void MftScan::Run() {
     outcome_ = outcome;
     done_ = true;
     if (onDone) onDone();
+}
+
+// Memory ran out: what was read is given back, and the root stays as a cancel leaves it.
+MftScanOutcome MftScan::LeaveRootOnly() {
+    model_->Clear();
+    try {
+        model_->SetReadState(model_->AddRoot(request_.rootName, kAttributeDirectory),
+                             ReadState::Cancelled);
+    } catch (const std::exception&) {
+        model_->Clear();
+    }
+    return MftScanOutcome::OutOfMemory;
 }
 
 MftScanOutcome MftScan::ReadAndBuild() {

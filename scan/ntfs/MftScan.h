@@ -5,7 +5,8 @@
 // scan from Start until Done() is true. Whatever goes wrong with the volume (a read that
 // fails, a structure NTFS would not write, a folder not found) leaves the model empty and the
 // outcome Failed, so that the caller walks the folder instead: never a wrong or half-built
-// tree. A cancel during the read leaves the root alone, its read state Cancelled.
+// tree. A cancel during the read leaves the root alone, its read state Cancelled; so does
+// memory that runs out (OutOfMemory).
 #pragma once
 
 #include <atomic>
@@ -20,7 +21,9 @@
 
 namespace scan {
 
-enum class MftScanOutcome { Running, Built, Cancelled, Failed };
+// OutOfMemory: memory ran out; the model is left as after a cancel (its root alone, marked
+// cancelled) and the folder is not to be walked instead.
+enum class MftScanOutcome { Running, Built, Cancelled, Failed, OutOfMemory };
 
 struct MftScanRequest {
     std::u16string folderInVolume;  // from the volume's root, '\' between names; empty: root
@@ -53,6 +56,7 @@ class MftScan {
   private:
     void Run();
     MftScanOutcome ReadAndBuild();
+    MftScanOutcome LeaveRootOnly();
 
     std::unique_ptr<MftByteSource> source_;
     MftScanRequest request_;

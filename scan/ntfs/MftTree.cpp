@@ -1,10 +1,13 @@
 #include "scan/ntfs/MftTree.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "scan/model/HardLinks.h"
+#include "scan/model/MemoryLimit.h"
 #include "scan/ntfs/MftBytes.h"
 
 namespace scan {
@@ -54,6 +57,7 @@ bool Builder::IsShown(NodeIndex loose) const {
 // A counting sort of the shown names by parent; a folder with two shown names is refused.
 void Builder::IndexChildren(MftTreeResult& result) {
     const uint32_t loose = m_.Count() - 1;
+    AnnounceAllocation((v_.records.size() + 1) * sizeof(uint32_t) + loose * sizeof(NodeIndex));
     first_.assign(v_.records.size() + 1, 0);
     for (NodeIndex n = 1; n <= loose; ++n) {
         if (!IsShown(n)) {
@@ -230,6 +234,12 @@ MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeMo
     } catch (const MftFault& fault) {
         model.Clear();
         result = {fault.Error(), fault.what(), 0, 0};
+    } catch (const std::bad_alloc&) {
+        model.Clear();
+        throw;
+    } catch (const std::exception& error) {  // the model's own limits
+        model.Clear();
+        result = {MftError::TooLarge, error.what(), 0, 0};
     }
     return result;
 }

@@ -41,7 +41,7 @@ struct MftTreeResult {
 // Arranges what ReadMft left in model (its root and loose nodes) into the subtree of folder: a
 // path from the volume's root, its names separated by '\' or '/', empty for the root. Sets
 // flags on the volume's records as it goes, so it is called once per read. On an error the
-// model is left empty.
+// model is left empty; so it is when memory runs out, which is thrown as usual.
 MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model);
 
 }  // namespace scan

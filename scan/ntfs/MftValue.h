@@ -16,9 +16,10 @@ namespace scan {
 // its allocated size.
 std::vector<MftRun> SegmentRuns(const MftAttribute& attribute, const MftGeometry& geometry);
 
-// The first count bytes of the attribute's value; count must not exceed its initialised
-// length (a fault of the value's kind otherwise).
+// The first count bytes of the attribute's value. Nothing is allocated before the value's
+// runs are checked to hold those bytes: a count beyond its initialised or allocated length, or
+// one that reaches a sparse run, is a fault of the value's kind.
 std::vector<uint8_t> ReadAttributeValue(MftByteSource& source, const MftGeometry& geometry,
-                                        const MftAttribute& attribute, size_t count);
+                                        const MftAttribute& attribute, uint64_t count);
 
 }  // namespace scan

@@ -21,6 +21,7 @@ enum class MftError {
     BadParent,         // a name's parent is a file, or a folder has several names
     ParentCycle,       // parent references form a loop
     FolderNotFound,    // the chosen folder is not there, or lies behind a link
+    TooLarge,          // more entries, or longer ones, than the model can hold
 };
 
 constexpr uint32_t kMftRootRecord = 5;

@@ -1,5 +1,7 @@
 #include "scan/ntfs/MftVolumeSource.h"
 
+#include <winioctl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,12 +12,29 @@ namespace {
 constexpr uint64_t kAlignment = 4096;
 constexpr DWORD kWindowBytes = DWORD{4} << 20;
 
+// A file's size, or a volume's length (which a volume handle does not give as a size).
+std::optional<uint64_t> LengthOf(HANDLE handle) {
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
+        return static_cast<uint64_t>(size.QuadPart);
+    }
+    GET_LENGTH_INFORMATION length{};
+    DWORD returned = 0;
+    if (::DeviceIoControl(handle, IOCTL_DISK_GET_LENGTH_INFO, nullptr, 0, &length, sizeof length,
+                          &returned, nullptr) &&
+        length.Length.QuadPart > 0) {
+        return static_cast<uint64_t>(length.Length.QuadPart);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 MftVolumeSource::MftVolumeSource(const std::wstring& devicePath) {
     handle_ = ::CreateFileW(devicePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return;
+    size_ = LengthOf(handle_);
     window_ = static_cast<uint8_t*>(
         ::VirtualAlloc(nullptr, kWindowBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
 }

@@ -25,12 +25,14 @@ class MftVolumeSource final : public MftByteSource {
 
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && window_ != nullptr; }
     bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) override;
+    std::optional<uint64_t> Size() const override { return size_; }
 
   private:
     bool ReadWindow(uint64_t alignedOffset, DWORD length, DWORD& got);
 
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     uint8_t* window_ = nullptr;  // page-aligned, kWindowBytes long
+    std::optional<uint64_t> size_;
 };
 
 }  // namespace scan

@@ -1,6 +1,7 @@
 #include "scan/walk/Scanner.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "scan/model/Attributes.h"
@@ -12,6 +13,7 @@ struct Scanner::WorkerBuffers {
     DirectoryListing listing;
     std::vector<NewNode> nodes;
     std::vector<WorkItem> subfolders;
+    bool inHand = false;  // a folder taken and not yet in the model
 };
 
 unsigned Scanner::DefaultWorkerCount() {
@@ -36,6 +38,7 @@ bool Scanner::Start(std::u16string_view rootPath, TreeModel& model, const Direct
     reader_ = &reader;
     cancel_ = false;
     failed_ = false;
+    outOfMemory_ = false;
     added_ = 0;
     notFullyRead_ = 0;
     SetCurrentFolder(u"");
@@ -126,6 +129,8 @@ void Scanner::Work() {
     WorkItem item;
     try {
         while (TakeWork(item)) ScanFolder(item, buffers);
+    } catch (const std::bad_alloc&) {
+        StopForMemory(item, buffers);
     } catch (const std::exception&) {
         // Out of memory, say: the whole scan stops and reports it; the tree is not usable.
         failed_ = true;
@@ -161,10 +166,24 @@ bool Scanner::TakeWork(WorkItem& item) {
 }
 
 void Scanner::ScanFolder(const WorkItem& item, WorkerBuffers& buffers) {
+    buffers.inHand = true;
     SetCurrentFolder(item.path);
     buffers.listing.Clear();
     const ListStatus status = reader_->List(item.path, cancel_, buffers.listing);
     Publish(item, status, buffers);
+}
+
+// Memory ran out: the scan stops as a cancel stops it. The folder in hand never reached the
+// model, so it is marked as not entered.
+void Scanner::StopForMemory(const WorkItem& item, const WorkerBuffers& buffers) {
+    std::lock_guard lock(mutex_);
+    if (buffers.inHand) {
+        MarkNotFullyRead(item.folder, ReadState::Cancelled);
+        --busy_;
+    }
+    outOfMemory_ = true;
+    cancel_ = true;
+    workChanged_.notify_all();
 }
 
 // Under the lock, once the walk has ended. An error here (out of memory) fails the scan as
@@ -172,6 +191,11 @@ void Scanner::ScanFolder(const WorkItem& item, WorkerBuffers& buffers) {
 void Scanner::CountLinkedFiles() {
     try {
         CountLinkedFilesOnce(*model_, fileIds_);
+    } catch (const std::bad_alloc&) {
+        fileIds_.Clear();
+        outOfMemory_ = true;
+        failed_ = true;
+        cancel_ = true;
     } catch (const std::exception&) {
         fileIds_.Clear();
         failed_ = true;
@@ -212,15 +236,13 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
     }
     {
         std::lock_guard lock(mutex_);
+        // What may run out of memory comes first or leaves the model as it was.
+        stack_.reserve(stack_.size() + buffers.subfolders.size());
+        const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
+        buffers.inHand = false;
         if (status == ListStatus::Unreadable) MarkNotFullyRead(item.folder, ReadState::Unreadable);
         if (status == ListStatus::Stopped) MarkNotFullyRead(item.folder, ReadState::Cancelled);
-        const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
         model_->AddSize(item.folder, fileBytes, fileBytesOnDisk);
-        for (size_t i = 0; i < listing.Count(); ++i) {
-            const uint64_t id = listing.At(i).fileId;
-            if (id != 0 && !IsFolder(listing.At(i).attributes))
-                fileIds_.Add(first + static_cast<NodeIndex>(i), id);
-        }
         added_.fetch_add(buffers.nodes.size(), std::memory_order_relaxed);
         // Reversed, so the stack hands them out in enumeration order.
         for (auto it = buffers.subfolders.rbegin(); it != buffers.subfolders.rend(); ++it) {
@@ -232,6 +254,12 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
             }
         }
         --busy_;
+        // Last: memory that runs out here costs only the hard-link marks of this block.
+        for (size_t i = 0; i < listing.Count(); ++i) {
+            const uint64_t id = listing.At(i).fileId;
+            if (id != 0 && !IsFolder(listing.At(i).attributes))
+                fileIds_.Add(first + static_cast<NodeIndex>(i), id);
+        }
     }
     workChanged_.notify_all();
 }

@@ -80,6 +80,9 @@ class Scanner {
     // Whether a worker met an error (an exception) and stopped the scan; the tree is then
     // incomplete in no defined way and must not be shown.
     bool Failed() const { return failed_.load(); }
+    // Whether memory ran out: the scan stopped as a cancel stops it (the folder being listed
+    // marked Cancelled with those not entered), and the partial tree is consistent.
+    bool OutOfMemory() const { return outOfMemory_.load(); }
     // Waits until the scan is done or the timeout passes; returns Done().
     bool Wait(std::chrono::milliseconds timeout);
     // Entries (files and folders) added so far; the root does not count.
@@ -106,6 +109,7 @@ class Scanner {
     void CountLinkedFiles();
     bool TakeWork(WorkItem& item);
     void ScanFolder(const WorkItem& item, WorkerBuffers& buffers);
+    void StopForMemory(const WorkItem& item, const WorkerBuffers& buffers);
     void Publish(const WorkItem& item, ListStatus status, WorkerBuffers& buffers);
     void SetCurrentFolder(const std::u16string& path);
 
@@ -123,6 +127,7 @@ class Scanner {
 
     std::atomic<bool> cancel_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> outOfMemory_{false};
     std::atomic<bool> done_{true};
     std::atomic<uint64_t> added_{0};
     std::atomic<uint64_t> notFullyRead_{0};

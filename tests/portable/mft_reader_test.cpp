@@ -21,6 +21,7 @@
 
 #include "ntfs_image.h"
 #include "scan/model/Attributes.h"
+#include "scan/model/MemoryLimit.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftLayout.h"
 #include "scan/ntfs/MftReader.h"
@@ -28,6 +29,7 @@
 #include "scan/ntfs/MftScan.h"
 #include "scan/ntfs/MftTree.h"
 #include "scan/walk/Scanner.h"
+#include "shared/CraftedNtfs.h"
 #include "shared/FakeCodePage.h"
 #include "shared/GatedByteSource.h"
 #include "shared/ScanTestSupport.h"
@@ -664,6 +666,78 @@ TEST_F(MftImage, DamagedCopiesEndInAnError) {
     }
 }
 
+// A source that does not tell its size, and the furthest byte asked of it.
+class UnsizedSource final : public MftByteSource {
+  public:
+    explicit UnsizedSource(MftByteSource& inner) : inner_(inner) {}
+    bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) override {
+        furthest = std::max(furthest, offset + bytes.size());
+        return inner_.ReadAt(offset, bytes);
+    }
+    uint64_t furthest = 0;
+
+  private:
+    MftByteSource& inner_;
+};
+
+// Sizes an image claims but cannot hold end the read at once, before anything is allocated
+// for them (the limit would throw) and, when the source does not tell its size, before
+// reading more than a chunk past its end.
+TEST_F(MftImage, ClaimsBeyondTheImageFailBeforeAnythingIsAllocatedForThem) {
+    const uint64_t imageBytes = fs::file_size(image_->Image());
+    struct Case {
+        const char* what;
+        std::function<std::vector<testing_support::BytePatch>(MftByteSource&)> craft;
+        MftError expected;
+    };
+    const Case cases[] = {
+        {"a 512 TiB volume with 0xFFFFFFFE records", testing_support::HugeVolumeClaim,
+         MftError::Unreadable},
+        {"a 4 GiB attribute list of the $MFT",
+         [](MftByteSource& image) {
+             return testing_support::LongMftAttributeList(image, uint64_t{4} << 30, 1);
+         },
+         MftError::BadMftLayout},
+        {"a 2 MiB attribute list of the $MFT whose run leaves the volume",
+         [](MftByteSource& image) {
+             return testing_support::LongMftAttributeList(image, 2 << 20, uint64_t{1} << 31);
+         },
+         MftError::BadMftLayout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PatchedImage image(image_->Image());
+        const auto patches = c.craft(image);
+        ASSERT_FALSE(patches.empty());
+        for (const auto& patch : patches) image.Patch(patch.offset, patch.bytes);
+        UnsizedSource unsized(image);
+        for (MftByteSource* source :
+             {static_cast<MftByteSource*>(&image), static_cast<MftByteSource*>(&unsized)}) {
+            const MemoryLimit limit(4 << 20);
+            const Outcome o = ReadTree(*source);
+            EXPECT_EQ(o.Error(), source == &image ? c.expected : o.read.error) << o.Detail();
+            EXPECT_NE(o.Error(), MftError::None);
+            EXPECT_EQ(model_.Count(), 0u);
+        }
+        EXPECT_LE(unsized.furthest, imageBytes + (1 << 20));
+    }
+}
+
+// The directory bit of the standard information is not NTFS's: a file that carries it is a
+// file, its bytes counted, as the walk of the mounted image shows it.
+TEST_F(MftImage, AFileWhoseStandardInformationSaysDirectoryIsAFile) {
+    test::PatchedImage image(image_->Image());
+    RecordEditor editor(image, image_->Image());
+    editor.Change(RecordOf("target.txt"), [](std::vector<uint8_t>& r) {
+        const size_t information = RecordEditor::Attribute(r, kAttrStandardInformation);
+        const size_t attributes = information + Get(r, information + 0x14, 2) + 0x20;
+        Put(r, attributes, 4, Get(r, attributes, 4) | kAttributeDirectory);
+    });
+    const Outcome o = ReadTree(image);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    EXPECT_EQ(Differences(mounted_.whole, Flatten(model_)), "");
+}
+
 // A name whose parent record now has another sequence number belonged to a folder that is
 // gone: it is left out, not attached to whatever the record holds now. An orphaned folder takes
 // its whole subtree with it, though its names were handed to the model as they were read.
@@ -817,6 +891,39 @@ TEST_F(MftScanOnImage, AnyFaultLeavesTheModelEmptyForTheWalk) {
         EXPECT_EQ(scan_.Outcome(), MftScanOutcome::Failed);
         EXPECT_NE(scan_.FailureDetail(), "");
         EXPECT_EQ(model_.Count(), 0u);
+    }
+}
+
+// Memory that runs out while the records are read or the tree is built stops the scan as a
+// cancel would: the root alone, marked cancelled, and no walk instead.
+TEST_F(MftScanOnImage, MemoryRunningOutStopsTheScanAsACancelWould) {
+    uint64_t read = 0, whole = 0;
+    {
+        const MemoryLimit measure(UINT64_MAX - 1);
+        ASSERT_EQ(ReadTree(*std::make_unique<test::PatchedImage>(image_->Image())).Error(),
+                  MftError::None);
+        whole = measure.Announced();
+    }
+    {
+        const MemoryLimit measure(UINT64_MAX - 1);
+        test::PatchedImage image(image_->Image());
+        const std::atomic<bool> stop{false};
+        ASSERT_EQ(ReadMft(image, u"X:", model_, stop).error, MftError::None);
+        read = measure.Announced();
+    }
+    ASSERT_LT(read, whole);
+    for (const uint64_t limit : {read / 10, read / 2, read + (whole - read) / 2}) {
+        SCOPED_TRACE(limit);
+        ShowSomething();
+        {
+            const MemoryLimit memory(limit);
+            Run(std::make_unique<test::PatchedImage>(image_->Image()), u"");
+        }
+        EXPECT_EQ(scan_.Outcome(), MftScanOutcome::OutOfMemory) << scan_.FailureDetail();
+        ASSERT_EQ(model_.Count(), 1u);
+        EXPECT_EQ(model_.Name(model_.Root()), u"X:");
+        EXPECT_EQ(model_.ReadStateOf(model_.Root()), ReadState::Cancelled);
+        EXPECT_EQ(scan_.Progress().foldersNotFullyRead, 1u);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +99,10 @@ class PatchedImage final : public MftByteSource {
             }
         }
         return true;
+    }
+    std::optional<uint64_t> Size() const override {
+        const std::optional<uint64_t> size = image_.Size();
+        return size ? std::min(*size, cut_) : size;
     }
 
   private:

@@ -2,15 +2,19 @@
 // codes, what it tells the caller, and the report read back with a CSV reader.
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
 
 #include "app/ScanFiles.h"
 #include "platform/AnsiCodePage.h"
 #include "scan/model/Utf16.h"
+#include "shared/CraftedNtfs.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/TempFolder.h"
+#include "testkit/MftImageFile.h"
 
 namespace {
 
@@ -247,6 +251,38 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
         EXPECT_NE(failed.err.find(Utf8(f.message)), std::string::npos) << failed.err;
         EXPECT_FALSE(testing_support::PathExists(report));
     }
+}
+
+// An image whose boot sector claims a 512 TiB volume and whose $MFT claims 0xFFFFFFFE records
+// ends with code 4 and its message, at once: the 32-bit program once ended on an exception.
+TEST_F(ReportMode, AnImageClaimingMoreThanItHoldsFailsWithItsCode) {
+    const std::wstring clean = L"T:\\ntfs\\volume.img";
+    if (!testing_support::PathExists(clean))
+        GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    const std::wstring image = temp.Path() + L"\\huge.img";
+    ASSERT_TRUE(::CopyFileW(clean.c_str(), image.c_str(), FALSE));
+    std::vector<testing_support::BytePatch> patches;
+    {
+        scan::MftImageFile source{std::filesystem::path(image)};
+        patches = testing_support::HugeVolumeClaim(source);
+    }
+    ASSERT_FALSE(patches.empty());
+    {
+        std::fstream file(std::filesystem::path(image),
+                          std::ios::binary | std::ios::in | std::ios::out);
+        for (const auto& patch : patches) {
+            file.seekp(static_cast<std::streamoff>(patch.offset));
+            file.write(reinterpret_cast<const char*>(patch.bytes.data()),
+                       static_cast<std::streamsize>(patch.bytes.size()));
+        }
+        ASSERT_TRUE(file.good());
+    }
+    const std::wstring report = temp.Path() + L"\\huge.csv";
+    const ProgramRun run = RunProgram(temp, L"/image=" + image + L" /report=" + report);
+    EXPECT_EQ(run.exitCode, 4u) << run.err;
+    EXPECT_NE(run.err.find(Utf8(L"无法读取映像中 NTFS 的主文件表：" + image)), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(testing_support::PathExists(report));
 }
 
 // A nightly job keeps the scan; the report of the kept scan is the report of that night.
