@@ -8,11 +8,11 @@
 #include "app/ScanFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
-#include "commands/ReplaceFile.h"
 #include "commands/TreeExportRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
@@ -170,8 +170,9 @@ int RunReport(const settings::CommandLineRequest& request) {
     }
     if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
-    const auto failure = commands::WriteWholeOrNothing(
-        target, [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });
+    const auto failure = platform::WriteWholeOrNothing(
+        target, L"报告文件",
+        [&](commands::ByteSink& sink) { return Render(model, request.format, sink); });
     if (failure) return Fail(kReportNotWritten, *failure);
     TellCaller(L"报告已写入：" + target, STD_OUTPUT_HANDLE);
     return kReportDone;
