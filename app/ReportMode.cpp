@@ -11,11 +11,11 @@
 #include "app/ScanFiles.h"
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
-#include "commands/ReplaceFile.h"
 #include "commands/TreeExportRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
@@ -190,14 +190,15 @@ int RunReport(const settings::CommandLineRequest& request) {
     if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
     bool outOfMemory = false;
-    const auto failure = commands::WriteWholeOrNothing(target, [&](commands::ByteSink& sink) {
-        try {
-            return Render(model, request.format, sink);
-        } catch (const std::bad_alloc&) {  // the file is not left half written
-            outOfMemory = true;
-            return false;
-        }
-    });
+    const auto failure =
+        platform::WriteWholeOrNothing(target, L"报告文件", [&](commands::ByteSink& sink) {
+            try {
+                return Render(model, request.format, sink);
+            } catch (const std::bad_alloc&) {  // the file is not left half written
+                outOfMemory = true;
+                return false;
+            }
+        });
     if (outOfMemory) return Fail(kReportNotWritten, OutOfMemory(texts::kOutOfMemoryReport));
     if (failure) return Fail(kReportNotWritten, *failure);
     TellCaller(L"报告已写入：" + target, STD_OUTPUT_HANDLE);

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "commands/ReplaceFile.h"
 #include "platform/FileStreams.h"
+#include "platform/ReplaceFile.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/model/Utf16.h"
 
@@ -24,7 +24,7 @@ uint64_t NowFileTime() {
 
 std::optional<std::wstring> WriteScanFile(const std::wstring& path, const scan::TreeModel& model,
                                           const scan::ScanInfo& info) {
-    return commands::WriteWholeOrNothing(path, [&](scan::ByteSink& sink) {
+    return platform::WriteWholeOrNothing(path, L"分析结果文件", [&](scan::ByteSink& sink) {
         return scan::SaveScan(model, info, sink) == scan::ScanFileError::None;
     });
 }

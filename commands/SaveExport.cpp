@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "commands/FileSink.h"
 #include "platform/AppError.h"
-#include "platform/Win32Owners.h"
+#include "platform/ReplaceFile.h"
 
 namespace commands {
 namespace {
@@ -16,17 +15,6 @@ std::wstring FullName(const std::wstring& name) {
     if (length == 0 || length >= full.size()) return name;
     full.resize(length);
     return full;
-}
-
-HANDLE CreateExportFile(const std::wstring& name) {
-    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        throw platform::AppError(L"Cannot create file \"" + FullName(name) + L"\". " +
-                                 SystemReason(error));
-    }
-    return file;
 }
 
 }  // namespace
@@ -50,8 +38,8 @@ namespace {
 void SaveRendered(HWND owner, ExportKind kind, const std::function<bool(ByteSink&)>& render) {
     const auto name = platform::Current().ChooseSaveFile(owner, SaveRequestFor(kind));
     if (!name) return;
-    FileSink file(CreateExportFile(*name));
-    if (!render(file)) throw platform::AppError(L"Stream write error");
+    if (const auto failure = platform::WriteWholeOrNothing(FullName(*name), L"导出文件", render))
+        throw platform::AppError(*failure);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The save step of the exports: the save dialog, then the rendering straight into the chosen
-// file, so the export is never held in memory.
+// The save step of the exports: the save dialog, then the rendering straight into a file beside
+// the chosen one, so the export is never held in memory, which replaces the chosen file only
+// when it is complete.
 #pragma once
 
 #include <windows.h>
@@ -16,9 +17,8 @@ namespace commands {
 platform::SaveDialogRequest SaveRequestFor(ExportKind kind);
 
 // Asks for a file name and writes the rows there; a cancelled dialog writes nothing and reads
-// no row. Throws platform::AppError `Cannot create file "NAME". REASON` when the file cannot be
-// created and "Stream write error" when a write fails part way (the file then stays as far
-// as it was written).
+// no row. Throws platform::AppError saying which file could not be written and why when any
+// step fails (a full disk part way, say); an existing file of that name then stays as it was.
 void SaveExport(HWND owner, ExportKind kind, ExportRows& rows);
 // The same for CSV, whose columns come from the tree itself.
 void SaveCsvExport(HWND owner, const CsvSource& source);

@@ -1,4 +1,4 @@
-// A file as the byte source of a scan file (the writer is commands::WriteWholeOrNothing).
+// A file as the byte source of a scan file (the writer is platform::WriteWholeOrNothing).
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,5 @@
-// "Spandle.ini" through the system's profile functions, one key per write.
+// "Spandle.ini": read through the system's profile functions; written one key at a time, the
+// whole file anew each time.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,8 @@ class SettingsFile {
 
     int32_t ReadInteger(const wchar_t* section, const wchar_t* key, int32_t fallback) const;
     bool ReadBool(const wchar_t* section, const wchar_t* key, bool fallback) const;
-    // Throws platform::AppError "Unable to write to <path>" when the system refuses.
+    // Throws platform::AppError saying why when the file cannot be read or written whole; the
+    // file then stays as it was.
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) const;
     void WriteBool(const wchar_t* section, const wchar_t* key, bool value) const;
 

@@ -69,7 +69,7 @@ map_drive() {  # letter folder
 }
 
 # The tests' prefix: no drive on /, their own drives for the scratch folder (T:, also TEMP),
-# the two builds (U: 32-bit, V: 64-bit), and N: holding only a link to /dev/full.
+# the two builds (U: 32-bit, V: 64-bit); S:, a small drive to fill, is made by windows-tests.
 ensure_test_prefix() {
   export WINEPREFIX="$TEST_PREFIX"
   ensure_wine_prefix
@@ -78,8 +78,7 @@ ensure_test_prefix() {
   mkdir -p "$BUILD/scratch/tmp"
   map_drive u "$BUILD/win32"
   map_drive v "$BUILD/win64"
-  map_drive n "$BUILD/devices"
-  ln -sfn /dev/full "$BUILD/devices/full"
+  rm -f "$WINEPREFIX/dosdevices/n:"
   if ! grep -q '"TEMP"="T:\\\\tmp"' "$WINEPREFIX/user.reg"; then
     for name in TEMP TMP; do
       "$WINE" reg add 'HKCU\Environment' /v $name /d 'T:\tmp' /f >/dev/null 2>&1 ||
@@ -110,6 +109,29 @@ make_link_fixtures() {
     ln -s ../../outside "$fixture/tree/holder/folder-link"
     ln -s "$fixture/outside" "$fixture/tree/holder/absolute-link"
   done
+}
+
+# S: for the tests of full disks: a 1 MiB tmpfs of its own, which the tests fill. Mounted only
+# where this session may mount (as root, or as root of the mount namespace scripts/test makes);
+# elsewhere S: is absent and those tests skip. Never a folder of the machine's disks: a test
+# that fills S: must not fill them.
+SMALL_DRIVE="$BUILD/scratch/small-drive"
+mount_small_drive() {
+  rm -f "$WINEPREFIX/dosdevices/s:"
+  mkdir -p "$SMALL_DRIVE"
+  if mount -t tmpfs -o size=1M spandle-small-drive "$SMALL_DRIVE" 2>/dev/null; then
+    ln -sfn "$SMALL_DRIVE" "$WINEPREFIX/dosdevices/s:"
+  else
+    echo "NOTE: no 1 MiB drive S: for the full-disk tests (mounting a tmpfs needs root): they skip."
+  fi
+}
+unmount_small_drive() {
+  rm -f "$WINEPREFIX/dosdevices/s:"
+  if mountpoint -q "$SMALL_DRIVE" && ! umount "$SMALL_DRIVE"; then
+    echo "error: the tests' small drive $SMALL_DRIVE could not be unmounted." >&2
+    return 1
+  fi
+  return 0
 }
 
 ensure_run_prefix() {

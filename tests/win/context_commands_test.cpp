@@ -263,7 +263,7 @@ TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {
         form->Html1Click();
         ADD_FAILURE() << "no error";
     } catch (const platform::AppError& error) {
-        const std::wstring start = L"Cannot create file \"" + target + L"\". ";
+        const std::wstring start = L"无法写入导出文件“" + target + L"”：";
         EXPECT_EQ(error.Message().substr(0, start.size()), start);
     }
     EXPECT_EQ(form->vts.FocusedRow(), focused);

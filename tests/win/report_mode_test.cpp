@@ -13,79 +13,19 @@
 #include "shared/CraftedNtfs.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 #include "testkit/MftImageFile.h"
 
 namespace {
 
+using testing_support::ProgramRun;
 using testing_support::ReadCsv;
 using testing_support::ReadWholeFile;
+using testing_support::RunProgram;
 using testing_support::TempFolder;
 using testing_support::Utf8;
-
-// Spandle.exe of this build: the tests' executables are in its tests folder.
-std::wstring ProgramPath() {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    path.erase(path.find_last_of(L'\\'));
-    path.erase(path.find_last_of(L'\\') + 1);
-    return path + L"Spandle.exe";
-}
-
-struct ProgramRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string out, err;  // what the program told its caller, UTF-8
-};
-
-HANDLE InheritableFile(const std::wstring& path) {
-    SECURITY_ATTRIBUTES inherit = {};
-    inherit.nLength = sizeof inherit;
-    inherit.bInheritHandle = TRUE;
-    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// Runs the program with the arguments, its output redirected into files of the scratch folder.
-ProgramRun RunProgram(const TempFolder& scratch, const std::wstring& arguments) {
-    const std::wstring outPath = scratch.Path() + L"\\out.log",
-                       errPath = scratch.Path() + L"\\err.log";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = InheritableFile(outPath);
-    startup.hStdError = InheritableFile(errPath);
-    std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    ProgramRun run;
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                         &startup, &process)) {
-        // A program that crashed waits for Wine's debugger: end it rather than hang the run.
-        if (::WaitForSingleObject(process.hProcess, 120000) == WAIT_TIMEOUT) {
-            ADD_FAILURE() << "the program did not end";
-            ::TerminateProcess(process.hProcess, 0xDEAD);
-            ::WaitForSingleObject(process.hProcess, INFINITE);
-        }
-        ::GetExitCodeProcess(process.hProcess, &run.exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-    } else {
-        ADD_FAILURE() << "cannot start the program, error " << ::GetLastError();
-    }
-    ::CloseHandle(startup.hStdOutput);
-    ::CloseHandle(startup.hStdError);
-    run.out = ReadWholeFile(outPath);
-    run.err = ReadWholeFile(errPath);
-    return run;
-}
-
-void WriteFileText(const std::wstring& path, const std::string& text) {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    ::CloseHandle(file);
-}
+using testing_support::WriteWholeFile;
 
 // Files left in the folder whose names start with the given name (the report and any
 // temporary file beside it).
@@ -124,7 +64,7 @@ class ReportMode : public ::testing::Test {
 
 TEST_F(ReportMode, WritesACsvWhoseTotalsAreTheFoldersAndReplacesTheOldReport) {
     const std::wstring target = temp.Path() + L"\\r.csv";
-    WriteFileText(target, "last night's report");
+    WriteWholeFile(target, "last night's report");
     const ProgramRun run = RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + target + L"\"");
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_NE(run.out.find(Utf8(L"报告已写入：" + target)), std::string::npos) << run.out;
@@ -202,10 +142,10 @@ TEST_F(ReportMode, EachFailureHasItsCodeAndLeavesTheOldReportUntouched) {
         {L"\"" + Data() + L"\" /report=" + target + L" /format=xls", 1, L"未知的格式：xls"},
         {L"\"" + temp.Path() + L"\\没有\" /report=" + target, 2,
          L"文件夹不存在：" + temp.Path() + L"\\没有"},
-        {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\没有\\r.csv", 3, L"无法创建文件"},
+        {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\没有\\r.csv", 3, L"无法写入报告文件"},
         {L"\"" + Data() + L"\" /report=" + temp.Path() + L"\\occupied.csv", 3, L"无法写入报告文件"},
     };
-    WriteFileText(target, "last night's report");
+    WriteWholeFile(target, "last night's report");
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(temp, c.arguments);
         EXPECT_EQ(run.exitCode, c.code) << Utf8(c.arguments);
@@ -237,7 +177,7 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
 
     // Not an NTFS volume, and no image at all: each with its code, and no report.
     const std::wstring zeros = temp.Path() + L"\\zeros.img";
-    WriteFileText(zeros, std::string(1 << 20, '\0'));
+    WriteWholeFile(zeros, std::string(1 << 20, '\0'));
     const struct {
         std::wstring image;
         DWORD code;
@@ -310,7 +250,7 @@ TEST_F(ReportMode, KeepsTheScanAndReportsAKeptScanAsItWasScanned) {
 
     const std::string whole = ReadWholeFile(kept);
     const std::wstring cut = temp.Path() + L"\\cut.spandle";
-    WriteFileText(cut, whole.substr(0, whole.size() - 10));
+    WriteWholeFile(cut, whole.substr(0, whole.size() - 10));
     const std::wstring none = temp.Path() + L"\\none.csv";
     run = RunProgram(temp, L"\"" + cut + L"\" /report=\"" + none + L"\"");
     EXPECT_EQ(run.exitCode, 4u);

@@ -1,5 +1,5 @@
 // The save step of the exports through the real file system: dialog settings, the file as
-// rendered, a cancelled dialog, a file that cannot be created and a disk that fills up.
+// rendered, a cancelled dialog and a file that cannot be written.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,18 +68,11 @@ TEST(SaveExport, ACancelledDialogWritesNothingAndReadsNoRow) {
     EXPECT_EQ(services.saveRequests.size(), 1u);
     EXPECT_EQ(rows.Left(), 3u);
     EXPECT_TRUE(services.messages.empty());
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((temp.Path() + L"\\*.*").c_str(), &found);
-    int entries = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-        do ++entries;
-        while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
-    EXPECT_EQ(entries, 2);  // "." and ".." only
+    EXPECT_TRUE(testing_support::EntriesOf(temp.Path()).empty());
 }
 
-TEST(SaveExport, AFileThatCannotBeCreatedNamesItselfAndTheSystemsReason) {
+// A full disk part way is tested with the other kinds of file in full_disk_test.cpp.
+TEST(SaveExport, AFileThatCannotBeWrittenNamesItselfAndTheSystemsReasonAndLeavesNothing) {
     FakeServices services;
     TempFolder temp;
     const std::wstring missingFolder = temp.Path() + L"\\没有\\tree.html";
@@ -88,25 +81,14 @@ TEST(SaveExport, AFileThatCannotBeCreatedNamesItselfAndTheSystemsReason) {
         services.saveAnswers = {target};
         auto rows = commands::test::SmallTree();
         const std::wstring error = ErrorOf(ExportKind::Html, rows);
-        const std::wstring start = L"Cannot create file \"" + target + L"\". ";
+        const std::wstring start = L"无法写入导出文件“" + target + L"”：";
         ASSERT_EQ(error.substr(0, start.size()), start);
         const std::wstring reason = error.substr(start.size());
         EXPECT_FALSE(reason.empty()) << target;
         EXPECT_EQ(reason.find_last_of(L"\r\n"), std::wstring::npos);
     }
     EXPECT_FALSE(PathExists(missingFolder));
-}
-
-TEST(SaveExport, AFullDiskIsAStreamWriteError) {
-    // The tests' drive N: holds only a link to Linux's /dev/full, which refuses every write.
-    const platform::KernelHandle probe(::CreateFileW(
-        L"N:\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(probe) << "scripts/test maps N: to a folder holding /dev/full";
-    FakeServices services;
-    services.saveAnswers = {L"N:\\full"};
-    commands::test::RepeatedRows rows({{scan::GridColumn::Name, u"名称"}}, {0, {u"x"}}, 100000);
-    EXPECT_EQ(ErrorOf(ExportKind::Text, rows), L"Stream write error");
-    EXPECT_GT(rows.Left(), 0u);
+    EXPECT_EQ(testing_support::EntriesOf(temp.Path()), std::vector<std::wstring>{L"已有文件夹"});
 }
 
 }  // namespace

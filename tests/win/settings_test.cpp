@@ -143,7 +143,8 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
     options.commandLine = L"\"" + temp.Path() + L"\"";
     CreateForm(std::move(options));
     ASSERT_EQ(services.messages.size(), 1u) << "Sk, Act, C2 and C5 refused, one box";
-    EXPECT_EQ(services.messages[0].text, L"Unable to write to " + path_);
+    EXPECT_EQ(services.messages[0].text.rfind(L"无法写入设置文件“" + path_ + L"”：", 0), 0u)
+        << services.messages[0].text;
     EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(services.messages[0].owner, form->Handle());
     EXPECT_FALSE(form->CB5.Checked());
@@ -169,7 +170,8 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
     form->CB2.PerformClick();
     ::CloseHandle(holder);
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, L"Unable to write to " + path_);
+    EXPECT_EQ(services.messages[0].text.rfind(L"无法写入设置文件“" + path_ + L"”：", 0), 0u)
+        << services.messages[0].text;
 }
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
