@@ -1,6 +1,8 @@
 // One analysis run through the window: states, counters, messages, cancel, refusals and
 // closing during a run.
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "scan/model/Utf16.h"
@@ -27,10 +29,14 @@ class FailingReader final : public scan::DirectoryReader {
     char16_t Separator() const override { return u'\\'; }
     scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                           scan::DirectoryListing& out) const override {
-        if (failing && calls_++ == 1) throw std::bad_alloc();
+        if (failing && calls_++ == 1) {
+            if (outOfMemory) throw std::bad_alloc();
+            throw std::runtime_error("the reader broke");
+        }
         return inner_.List(path, stop, out);
     }
     std::atomic<bool> failing{true};
+    std::atomic<bool> outOfMemory{false};
 
   private:
     scan::SyntheticReader inner_;
@@ -249,6 +255,33 @@ TEST_F(RunControl, AFailingScanEmptiesTheTreeAndThePieAndReportsThePath) {
     EXPECT_EQ(form->Model().Root(), scan::kNoNode);
     EXPECT_EQ(form->Label13.Text(), L"");  // a failed run is not reported as done
     EXPECT_TRUE(form->BTNRun.Enabled());
+}
+
+// Memory that runs out stops the run as a cancel does: the part scanned is shown, with the
+// message, and the next run works.
+TEST_F(RunControl, MemoryRunningOutShowsThePartScannedAsACancelDoes) {
+    TempFolder temp;
+    FailingReader reader(scan::ToUtf16(temp.Path()), scan::SyntheticShape{});
+    reader.outOfMemory = true;
+    UseReader(reader);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind(L"内存不足，分析已停止：扫描文件夹时内存用尽", 0), 0u)
+        << scan::ToUtf8(scan::ToUtf16(services.messages[0].text));
+    EXPECT_EQ(services.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    ASSERT_NE(form->Model().Root(), scan::kNoNode);
+    const scan::TreeModel& model = form->Model();
+    uint64_t cancelled = 0;
+    for (scan::NodeIndex n = 0; n < model.Count(); ++n)
+        cancelled += model.ReadStateOf(n) == scan::ReadState::Cancelled;
+    EXPECT_GT(cancelled, 0u);
+    EXPECT_EQ(form->Label13.Text(), L"取消");
+    EXPECT_TRUE(form->BTNRun.Enabled());
+    reader.failing = false;
+    form->BTNRun.PerformClick();
+    EXPECT_EQ(form->Label13.Text(), L"完成");
+    EXPECT_EQ(services.messages.size(), 1u);
 }
 
 TEST_F(RunControl, TheTimerCountsMinutesAndSeconds) {
