@@ -30,9 +30,11 @@ TEST(MemoryLimit, AWalkThatRunsOutStopsAsACancelStopsItWithAConsistentTree) {
         test::FakeGbk gbk;
         TreeModel model(gbk);
         Scanner scanner;
+        ScanOptions twoWorkers;
+        twoWorkers.workers = 2;
         {
             const MemoryLimit memory(limit);
-            ASSERT_TRUE(scanner.Start(u"S:", model, reader, {2}));
+            ASSERT_TRUE(scanner.Start(u"S:", model, reader, twoWorkers));
             ASSERT_TRUE(scanner.Wait(std::chrono::minutes(2)));
         }
         EXPECT_TRUE(scanner.OutOfMemory());
