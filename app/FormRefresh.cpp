@@ -3,6 +3,8 @@
 // folder analysed anew. Every change of the tree after a run goes through EditTree.
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
+#include "app/MessageTexts.h"
+#include "app/OutOfMemoryText.h"
 #include "platform/FolderCheck.h"
 #include "platform/Win32Owners.h"
 #include "scan/model/TreeEdit.h"
@@ -51,7 +53,9 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
     const int32_t treeEntries = FFileCount;
     StartProgress();
     const bool scanned = WalkTree(path + L"\\", refreshModel_);
-    const bool cancelled = scanner_.Cancelled();
+    // Memory that ran out stopped the walk as a cancel stops it: what was read is kept.
+    const bool outOfMemory = scanner_.OutOfMemory();
+    const bool cancelled = scanner_.Cancelled() || outOfMemory;
     CloseRun();
     FFileCount = treeEntries;
     if (!scanned) {
@@ -68,6 +72,9 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
     });
     refreshModel_.Clear();
     Label13.SetText(cancelled ? FMsgCancelled : FMsgDone);
+    if (outOfMemory)
+        MessageBox(OutOfMemoryText(texts::kOutOfMemoryScan, L"\r"), FMsgTitle,
+                   MB_OK | MB_ICONERROR);
 }
 
 // The file's folder is listed again and the file's entry taken from it; a file that became

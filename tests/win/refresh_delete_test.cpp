@@ -4,6 +4,7 @@
 // Bin is checked for an honest refusal, and the deletes themselves through Shift+Del.
 #include <deque>
 #include <fstream>
+#include <new>
 
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
@@ -209,6 +210,45 @@ TEST_F(RefreshDelete, ACancelledRefreshLeavesTheFolderFlaggedWithConsistentTotal
     ExpectConsistentTotals(model);
     EXPECT_EQ(model.SizeOf(Row(L"media")), 9000 + 5);
     EXPECT_NE(form->vtsGetNote(Row(L"docs")), L"");
+}
+
+// A reader that runs out of memory when it lists one folder.
+class OutOfMemoryAt final : public scan::DirectoryReader {
+  public:
+    OutOfMemoryAt(const scan::DirectoryReader& inner, std::u16string folder)
+        : inner_(inner), folder_(std::move(folder)) {}
+    char16_t Separator() const override { return inner_.Separator(); }
+    scan::ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
+                          scan::DirectoryListing& out) const override {
+        if (path == folder_) throw std::bad_alloc();
+        return inner_.List(path, stop, out);
+    }
+
+  private:
+    const scan::DirectoryReader& inner_;
+    const std::u16string folder_;
+};
+
+TEST_F(RefreshDelete, MemoryRunningOutDuringARefreshKeepsWhatWasReadAndSaysSo) {
+    SwitchReader through(reader);
+    app::FormOptions options;
+    options.reader = &through;
+    CreateForm(std::move(options));
+    Analyse(temp.Path());
+    const OutOfMemoryAt failing(reader, scan::ToUtf16(temp.Path() + L"\\docs\\old\\"));
+    through.inner = &failing;
+    Focus(L"docs");
+    form->PmTreeCommand(commands::kNRefresh);
+    Pump();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind(L"内存不足，分析已停止：扫描文件夹时内存用尽", 0),
+              0u);
+    const scan::TreeModel& model = form->Model();
+    EXPECT_EQ(model.ReadStateOf(Row(L"docs")), scan::ReadState::Cancelled);
+    EXPECT_EQ(form->Label13.Text(), form->FMsgCancelled);
+    EXPECT_TRUE(form->BTNRun.Enabled());
+    ExpectConsistentTotals(model);
+    EXPECT_EQ(model.SizeOf(Row(L"media")), 9000 + 5);
 }
 
 // During a run (the grid empty and updating) and during a refresh, F5 and Del on the grid
