@@ -1,10 +1,8 @@
 #include "commands/ExportCsv.h"
 
-#include <iterator>
 #include <string_view>
 #include <vector>
 
-#include "commands/ExportFormat.h"
 #include "commands/FieldQuotes.h"
 #include "scan/model/Attributes.h"
 #include "scan/model/NumberText.h"
@@ -151,35 +149,6 @@ void WriteRow(const CsvRow& row, std::string& out) {
     out += "\r\n";
 }
 
-// The header and rows of columns given by the caller: the exports of the lists.
-class CsvFormat final : public ExportFormat {
-  public:
-    explicit CsvFormat(const std::vector<ExportColumn>& columns) : columns_(columns) {}
-    void Begin(std::string& out) override {
-        out += "\xEF\xBB\xBF";
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (i > 0) out += kSeparator;
-            const size_t start = out.size();
-            scan::AppendUtf8(columns_[i].caption, out);
-            QuoteFieldFrom(kSeparator, start, out);
-        }
-        out += "\r\n";
-    }
-    void Row(uint32_t, ExportRows& rows, std::string& out) override {
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (i > 0) out += kSeparator;
-            const size_t start = out.size();
-            rows.AppendCell(i, out);
-            QuoteFieldFrom(kSeparator, start, out);
-        }
-        out += "\r\n";
-    }
-    void End(std::string&) override {}
-
-  private:
-    const std::vector<ExportColumn>& columns_;
-};
-
 // The walk's place: the ancestors of the current node and where each one's path ends.
 class PathTrail {
   public:
@@ -209,10 +178,6 @@ class PathTrail {
 };
 
 }  // namespace
-
-std::unique_ptr<ExportFormat> MakeCsvFormat(const std::vector<ExportColumn>& columns) {
-    return std::make_unique<CsvFormat>(columns);
-}
 
 bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     ExportOutput out(sink);
