@@ -92,7 +92,8 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
         const scan::DirectoryListing::Entry& e = listing.At(i);
         becameFolder = scan::IsFolder(e.attributes);
         if (becameFolder) break;
-        return EditTree(parent, [&] { scan::SetFileSize(model_, file, e.size, e.onDisk); });
+        return EditTree(parent,
+                        [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
     }
     if (status != scan::ListStatus::Complete || becameFolder) return RefreshFolder(parent);
     const uint32_t position = model_.DisplayPosition(file);

@@ -1,6 +1,6 @@
 // Bytes per node of a scanned tree of ten million synthetic nodes (no disk), after every
-// folder's display order has been built, against the budget of 48 bytes (40, and 8 for the
-// size on disk) plus the names.
+// folder's display order has been built, against the budget of 52 bytes (40, 8 for the size
+// on disk and 4 for the last-write time) plus the names.
 #include <cstdio>
 #include <new>
 #include <string>
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         fits = false;
     }
-    const double budget = 48.0 + 2.0 * double(totals.nameChars) / double(totals.entries + 1);
+    const double budget = 52.0 + 2.0 * double(totals.nameChars) / double(totals.entries + 1);
     const std::string name = "memory." + build + ".bytes_per_node_vs_budget";
     if (fits) bench::Figure(name.c_str(), perNode / budget, "ratio");
     bench::Target(name.c_str(), fits && perNode <= budget);

@@ -18,13 +18,15 @@ struct Classified {
     uint32_t tag;
     uint64_t onDisk;
     uint64_t fileId;  // only for a file with several names
+    WriteTime lastWrite;
 };
 
 Classified Classify(int dir, const dirent& entry) {
-    if (entry.d_type == DT_DIR) return {true, kAttributeDirectory, 0, 0, 0, 0};
     struct stat st {};
-    if (fstatat(dir, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return {false, 0, 0, 0, 0, 0};
-    if (S_ISDIR(st.st_mode)) return {true, kAttributeDirectory, 0, 0, 0, 0};
+    if (fstatat(dir, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {false, 0, 0, 0, 0, 0, kUnknownTime};
+    const WriteTime lastWrite = WriteTimeFromUnix(st.st_mtime);
+    if (S_ISDIR(st.st_mode)) return {true, kAttributeDirectory, 0, 0, 0, 0, lastWrite};
     // st_blocks counts 512-byte units whatever the file system's block size.
     if (!S_ISLNK(st.st_mode))
         return {true,
@@ -32,11 +34,12 @@ Classified Classify(int dir, const dirent& entry) {
                 static_cast<uint64_t>(st.st_size),
                 0,
                 static_cast<uint64_t>(st.st_blocks) * 512,
-                st.st_nlink > 1 ? static_cast<uint64_t>(st.st_ino) : 0};
+                st.st_nlink > 1 ? static_cast<uint64_t>(st.st_ino) : 0,
+                lastWrite};
     struct stat target {};
     const bool toFolder = fstatat(dir, entry.d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
     const uint32_t kind = toFolder ? kAttributeDirectory : kAttributeArchive;
-    return {true, kind | kAttributeReparsePoint, 0, kReparseTagSymlink, 0, 0};
+    return {true, kind | kAttributeReparsePoint, 0, kReparseTagSymlink, 0, 0, lastWrite};
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -60,7 +63,8 @@ ListStatus PosixDirectoryReader::List(std::u16string_view path, const std::atomi
         if (IsDotOrDotDot(entry->d_name)) continue;
         const Classified c = Classify(dirfd(dir), *entry);
         if (c.exists)
-            out.Add(FromUtf8(entry->d_name), c.attributes, c.size, c.tag, c.onDisk, c.fileId);
+            out.Add(FromUtf8(entry->d_name), c.attributes, c.size, c.tag, c.onDisk, c.fileId,
+                    c.lastWrite);
     }
     closedir(dir);
     return status;

@@ -62,6 +62,12 @@ uint64_t SyntheticReader::FileSize(uint64_t folder, unsigned i) const {
     return shape_.skewed ? size >> ((h >> 58) % 20) : size;
 }
 
+WriteTime SyntheticReader::EntryTime(uint64_t folder, unsigned i) {
+    constexpr int64_t k2000 = 946684800, kSpan = 25ll * 365 * 86400;
+    const uint64_t h = Mix(folder ^ (uint64_t{i} << 20) ^ 0x7157);
+    return WriteTimeFromUnix(k2000 + static_cast<int64_t>(h % kSpan));
+}
+
 // Finds the folder a path names: its id and depth.
 bool SyntheticReader::Locate(std::u16string_view path, uint64_t& id, unsigned& depth) const {
     if (path.substr(0, root_.size()) != root_) return false;
@@ -91,11 +97,13 @@ ListStatus SyntheticReader::List(std::u16string_view path, const std::atomic<boo
     for (unsigned i = 0; i < shape_.filesPerFolder; ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
         const uint64_t size = FileSize(id, i);
-        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, size, 0, size);
+        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, size, 0, size, 0,
+                EntryTime(id, i));
     }
     for (unsigned i = 0; i < FolderCount(depth); ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
-        out.Add(MakeName(name, kFolderPrefix, i, u""), kAttributeDirectory, 0, 0, 0);
+        out.Add(MakeName(name, kFolderPrefix, i, u""), kAttributeDirectory, 0, 0, 0, 0,
+                EntryTime(id, shape_.filesPerFolder + i));
     }
     return ListStatus::Complete;
 }

@@ -41,6 +41,8 @@ class SyntheticReader final : public DirectoryReader {
   private:
     bool Locate(std::u16string_view path, uint64_t& id, unsigned& depth) const;
     uint64_t FileSize(uint64_t folder, unsigned i) const;
+    // Spread over 2000 to 2024, as a real disk's are, and fixed by the entry.
+    static WriteTime EntryTime(uint64_t folder, unsigned i);
     unsigned FolderCount(unsigned depth) const;
     void Count(uint64_t folder, unsigned depth, Totals& totals) const;
 

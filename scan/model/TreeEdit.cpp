@@ -51,7 +51,8 @@ void CopyChildren(TreeModel& model, const TreeModel& fresh, CopyStep first,
         for (uint32_t i = 0; i < n; ++i) {
             const NodeIndex c = fresh.Child(step.from, i);
             nodes.push_back({fresh.Name(c), fresh.Attributes(c), Bytes(fresh.SizeOf(c)),
-                             CarriedFlags(fresh, c), Bytes(fresh.SizeOnDisk(c))});
+                             CarriedFlags(fresh, c), Bytes(fresh.SizeOnDisk(c)),
+                             fresh.OwnLastWrite(c)});
         }
         const NodeIndex block = model.AppendChildren(step.to, nodes);
         for (uint32_t i = 0; i < n; ++i) {
@@ -197,6 +198,9 @@ void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh)
     model.SetLinkedNames(LinksAfterReplacing(model, folder, fresh, copied));
     model.SetReadState(folder, fresh.ReadStateOf(source));
     ChangeSize(model, folder, fresh.SizeOf(source), fresh.SizeOnDisk(source));
+    if (fresh.OwnLastWrite(source) != kUnknownTime)
+        model.SetOwnLastWrite(folder, fresh.OwnLastWrite(source));
+    model.SettleLastWrite(folder);
 }
 
 void RemoveNode(TreeModel& model, NodeIndex node) {
@@ -211,7 +215,8 @@ void RemoveNode(TreeModel& model, NodeIndex node) {
         const uint32_t expanded = model.HasFlag(c, kNodeExpanded) ? kNodeExpanded : 0;
         kept.push_back(c);
         nodes.push_back({model.Name(c), model.Attributes(c), Bytes(model.SizeOf(c)),
-                         CarriedFlags(model, c) | expanded, Bytes(model.SizeOnDisk(c))});
+                         CarriedFlags(model, c) | expanded, Bytes(model.SizeOnDisk(c)),
+                         model.OwnLastWrite(c)});
     }
     model.DetachChildren(parent);
     const NodeIndex block = model.AppendChildren(parent, nodes);
@@ -226,10 +231,13 @@ void RemoveNode(TreeModel& model, NodeIndex node) {
     model.RenumberLinkedNames(renumbered);
     model.SubtractSize(parent, bytes, onDisk);
     for (const auto& back : links.giveBacks) model.AddSize(back.folder, back.bytes, back.onDisk);
+    model.SettleLastWrite(parent);
 }
 
-void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk) {
+void SetFileFigures(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk,
+                    WriteTime lastWrite) {
     ChangeSize(model, file, bytes, onDisk);
+    model.SetOwnLastWrite(file, lastWrite);
 }
 
 NodeIndex ChildNamed(const TreeModel& model, NodeIndex folder, std::u16string_view name) {

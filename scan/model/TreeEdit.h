@@ -19,19 +19,22 @@ struct SubtreeFigures {
 SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);
 
 // Replaces the children of folder by a copy of fresh, a scan of the same folder: sizes,
-// flags and read states as fresh has them; a folder expanded in the old tree stays expanded
+// flags, read states and last-write times as fresh has them (the folder's own time too, when
+// fresh's root knows it); a folder expanded in the old tree stays expanded
 // where the new tree has a folder of the same names. The folder takes the totals and the
 // ReadState of fresh's root; every folder above changes by the difference.
 void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh);
 
 // Takes node and everything below it out of the tree (it must not be the root). Its
-// siblings keep their order, flags and subtrees, under new indices. A hard-linked file with
+// siblings keep their order, flags, times and subtrees, under new indices; the folders above
+// take their last-write times from what is left. A hard-linked file with
 // names left elsewhere still counts, once, in the folders that hold them, and those names
 // keep their marks while two or more remain.
 void RemoveNode(TreeModel& model, NodeIndex node);
 
-// Gives a file a new size and size on disk; every folder above changes by the difference.
-void SetFileSize(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk);
+// Gives a file a new size, size on disk and last-write time; every folder above follows.
+void SetFileFigures(TreeModel& model, NodeIndex file, uint64_t bytes, uint64_t onDisk,
+                    WriteTime lastWrite);
 
 // The child with exactly this name, or kNoNode.
 NodeIndex ChildNamed(const TreeModel& model, NodeIndex folder, std::u16string_view name);

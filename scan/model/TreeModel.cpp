@@ -54,11 +54,15 @@ NodeIndex TreeModel::Allocate(uint32_t n) {
     return first;
 }
 
-NodeIndex TreeModel::AddRoot(std::u16string_view name, uint32_t attributes) {
+uint32_t TreeModel::AddName(std::u16string_view name, uint32_t attributes, WriteTime lastWrite) {
+    return scan::IsFolder(attributes) ? names_.AddWithTrailer(name, lastWrite) : names_.Add(name);
+}
+
+NodeIndex TreeModel::AddRoot(std::u16string_view name, uint32_t attributes, WriteTime lastWrite) {
     if (count_ != 0) throw std::logic_error("the model already has a root");
-    const uint32_t namePos = names_.Add(name);
+    const uint32_t namePos = AddName(name, attributes, lastWrite);
     const NodeIndex root = Allocate(1);
-    At(root) = Node{0, 0, attributes, kNoNode, kNoNode, 0, namePos, 0, 0, 0};
+    At(root) = Node{0, 0, attributes, kNoNode, kNoNode, 0, namePos, 0, 0, 0, lastWrite};
     return root;
 }
 
@@ -68,20 +72,23 @@ NodeIndex TreeModel::AppendChildren(NodeIndex folder, std::span<const NewNode> c
     if (children.size() > kCountMask) throw std::length_error("too many entries in a folder");
     const auto n = static_cast<uint32_t>(children.size());
     const NodeIndex first = Allocate(n);
+    WriteTime newest = kUnknownTime;
     // Memory that runs out part way (a chunk of names) leaves the tree as it was.
     try {
         for (uint32_t i = 0; i < n; ++i) {
             const NewNode& c = children[i];
+            newest = std::max(newest, c.lastWrite);
             At(first + i) = Node{static_cast<uint32_t>(c.size),
                                  static_cast<uint32_t>(c.size >> 32),
                                  c.attributes,
                                  folder,
                                  kNoNode,
                                  c.flags << kCountBits,
-                                 names_.Add(c.name),
+                                 AddName(c.name, c.attributes, c.lastWrite),
                                  i,
                                  static_cast<uint32_t>(c.onDisk),
-                                 static_cast<uint32_t>(c.onDisk >> 32)};
+                                 static_cast<uint32_t>(c.onDisk >> 32),
+                                 c.lastWrite};
         }
     } catch (...) {
         count_ = first;
@@ -90,8 +97,19 @@ NodeIndex TreeModel::AppendChildren(NodeIndex folder, std::span<const NewNode> c
     Node& parent = At(folder);
     parent.firstChild = first;
     parent.countAndFlags |= n;
+    RaiseLastWrite(folder, newest);
     InvalidateDisplayOrder();
     return first;
+}
+
+// Stops at the first folder already as new: every folder above it is too.
+void TreeModel::RaiseLastWrite(NodeIndex node, WriteTime time) {
+    for (NodeIndex n = node; n != kNoNode && At(n).lastWrite < time; n = Parent(n))
+        At(n).lastWrite = time;
+}
+
+WriteTime TreeModel::OwnLastWrite(NodeIndex node) const {
+    return IsFolder(node) ? names_.Trailer(At(node).namePos) : At(node).lastWrite;
 }
 
 namespace {

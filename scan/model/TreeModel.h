@@ -1,4 +1,4 @@
-// The result tree of an analysis in compact form: 40-byte nodes addressed by 32-bit indices
+// The result tree of an analysis in compact form: 44-byte nodes addressed by 32-bit indices
 // that never change during an analysis, names in large arena chunks, the children of a
 // folder stored as one block in the order the file system listed them, and a display order
 // per folder that is built lazily for the current sort, so changing the sort costs O(1).
@@ -24,6 +24,7 @@
 #include "scan/model/NameArena.h"
 #include "scan/model/SizeMath.h"
 #include "scan/model/SortOrder.h"
+#include "scan/model/WriteTime.h"
 
 namespace scan {
 
@@ -50,7 +51,8 @@ struct NewNode {
     uint32_t attributes = 0;
     uint64_t size = 0;
     uint32_t flags = 0;
-    uint64_t onDisk = 0;  // the size on disk: below size when sparse or compressed
+    uint64_t onDisk = 0;                 // the size on disk: below size when sparse or compressed
+    WriteTime lastWrite = kUnknownTime;  // the entry's own
 };
 
 // A file with several names in the tree (hard links): one of its names, how many there are,
@@ -75,8 +77,10 @@ class TreeModel {
     // this one.
     void Swap(TreeModel& other);
     // The one top-level node; the model must be empty.
-    NodeIndex AddRoot(std::u16string_view name, uint32_t attributes);
-    // Gives a folder its block of children, once; returns the first child's index.
+    NodeIndex AddRoot(std::u16string_view name, uint32_t attributes,
+                      WriteTime lastWrite = kUnknownTime);
+    // Gives a folder its block of children, once; returns the first child's index. The folder
+    // and those above it take the children's last-write time when it is newer.
     NodeIndex AppendChildren(NodeIndex folder, std::span<const NewNode> children);
     // Adds bytes (and bytes on disk) to the node and to every folder above it.
     void AddSize(NodeIndex node, uint64_t bytes, uint64_t onDisk = 0);
@@ -95,7 +99,7 @@ class TreeModel {
     // order lists every loose node once (node indices from 1); its first `kept` become nodes 1
     // to kept, the others are dropped. blockOf(key) gives a kept folder's children as (first
     // node, count) in those new places; rootKey is the key the root's block is asked by.
-    // order is used up.
+    // order is used up. The folders' last-write times are settled afterwards.
     void Arrange(std::vector<NodeIndex>& order, uint32_t kept, uint32_t rootKey,
                  const std::function<std::pair<NodeIndex, uint32_t>(uint32_t key)>& blockOf);
 
@@ -107,6 +111,11 @@ class TreeModel {
     void MoveChildren(NodeIndex from, NodeIndex to);
     // Takes bytes (and bytes on disk) from the node and from every folder above it.
     void SubtractSize(NodeIndex node, uint64_t bytes, uint64_t onDisk);
+    // A new own last-write time of a node; the folders above follow.
+    void SetOwnLastWrite(NodeIndex node, WriteTime time);
+    // Works a folder's last-write time out again from its own and its children's, and then the
+    // folders' above it: after an edit took something newer away.
+    void SettleLastWrite(NodeIndex folder);
     // Nodes made anew for old ones (a block rebuilt by an edit) keep their hard-link marks:
     // each pair is (old node, new node).
     void RenumberLinkedNames(const std::vector<std::pair<NodeIndex, NodeIndex>>& renumbered);
@@ -138,6 +147,11 @@ class TreeModel {
     bool CountsSizeOnDisk() const { return countOnDisk_; }
     Size SizeInUse(NodeIndex node) const { return countOnDisk_ ? SizeOnDisk(node) : SizeOf(node); }
     uint32_t Attributes(NodeIndex node) const { return At(node).attributes; }
+    // A file's last-write time; for a folder the newest of its own and every entry's below it,
+    // as the columns show it.
+    WriteTime LastWrite(NodeIndex node) const { return At(node).lastWrite; }
+    // The time the file system gives the entry itself, a folder's too.
+    WriteTime OwnLastWrite(NodeIndex node) const;
     bool IsFolder(NodeIndex node) const { return scan::IsFolder(At(node).attributes); }
     // How many names the node's file has in the tree: above 1 for hard links, else 1.
     uint32_t NameCount(NodeIndex node) const;
@@ -182,8 +196,9 @@ class TreeModel {
         uint32_t displayPos;     // place among its siblings in the display order
         uint32_t onDiskLow;
         uint32_t onDiskHigh;
+        WriteTime lastWrite;  // a folder's own is kept after its name (NameArena's trailer)
     };
-    static_assert(sizeof(Node) == 40, "a node stays within its memory budget");
+    static_assert(sizeof(Node) == 44, "a node stays within its memory budget");
     static constexpr uint32_t kCountBits = 28;
     static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
     static constexpr unsigned kReadStateShift = kCountBits + 2;  // above the two flag bits
@@ -222,6 +237,8 @@ class TreeModel {
     NodeIndex Advance(NodeIndex node, bool onlyVisible) const;
     uint32_t NodesBelow(NodeIndex folder) const;
     void PermuteLoose(std::vector<NodeIndex>& order);
+    uint32_t AddName(std::u16string_view name, uint32_t attributes, WriteTime lastWrite);
+    void RaiseLastWrite(NodeIndex node, WriteTime time);
     void CompactNames();
 
     const CodePage& codePage_;

@@ -40,6 +40,7 @@ void TreeModel::MoveChildren(NodeIndex from, NodeIndex to) {
     for (uint32_t i = 0; i < n; ++i) At(first + i).parent = to;
     At(to).firstChild = first;
     At(to).countAndFlags |= n;
+    RaiseLastWrite(to, At(from).lastWrite);
     At(from).firstChild = kNoNode;
     At(from).countAndFlags &= ~kCountMask;
     unreachable_ -= NodesBelow(to);
@@ -65,6 +66,28 @@ void TreeModel::RenumberLinkedNames(
 void TreeModel::SubtractSize(NodeIndex node, uint64_t bytes, uint64_t onDisk) {
     // Modular arithmetic: adding the two's complement takes the amount away.
     AddSize(node, uint64_t{0} - bytes, uint64_t{0} - onDisk);
+}
+
+void TreeModel::SetOwnLastWrite(NodeIndex node, WriteTime time) {
+    if (IsFolder(node)) {
+        names_.SetTrailer(At(node).namePos, time);
+        SettleLastWrite(node);
+    } else {
+        At(node).lastWrite = time;
+        if (Parent(node) != kNoNode) SettleLastWrite(Parent(node));
+    }
+    InvalidateDisplayOrder();
+}
+
+void TreeModel::SettleLastWrite(NodeIndex folder) {
+    for (NodeIndex n = folder; n != kNoNode; n = Parent(n)) {
+        WriteTime newest = OwnLastWrite(n);
+        for (uint32_t i = 0; i < ChildCount(n); ++i)
+            newest = std::max(newest, At(Child(n, i)).lastWrite);
+        if (newest == At(n).lastWrite && n != folder) break;
+        At(n).lastWrite = newest;
+    }
+    InvalidateDisplayOrder();
 }
 
 }  // namespace scan

@@ -8,7 +8,7 @@ namespace scan {
 
 NodeIndex TreeModel::AddLoose(const NewNode& c, uint32_t key, uint32_t parentKey, uint32_t extra) {
     if (count_ == 0) throw std::logic_error("loose nodes come after the root");
-    const uint32_t namePos = names_.Add(c.name);
+    const uint32_t namePos = AddName(c.name, c.attributes, c.lastWrite);
     const NodeIndex n = Allocate(1);
     At(n) = Node{static_cast<uint32_t>(c.size),
                  static_cast<uint32_t>(c.size >> 32),
@@ -19,7 +19,8 @@ NodeIndex TreeModel::AddLoose(const NewNode& c, uint32_t key, uint32_t parentKey
                  namePos,
                  extra,
                  static_cast<uint32_t>(c.onDisk),
-                 static_cast<uint32_t>(c.onDisk >> 32)};
+                 static_cast<uint32_t>(c.onDisk >> 32),
+                 c.lastWrite};
     return n;
 }
 
@@ -50,7 +51,10 @@ void TreeModel::CompactNames() {
     NameArena kept;
     for (NodeIndex n = 0; n < count_; ++n) {
         Node& x = At(n);
-        x.namePos = kept.Add(names_.Get(x.namePos));
+        const std::u16string_view name = names_.Get(x.namePos);
+        x.namePos = scan::IsFolder(x.attributes)
+                        ? kept.AddWithTrailer(name, names_.Trailer(x.namePos))
+                        : kept.Add(name);
     }
     std::swap(names_, kept);
 }
@@ -82,6 +86,7 @@ void TreeModel::Arrange(
             child.displayPos = i;
         }
     }
+    for (NodeIndex n = 1; n < count_; ++n) RaiseLastWrite(Parent(n), At(n).lastWrite);
     InvalidateDisplayOrder();
 }
 

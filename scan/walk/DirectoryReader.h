@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scan/model/Attributes.h"
+#include "scan/model/WriteTime.h"
 
 namespace scan {
 
@@ -23,6 +24,7 @@ class DirectoryListing {
         uint64_t size;
         uint64_t onDisk;  // the size on disk, from the same read
         uint64_t fileId;  // of a file that may have other names (hard links); 0: none
+        WriteTime lastWrite;
     };
 
     void Clear() {
@@ -30,9 +32,9 @@ class DirectoryListing {
         names_.clear();
     }
     void Add(std::u16string_view name, uint32_t attributes, uint64_t size, uint32_t reparseTag,
-             uint64_t onDisk, uint64_t fileId = 0) {
+             uint64_t onDisk, uint64_t fileId = 0, WriteTime lastWrite = kUnknownTime) {
         entries_.push_back(
-            {names_.size(), name.size(), attributes, reparseTag, size, onDisk, fileId});
+            {names_.size(), name.size(), attributes, reparseTag, size, onDisk, fileId, lastWrite});
         names_.append(name);
     }
     size_t Count() const { return entries_.size(); }

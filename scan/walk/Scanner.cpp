@@ -221,8 +221,8 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         const bool link = IsUnfollowedLink(e.attributes, e.reparseTag);
         const uint64_t size = folder ? 0 : e.size;
         const uint64_t onDisk = folder ? 0 : e.onDisk;
-        buffers.nodes.push_back(
-            {listing.Name(i), e.attributes, size, link ? kNodeLinkNotFollowed : 0, onDisk});
+        buffers.nodes.push_back({listing.Name(i), e.attributes, size,
+                                 link ? kNodeLinkNotFollowed : 0, onDisk, e.lastWrite});
         fileBytes += size;
         fileBytesOnDisk += onDisk;
         // A folder in the cloud is listed, never entered: listing it would fetch it.

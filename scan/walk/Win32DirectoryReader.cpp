@@ -30,7 +30,8 @@ ListStatus AddEntries(const void* buffer, const std::atomic<bool>& stop, Directo
                 std::u16string_view(reinterpret_cast<const char16_t*>(name.data()), name.size()),
                 e.FileAttributes, static_cast<uint64_t>(e.EndOfFile.QuadPart), tag,
                 static_cast<uint64_t>(e.AllocationSize.QuadPart),
-                static_cast<uint64_t>(e.FileId.QuadPart));
+                static_cast<uint64_t>(e.FileId.QuadPart),
+                WriteTimeFromFileTime(static_cast<uint64_t>(e.LastWriteTime.QuadPart)));
         }
         if (e.NextEntryOffset == 0) return ListStatus::Complete;
         bytes += e.NextEntryOffset;

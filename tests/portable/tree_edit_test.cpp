@@ -18,10 +18,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A disk as a table: each file with its size (its size on disk the next 4 KiB), each empty
-// folder ending in '\', each folder link ending in '>'. Paths are relative to "R:\".
+// A disk as a table: each file with its size (its size on disk the next 4 KiB, its last-write
+// time the later the larger it is), each empty folder ending in '\', each folder link ending
+// in '>'. Folders are dated between the files. Paths are relative to "R:\".
 class TableReader final : public DirectoryReader {
   public:
+    static constexpr WriteTime kFileTimes = 500000000;
     std::map<std::u16string, uint64_t> entries;
 
     char16_t Separator() const override { return u'\\'; }
@@ -40,10 +42,13 @@ class TableReader final : public DirectoryReader {
                 attributes = kAttributeDirectory | (link ? kAttributeReparsePoint : 0);
             }
             const uint64_t bytes = attributes == kAttributeArchive ? size : 0;
-            listed[rest.substr(0, cut)] = {0, 0, attributes, 0, bytes, (bytes + 4095) / 4096 * 4096,
-                                           0};
+            const WriteTime time =
+                kFileTimes + static_cast<WriteTime>(attributes == kAttributeArchive ? size : 2000);
+            listed[rest.substr(0, cut)] = {
+                0, 0, attributes, 0, bytes, (bytes + 4095) / 4096 * 4096, 0, time};
         }
-        for (const auto& [name, e] : listed) out.Add(name, e.attributes, e.size, 0, e.onDisk);
+        for (const auto& [name, e] : listed)
+            out.Add(name, e.attributes, e.size, 0, e.onDisk, 0, e.lastWrite);
         return ListStatus::Complete;
     }
 };
@@ -154,10 +159,10 @@ TEST_F(TreeEdit, ACancelledRefreshKeepsItsMarkAndConsistentTotals) {
 
 TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
     disk.entries[u"media\\f\\g.bin"] = 5000;
-    SetFileSize(model, At(u"media\\f\\g.bin"), 5000, 8192);
+    SetFileFigures(model, At(u"media\\f\\g.bin"), 5000, 8192, TableReader::kFileTimes + 5000);
     ExpectFresh();
     disk.entries[u"media\\f\\g.bin"] = 0;
-    SetFileSize(model, At(u"media\\f\\g.bin"), 0, 0);
+    SetFileFigures(model, At(u"media\\f\\g.bin"), 0, 0, TableReader::kFileTimes);
     ExpectFresh();
 }
 

@@ -1,5 +1,6 @@
-// Whether two trees hold the same entries: names, sizes, sizes on disk, links and read
-// states everywhere, children matched by name, each child's parent its folder.
+// Whether two trees hold the same entries: names, sizes, sizes on disk, last-write times
+// (own and newest below), links and read states everywhere, children matched by name, each child's
+// parent its folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ inline void ExpectSameTree(const TreeModel& model, NodeIndex node, const TreeMod
     EXPECT_EQ(model.SizeOf(node), fresh.SizeOf(other)) << name;
     EXPECT_EQ(model.SizeOnDisk(node), fresh.SizeOnDisk(other)) << name;
     EXPECT_EQ(model.ReadStateOf(node), fresh.ReadStateOf(other)) << name;
+    EXPECT_EQ(model.LastWrite(node), fresh.LastWrite(other)) << name;
+    EXPECT_EQ(model.OwnLastWrite(node), fresh.OwnLastWrite(other)) << name;
     EXPECT_EQ(model.HasFlag(node, kNodeLinkNotFollowed), fresh.HasFlag(other, kNodeLinkNotFollowed))
         << name;
     ASSERT_EQ(model.ChildCount(node), fresh.ChildCount(other)) << name;
