@@ -138,10 +138,20 @@ class Search {
     }
 
     void Finish() {
+        // Each size read once, beside its place: the sort then reads no node.
+        struct Keyed {
+            scan::Size size;
+            uint32_t place;
+        };
         auto& matches = result_.matches;
-        std::stable_sort(matches.begin(), matches.end(), [this](NodeIndex a, NodeIndex b) {
-            return model_.SizeInUse(a) > model_.SizeInUse(b);
+        std::vector<Keyed> keyed(matches.size());
+        for (uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {model_.SizeInUse(matches[i]), i};
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.size != b.size ? a.size > b.size : a.place < b.place;
         });
+        std::vector<NodeIndex> sorted(matches.size());
+        for (size_t i = 0; i < keyed.size(); ++i) sorted[i] = matches[keyed[i].place];
+        matches.swap(sorted);
         std::sort(linked_.begin(), linked_.end());
         linked_.erase(std::unique(linked_.begin(), linked_.end()), linked_.end());
         for (NodeIndex file : linked_)
