@@ -31,9 +31,8 @@ void Measure(const TreeModel& model, const char* name, const std::u16string& tex
     std::wstring error;
     const auto matcher = views::FindMatcher::Make({text}, error);
     size_t matches = 0;
-    const double seconds = bench::BestSeconds(3, [&] {
-        matches = views::FindEntries(model, model.Root(), *matcher).matches.size();
-    });
+    const double seconds = bench::BestSeconds(
+        3, [&] { matches = views::FindEntries(model, model.Root(), *matcher).matches.size(); });
     const std::string figure = std::string("find.") + name;
     bench::Figure((figure + "_seconds").c_str(), seconds, "s");
     bench::Figure((figure + "_vs_plain_walk").c_str(), seconds / walk, "ratio");
