@@ -22,16 +22,26 @@ std::u16string Upper(std::u16string_view s) {
 NamePattern::NamePattern(std::u16string_view patterns) {
     while (!patterns.empty()) {
         const size_t end = std::min(patterns.find(u';'), patterns.size());
-        const std::u16string_view one = Trimmed(patterns.substr(0, end));
+        Add(patterns.substr(0, end));
         patterns.remove_prefix(std::min(end + 1, patterns.size()));
-        if (one.empty()) continue;
-        if (one == u"*.*") {
-            names_.push_back(u"*");
-        } else if (one.find(u'\\') != one.npos) {
-            paths_.push_back(Upper(one));
-        } else {
-            names_.push_back(Upper(one));
-        }
+    }
+}
+
+NamePattern NamePattern::OfItems(const std::vector<std::u16string>& items) {
+    NamePattern pattern;
+    for (const std::u16string& item : items) pattern.Add(item);
+    return pattern;
+}
+
+void NamePattern::Add(std::u16string_view pattern) {
+    const std::u16string_view one = Trimmed(pattern);
+    if (one.empty()) return;
+    if (one == u"*.*") {
+        names_.push_back(u"*");
+    } else if (one.find(u'\\') != one.npos) {
+        paths_.push_back(Upper(one));
+    } else {
+        names_.push_back(Upper(one));
     }
 }
 

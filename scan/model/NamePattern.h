@@ -14,6 +14,8 @@ class NamePattern {
   public:
     // Empty: matches nothing. Blanks around each pattern of the list are dropped.
     explicit NamePattern(std::u16string_view patterns = {});
+    // One pattern an item, none of them split at ';' (a folder's path may hold one).
+    static NamePattern OfItems(const std::vector<std::u16string>& items);
 
     bool Empty() const { return names_.empty() && paths_.empty(); }
     // Whether one of the patterns needs the path.
@@ -22,6 +24,8 @@ class NamePattern {
     bool Matches(std::u16string_view name, std::u16string_view path = {}) const;
 
   private:
+    void Add(std::u16string_view pattern);
+
     std::vector<std::u16string> names_;  // uppercase
     std::vector<std::u16string> paths_;
 };

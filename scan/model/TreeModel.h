@@ -36,6 +36,7 @@ constexpr NodeIndex kNoNode = 0xFFFFFFFF;
 // Flag bits of a node.
 constexpr uint32_t kNodeExpanded = 1;
 constexpr uint32_t kNodeLinkNotFollowed = 2;  // a link to a folder: listed, not entered
+constexpr uint32_t kNodeExcluded = 4;         // a folder the exclusions name: listed, not entered
 
 // Whether everything inside a folder is in the tree, and if not, why not.
 enum class ReadState : uint32_t {
@@ -199,9 +200,9 @@ class TreeModel {
         WriteTime lastWrite;  // a folder's own is kept after its name (NameArena's trailer)
     };
     static_assert(sizeof(Node) == 44, "a node stays within its memory budget");
-    static constexpr uint32_t kCountBits = 28;
+    static constexpr uint32_t kCountBits = 27;
     static constexpr uint32_t kCountMask = (1u << kCountBits) - 1;
-    static constexpr unsigned kReadStateShift = kCountBits + 2;  // above the two flag bits
+    static constexpr unsigned kReadStateShift = kCountBits + 3;  // above the three flag bits
     // A chunk stays below the 32-bit heap's large-block threshold (508 KiB): a block above
     // it gets its own mapping, rounded up to 64 KiB, which cost 4 bytes per node.
     static constexpr unsigned kChunkShift = 13;

@@ -13,7 +13,8 @@ struct Scanner::WorkerBuffers {
     DirectoryListing listing;
     std::vector<NewNode> nodes;
     std::vector<WorkItem> subfolders;
-    bool inHand = false;  // a folder taken and not yet in the model
+    std::vector<size_t> kept;  // the listing's entries in nodes, in order
+    bool inHand = false;       // a folder taken and not yet in the model
 };
 
 unsigned Scanner::DefaultWorkerCount() {
@@ -203,6 +204,16 @@ void Scanner::CountLinkedFiles() {
     }
 }
 
+// The path is made only when a pattern needs it.
+bool Scanner::Excluded(const std::u16string& folderPath, std::u16string_view name) const {
+    const NamePattern& exclusions = options_.exclusions;
+    if (exclusions.Empty()) return false;
+    if (!exclusions.NeedsPath()) return exclusions.Matches(name);
+    std::u16string path = folderPath;
+    path.append(name);
+    return exclusions.Matches(name, path);
+}
+
 // Under the lock.
 void Scanner::MarkNotFullyRead(NodeIndex folder, ReadState state) {
     model_->SetReadState(folder, state);
@@ -215,23 +226,27 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
     buffers.nodes.clear();
     buffers.subfolders.clear();
     uint64_t fileBytes = 0, fileBytesOnDisk = 0;
+    buffers.kept.clear();
     for (size_t i = 0; i < listing.Count(); ++i) {
         const DirectoryListing::Entry& e = listing.At(i);
         const bool folder = IsFolder(e.attributes);
+        const bool excluded = Excluded(item.path, listing.Name(i));
+        if (excluded && !folder) continue;
         const bool link = IsUnfollowedLink(e.attributes, e.reparseTag);
         const uint64_t size = folder ? 0 : e.size;
         const uint64_t onDisk = folder ? 0 : e.onDisk;
-        buffers.nodes.push_back({listing.Name(i), e.attributes, size,
-                                 link ? kNodeLinkNotFollowed : 0, onDisk, e.lastWrite});
+        const uint32_t flags = (link ? kNodeLinkNotFollowed : 0) | (excluded ? kNodeExcluded : 0);
+        const auto offset = static_cast<NodeIndex>(buffers.nodes.size());
+        buffers.nodes.push_back({listing.Name(i), e.attributes, size, flags, onDisk, e.lastWrite});
+        buffers.kept.push_back(i);
         fileBytes += size;
         fileBytesOnDisk += onDisk;
         // A folder in the cloud is listed, never entered: listing it would fetch it.
-        if (folder && !link && !IsInCloud(e.attributes)) {
+        if (folder && !link && !excluded && !IsInCloud(e.attributes)) {
             // The folder field holds the offset in the block until the block has its index.
             std::u16string path = item.path;
             path.append(listing.Name(i)).push_back(reader_->Separator());
-            buffers.subfolders.push_back(
-                {static_cast<NodeIndex>(i), std::move(path), item.depth + 1});
+            buffers.subfolders.push_back({offset, std::move(path), item.depth + 1});
         }
     }
     {
@@ -255,10 +270,10 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         }
         --busy_;
         // Last: memory that runs out here costs only the hard-link marks of this block.
-        for (size_t i = 0; i < listing.Count(); ++i) {
-            const uint64_t id = listing.At(i).fileId;
-            if (id != 0 && !IsFolder(listing.At(i).attributes))
-                fileIds_.Add(first + static_cast<NodeIndex>(i), id);
+        for (size_t k = 0; k < buffers.kept.size(); ++k) {
+            const DirectoryListing::Entry& e = listing.At(buffers.kept[k]);
+            if (e.fileId != 0 && !IsFolder(e.attributes))
+                fileIds_.Add(first + static_cast<NodeIndex>(k), e.fileId);
         }
     }
     workChanged_.notify_all();

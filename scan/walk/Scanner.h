@@ -8,7 +8,8 @@
 // The file IDs the reader gives are logged as the blocks are appended; once the walk ends
 // (finished or cancelled) one pass makes each folder count a file with several names once.
 //
-// Cloud placeholders and offline folders (IsInCloud) are listed but never entered.
+// Cloud placeholders and offline folders (IsInCloud) are listed but never entered, and so are
+// the folders the exclusions name; the files they name are left out.
 //
 // Folders that are not entered or not listed to the end (unreadable, below the depth guard,
 // cut off by a cancel) keep their node and carry the reason as their ReadState.
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "scan/model/HardLinks.h"
+#include "scan/model/NamePattern.h"
 #include "scan/model/ScanProgress.h"
 #include "scan/model/TreeModel.h"
 
@@ -47,8 +49,11 @@ enum class ListStatus;
 constexpr unsigned kDepthGuard = 4096;
 
 struct ScanOptions {
-    unsigned workers = 0;              // 0: DefaultWorkerCount()
-    unsigned maxDepth = kDepthGuard;   // folders deeper than this are not entered (TooDeep)
+    unsigned workers = 0;             // 0: DefaultWorkerCount()
+    unsigned maxDepth = kDepthGuard;  // folders deeper than this are not entered (TooDeep)
+    // Names and paths the walk leaves out: such a folder is listed (kNodeExcluded), never
+    // entered; such a file is not listed.
+    NamePattern exclusions;
     std::function<void()> threadInit;  // runs first on every worker thread
     std::function<void()> onDone;      // runs on the last worker thread once Done() is true
     // Makes one worker thread; none: std::thread. Tests make it fail.
@@ -106,6 +111,7 @@ class Scanner {
     void Release(Launch launch);
     void Work();
     void MarkNotFullyRead(NodeIndex folder, ReadState state);
+    bool Excluded(const std::u16string& folderPath, std::u16string_view name) const;
     void CountLinkedFiles();
     bool TakeWork(WorkItem& item);
     void ScanFolder(const WorkItem& item, WorkerBuffers& buffers);

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "scan/walk/Scanner.h"
@@ -191,6 +193,38 @@ TEST_F(ScanSynthetic, DepthGuardStopsDescending) {
     }
     EXPECT_EQ(guarded, 16u);
     EXPECT_EQ(ExpectMarksExplainEveryGap(reader), 16u);
+}
+
+// Exclusions by name, by a name pattern and by a full path: an excluded folder is a row of
+// its own, empty and never listed; an excluded file is not there at all.
+TEST_F(ScanSynthetic, ExclusionsLeaveFoldersEmptyAndFilesOut) {
+    const SyntheticReader reader(u"S:", {.depth = 3, .foldersPerFolder = 3, .filesPerFolder = 4});
+    std::set<std::u16string> listed;
+    test::HookedReader hooked(reader);
+    std::mutex mutex;
+    hooked.before = [&](std::u16string_view path) {
+        std::lock_guard lock(mutex);
+        listed.insert(std::u16string(path));
+    };
+    ScanOptions options;
+    options.exclusions = NamePattern::OfItems({u"FOLDER_1", u"*3.dat", u"s:\\folder_0\\folder_2"});
+    Scan(hooked, options);
+    unsigned excluded = 0;
+    for (NodeIndex n = 1; n < model.Count(); ++n) {
+        const std::u16string path = test::NodePath(model, n, u'\\');
+        EXPECT_FALSE(path.ends_with(u"3.dat"));
+        const bool named = model.Name(n) == u"folder_1" || path == u"S:\\folder_0\\folder_2\\";
+        EXPECT_EQ(model.HasFlag(n, kNodeExcluded), named);
+        if (!named) continue;
+        ++excluded;
+        EXPECT_EQ(model.ChildCount(n), 0u);
+        EXPECT_EQ(model.SizeOf(n), 0);
+        EXPECT_EQ(listed.count(path), 0u);
+    }
+    // folder_1 in every entered folder above the last level (the root, two, three), and the path.
+    EXPECT_EQ(excluded, 1u + 2u + 3u + 1u);
+    EXPECT_TRUE(listed.count(u"S:\\folder_2\\"));
+    test::ExpectConsistent(model);
 }
 
 TEST_F(ScanSynthetic, ProgressShowsTheFolderBeingEnteredAndRefusesASecondStart) {
