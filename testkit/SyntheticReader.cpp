@@ -62,7 +62,8 @@ uint64_t SyntheticReader::FileSize(uint64_t folder, unsigned i) const {
     return shape_.skewed ? size >> ((h >> 58) % 20) : size;
 }
 
-WriteTime SyntheticReader::EntryTime(uint64_t folder, unsigned i) {
+WriteTime SyntheticReader::EntryTime(uint64_t folder, unsigned i) const {
+    if (!shape_.times) return kUnknownTime;
     constexpr int64_t k2000 = 946684800, kSpan = 25ll * 365 * 86400;
     const uint64_t h = Mix(folder ^ (uint64_t{i} << 20) ^ 0x7157);
     return WriteTimeFromUnix(k2000 + static_cast<int64_t>(h % kSpan));
@@ -106,6 +107,20 @@ ListStatus SyntheticReader::List(std::u16string_view path, const std::atomic<boo
                 EntryTime(id, shape_.filesPerFolder + i));
     }
     return ListStatus::Complete;
+}
+
+// A folder's own time is the one its parent's listing gives it; the root's as if it had one.
+WriteTime SyntheticReader::FolderLastWrite(std::u16string_view path) const {
+    uint64_t id = 0;
+    unsigned depth = 0;
+    if (!Locate(path, id, depth)) return kUnknownTime;
+    if (depth == 0) return EntryTime(id, ~0u);
+    const std::u16string_view inner = path.substr(0, path.size() - 1);
+    const size_t cut = inner.rfind(Separator()) + 1;
+    unsigned index = 0;
+    ParseIndex(inner.substr(cut), index);
+    Locate(path.substr(0, cut), id, depth);
+    return EntryTime(id, shape_.filesPerFolder + index);
 }
 
 void SyntheticReader::Count(uint64_t folder, unsigned depth, Totals& totals) const {
