@@ -203,17 +203,14 @@ TEST_F(Win32Scan, LastWriteTimesAreTheFileSystemsAndAFolderHasTheNewestBelowIt) 
         EXPECT_EQ(model.OwnLastWrite(n), WriteTimeFromFileTime(own[path])) << where;
         EXPECT_EQ(model.LastWrite(n), newest[path]) << where;
     }
-    // Where the file system kept what was set (a 32-bit Wine may not hold a time past 2038),
-    // the model has it, or unknown where the encoding cannot hold it.
-    int kept = 0;
+    // The file system kept what was set; the model has it, or unknown where the encoding
+    // cannot hold it.
     for (const auto& t : testing_support::kTimedEntries) {
         const std::wstring path = pathOf(t);
-        if (own[path] != TicksOf(t.time)) continue;
-        ++kept;
+        EXPECT_EQ(own[path], TicksOf(t.time)) << t.path;
         const WriteTime set = t.holdable ? WriteTimeFromUnix(UnixFromCivil(t.time)) : kUnknownTime;
         EXPECT_EQ(model.OwnLastWrite(nodes[path]), set) << t.path;
     }
-    EXPECT_GE(kept, 6) << "the file system kept too few of the times set";
 }
 
 TEST(ExtendedSearchPattern, PrefixesDrivesSharesAndResolvesTheRest) {
