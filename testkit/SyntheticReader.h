@@ -42,9 +42,11 @@ class SyntheticReader final : public DirectoryReader {
 
   private:
     bool Locate(std::u16string_view path, uint64_t& id, unsigned& depth) const;
-    uint64_t FileSize(uint64_t folder, unsigned i) const;
+    static uint64_t FileHash(uint64_t folder, unsigned i);
+    uint64_t FileSize(uint64_t hash) const;
     // Spread over 2000 to 2024, as a real disk's are, and fixed by the entry.
-    WriteTime EntryTime(uint64_t folder, unsigned i) const;
+    WriteTime TimeOf(uint64_t hash) const;
+    WriteTime FolderTime(uint64_t parent, unsigned i) const;
     unsigned FolderCount(unsigned depth) const;
     void Count(uint64_t folder, unsigned depth, Totals& totals) const;
 
