@@ -1,6 +1,6 @@
 // The saved-scan reader over a scan file (ScanFileMutator.cpp keeps its checksums right, so
 // the field checks are what decide). What it accepts, the writer must write again in a form
-// it reads back to the same tree size and information.
+// it reads back to the same tree size, information and last-write times.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -57,5 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(copy.Count() == model.Count() && copyInfo.folder == info.folder &&
                       copyInfo.time == info.time && copyInfo.method == info.method,
                   "a scan read back is the scan written");
+    // Both models number the nodes in the file's order.
+    for (scan::NodeIndex n = 0; n < model.Count(); ++n) {
+        fuzz::Require(copy.OwnLastWrite(n) == model.OwnLastWrite(n) &&
+                          copy.LastWrite(n) == model.LastWrite(n),
+                      "last-write times read back as written");
+    }
     return 0;
 }

@@ -1,8 +1,10 @@
 // Writes the saved-scan harness's seeds into the folder given: a lone root, and a tree with
 // what the format carries (names beyond the BMP and an unpaired surrogate, every read state,
-// a link not followed, hard-linked names, both methods).
+// a link not followed, hard-linked names, both methods), once without last-write times (as
+// files were before they kept them) and once with.
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ void FillTree(scan::TreeModel& model) {
     model.SetLinkedNames({{second, 2, second}, {third, 2, second}});
 }
 
+// Known and unknown times, the encoding's first and last seconds among them.
+void SetTimes(scan::TreeModel& model) {
+    const scan::WriteTime times[] = {scan::WriteTimeFromUnix(1700000000), 1, scan::kUnknownTime,
+                                     UINT32_MAX, scan::WriteTimeFromUnix(315532800)};
+    for (scan::NodeIndex n = 0; n < model.Count(); ++n)
+        model.SetOwnLastWrite(n, times[n % std::size(times)]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,8 +84,12 @@ int main(int argc, char** argv) {
     lone.AddRoot(u"C:", scan::kAttributeDirectory);
     scan::TreeModel tree(codePage);
     FillTree(tree);
+    scan::TreeModel timed(codePage);
+    FillTree(timed);
+    SetTimes(timed);
+    const scan::ScanInfo treeInfo{u"D:\\工作", 133500000000000000, scan::ScanMethod::Mft};
     const bool saved =
         Save(lone, {u"C:", 133000000000000000, scan::ScanMethod::Walk}, folder + "/root-only") &&
-        Save(tree, {u"D:\\工作", 133500000000000000, scan::ScanMethod::Mft}, folder + "/tree");
+        Save(tree, treeInfo, folder + "/tree") && Save(timed, treeInfo, folder + "/tree-times");
     return saved ? 0 : 1;
 }

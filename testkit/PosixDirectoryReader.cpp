@@ -70,4 +70,10 @@ ListStatus PosixDirectoryReader::List(std::u16string_view path, const std::atomi
     return status;
 }
 
+WriteTime PosixDirectoryReader::FolderLastWrite(std::u16string_view path) const {
+    struct stat st {};
+    if (stat(ToUtf8(path).c_str(), &st) != 0) return kUnknownTime;
+    return WriteTimeFromUnix(st.st_mtime);
+}
+
 }  // namespace scan

@@ -12,6 +12,7 @@ class PosixDirectoryReader final : public DirectoryReader {
     char16_t Separator() const override { return u'/'; }
     ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                     DirectoryListing& out) const override;
+    WriteTime FolderLastWrite(std::u16string_view path) const override;
 };
 
 }  // namespace scan

@@ -56,16 +56,26 @@ unsigned SyntheticReader::FolderCount(unsigned depth) const {
     return depth < shape_.depth ? shape_.foldersPerFolder : 0;
 }
 
-uint64_t SyntheticReader::FileSize(uint64_t folder, unsigned i) const {
-    const uint64_t h = Mix(folder ^ (uint64_t{i} << 40));
-    const uint64_t size = h % (shape_.maxFileSize + 1);
-    return shape_.skewed ? size >> ((h >> 58) % 20) : size;
+// A file's size and time come from one hash of its place, as one entry of a listing gives
+// both; a folder's time from a hash of its own.
+uint64_t SyntheticReader::FileHash(uint64_t folder, unsigned i) {
+    return Mix(folder ^ (uint64_t{i} << 40));
 }
 
-WriteTime SyntheticReader::EntryTime(uint64_t folder, unsigned i) {
+uint64_t SyntheticReader::FileSize(uint64_t hash) const {
+    const uint64_t size = hash % (shape_.maxFileSize + 1);
+    return shape_.skewed ? size >> ((hash >> 58) % 20) : size;
+}
+
+WriteTime SyntheticReader::TimeOf(uint64_t hash) const {
+    if (!shape_.times) return kUnknownTime;
     constexpr int64_t k2000 = 946684800, kSpan = 25ll * 365 * 86400;
-    const uint64_t h = Mix(folder ^ (uint64_t{i} << 20) ^ 0x7157);
-    return WriteTimeFromUnix(k2000 + static_cast<int64_t>(h % kSpan));
+    return WriteTimeFromUnix(k2000 + static_cast<int64_t>((hash >> 24) % kSpan));
+}
+
+WriteTime SyntheticReader::FolderTime(uint64_t parent, unsigned i) const {
+    if (!shape_.times) return kUnknownTime;
+    return TimeOf(Mix(parent ^ (uint64_t{i} << 20) ^ 0x7157));
 }
 
 // Finds the folder a path names: its id and depth.
@@ -96,22 +106,36 @@ ListStatus SyntheticReader::List(std::u16string_view path, const std::atomic<boo
     std::u16string name;
     for (unsigned i = 0; i < shape_.filesPerFolder; ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
-        const uint64_t size = FileSize(id, i);
-        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, size, 0, size, 0,
-                EntryTime(id, i));
+        const uint64_t hash = FileHash(id, i);
+        const uint64_t size = FileSize(hash);
+        out.Add(MakeName(name, kFilePrefix, i, kFileSuffix), 0x20, size, 0, size, 0, TimeOf(hash));
     }
     for (unsigned i = 0; i < FolderCount(depth); ++i) {
         if (stop.load(std::memory_order_relaxed)) return ListStatus::Stopped;
         out.Add(MakeName(name, kFolderPrefix, i, u""), kAttributeDirectory, 0, 0, 0, 0,
-                EntryTime(id, shape_.filesPerFolder + i));
+                FolderTime(id, i));
     }
     return ListStatus::Complete;
+}
+
+// A folder's own time is the one its parent's listing gives it; the root's as if it had one.
+WriteTime SyntheticReader::FolderLastWrite(std::u16string_view path) const {
+    uint64_t id = 0;
+    unsigned depth = 0;
+    if (!Locate(path, id, depth)) return kUnknownTime;
+    if (depth == 0) return FolderTime(id, ~0u);
+    const std::u16string_view inner = path.substr(0, path.size() - 1);
+    const size_t cut = inner.rfind(Separator()) + 1;
+    unsigned index = 0;
+    ParseIndex(inner.substr(cut), index);
+    Locate(path.substr(0, cut), id, depth);
+    return FolderTime(id, index);
 }
 
 void SyntheticReader::Count(uint64_t folder, unsigned depth, Totals& totals) const {
     std::u16string name;
     for (unsigned i = 0; i < shape_.filesPerFolder; ++i) {
-        totals.bytes += FileSize(folder, i);
+        totals.bytes += FileSize(FileHash(folder, i));
         totals.nameChars += MakeName(name, kFilePrefix, i, kFileSuffix).size();
     }
     for (unsigned i = 0; i < FolderCount(depth); ++i) {

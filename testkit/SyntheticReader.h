@@ -18,6 +18,7 @@ struct SyntheticShape {
     unsigned filesPerFolder = 8;
     uint64_t maxFileSize = 1 << 20;
     bool skewed = true;  // most files small, a few near the maximum, as on real disks
+    bool times = true;   // false: every last-write time unknown, as from a source without them
 };
 
 class SyntheticReader final : public DirectoryReader {
@@ -34,15 +35,18 @@ class SyntheticReader final : public DirectoryReader {
     char16_t Separator() const override { return u'\\'; }
     ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                     DirectoryListing& out) const override;
+    WriteTime FolderLastWrite(std::u16string_view path) const override;
 
     // Counted by generating the tree directly, without a scan.
     Totals Expected() const;
 
   private:
     bool Locate(std::u16string_view path, uint64_t& id, unsigned& depth) const;
-    uint64_t FileSize(uint64_t folder, unsigned i) const;
+    static uint64_t FileHash(uint64_t folder, unsigned i);
+    uint64_t FileSize(uint64_t hash) const;
     // Spread over 2000 to 2024, as a real disk's are, and fixed by the entry.
-    static WriteTime EntryTime(uint64_t folder, unsigned i);
+    WriteTime TimeOf(uint64_t hash) const;
+    WriteTime FolderTime(uint64_t parent, unsigned i) const;
     unsigned FolderCount(unsigned depth) const;
     void Count(uint64_t folder, unsigned depth, Totals& totals) const;
 

@@ -23,6 +23,9 @@ constexpr uint32_t kNodeBlock = Tag("NODE");
 constexpr uint32_t kEndBlock = Tag("END.");
 constexpr uint32_t kLinkBlock = Tag("LINK");
 constexpr size_t kLinkEntryBytes = 12;  // a name, the file's name count, its counted name
+// The own last-write times of the records of the NODE block that follows, one each.
+constexpr uint32_t kTimeBlock = Tag("TIME");
+constexpr size_t kTimeEntryBytes = 4;
 
 constexpr size_t kBlockHeadBytes = 8;  // kind, payload length
 constexpr size_t kBlockTailBytes = 4;  // checksum of kind, length and payload

@@ -88,6 +88,7 @@ struct Record {
     uint64_t size, onDisk;
     uint32_t childCount;
     size_t nameAt, nameLength;  // in the loader's name buffer
+    WriteTime lastWrite;        // the entry's own
 };
 
 // Gathers the records of one folder's children and appends them as one block.
@@ -99,7 +100,7 @@ class TreeLoader {
         Require(payload.size() >= kRecordFixedBytes);
         const char* p = payload.data();
         Record r{Get16(p + 2),  Get32(p + 4),  Get64(p + 8), Get64(p + 16),
-                 Get32(p + 24), names_.size(), Get16(p)};
+                 Get32(p + 24), names_.size(), Get16(p),     NextTime()};
         Require(payload.size() >= kRecordFixedBytes + 2 * r.nameLength);
         GetUnits(p + kRecordFixedBytes, r.nameLength, names_);
         payload.remove_prefix(kRecordFixedBytes + 2 * r.nameLength);
@@ -112,13 +113,34 @@ class TreeLoader {
         if (--missing_ == 0) FinishFolder();
     }
 
-    // Whether every folder got all its children.
-    bool Complete() const { return model_.Root() != kNoNode && missing_ == 0 && waiting_.empty(); }
+    // The times of the next NODE block's records; without them its times are unknown.
+    void TakeTimes(std::string_view payload) {
+        Require(times_.empty() && !payload.empty() && payload.size() % kTimeEntryBytes == 0);
+        for (size_t at = 0; at < payload.size(); at += kTimeEntryBytes)
+            times_.push_back(Get32(payload.data() + at));
+        nextTime_ = 0;
+    }
+    // After a NODE block: the times given for it must have been its records' exactly.
+    void EndNodeBlock() {
+        Require(nextTime_ == times_.size());
+        times_.clear();
+        nextTime_ = 0;
+    }
+
+    // Whether every folder got all its children, and every time a record.
+    bool Complete() const {
+        return model_.Root() != kNoNode && missing_ == 0 && waiting_.empty() && times_.empty();
+    }
     uint64_t NodesRead() const { return nodesRead_; }
 
   private:
+    WriteTime NextTime() {
+        if (times_.empty()) return kUnknownTime;
+        Require(nextTime_ < times_.size());
+        return times_[nextTime_++];
+    }
     void TakeRoot(const Record& r) {
-        const NodeIndex root = model_.AddRoot(names_, r.attributes);
+        const NodeIndex root = model_.AddRoot(names_, r.attributes, r.lastWrite);
         model_.AddSize(root, r.size, r.onDisk);
         ApplyFlags(root, r.flags);
         if (r.childCount != 0) waiting_.push_back({root, r.childCount});
@@ -135,7 +157,7 @@ class TreeLoader {
         for (const Record& r : group_) {
             const std::u16string_view name(names_.data() + r.nameAt, r.nameLength);
             const uint32_t flags = (r.flags & kFlagLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
-            nodes_.push_back({name, r.attributes, r.size, flags, r.onDisk});
+            nodes_.push_back({name, r.attributes, r.size, flags, r.onDisk, r.lastWrite});
         }
         const NodeIndex first = model_.AppendChildren(folder_, nodes_);
         for (uint32_t i = 0; i < group_.size(); ++i) {
@@ -163,6 +185,8 @@ class TreeLoader {
     std::vector<NewNode> nodes_;
     std::u16string names_;
     uint64_t nodesRead_ = 0;
+    std::vector<WriteTime> times_;
+    size_t nextTime_ = 0;
 };
 
 uint32_t ReadInfo(std::string_view payload, ScanInfo& info) {
@@ -202,11 +226,13 @@ void ReadTree(BlockReader& blocks, TreeModel& model, ScanInfo& info) {
         const uint32_t kind = blocks.Next();
         if (kind == kEndBlock) break;
         if (kind == kLinkBlock) ReadLinks(blocks.Payload(), expected, linked);
+        if (kind == kTimeBlock) loader.TakeTimes(blocks.Payload());
         if (kind != kNodeBlock) continue;  // a later minor addition: skipped, still checked
         for (std::string_view payload = blocks.Payload(); !payload.empty();) {
             loader.Take(payload);
             Require(loader.NodesRead() <= expected);
         }
+        loader.EndNodeBlock();
     }
     Require(blocks.Payload().size() >= 4 && Get32(blocks.Payload().data()) == expected);
     Require(loader.Complete() && loader.NodesRead() == expected);

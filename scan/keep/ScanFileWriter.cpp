@@ -32,6 +32,11 @@ class BlockWriter {
         ok_ = ok_ && sink_.Write(block_);
         block_.clear();
     }
+    void Write(uint32_t kind, std::string_view payload) {
+        Begin(kind);
+        block_.append(payload);
+        End();
+    }
 
   private:
     ByteSink& sink_;
@@ -54,6 +59,36 @@ void PutRecord(std::string& out, const TreeModel& model, NodeIndex node) {
     Put32(out, model.ChildCount(node));
     PutUnits(out, name);
 }
+
+// Node records and their own last-write times, cut into blocks together: each NODE block
+// follows the TIME block of its records, left out when none of them has a known time.
+class NodeBlocks {
+  public:
+    explicit NodeBlocks(BlockWriter& writer) : writer_(writer) {
+        records_.reserve(kBlockTarget * 2);
+        times_.reserve(kBlockTarget);
+    }
+    void Add(const TreeModel& model, NodeIndex node) {
+        if (records_.size() >= kBlockTarget) Flush();
+        PutRecord(records_, model, node);
+        const WriteTime time = model.OwnLastWrite(node);
+        Put32(times_, time);
+        anyTime_ = anyTime_ || time != kUnknownTime;
+    }
+    void Flush() {
+        if (anyTime_) writer_.Write(kTimeBlock, times_);
+        writer_.Write(kNodeBlock, records_);
+        records_.clear();
+        times_.clear();
+        anyTime_ = false;
+    }
+
+  private:
+    BlockWriter& writer_;
+    std::string records_;
+    std::string times_;
+    bool anyTime_ = false;
+};
 
 void WriteInfo(BlockWriter& writer, const TreeModel& model, const ScanInfo& info) {
     writer.Begin(kInfoBlock);
@@ -102,8 +137,8 @@ uint32_t WriteNodes(BlockWriter& writer, const TreeModel& model) {
     // Folders whose children are still to be written, in the order they were written.
     std::deque<NodeIndex> waiting{model.Root()};
     LinkedPlaces linked;
-    writer.Begin(kNodeBlock);
-    PutRecord(writer.Payload(), model, model.Root());
+    NodeBlocks blocks(writer);
+    blocks.Add(model, model.Root());
     linked.Note(model, model.Root());
     while (!waiting.empty() && writer.ok()) {
         const NodeIndex folder = waiting.front();
@@ -112,15 +147,11 @@ uint32_t WriteNodes(BlockWriter& writer, const TreeModel& model) {
         for (uint32_t i = 0; i < count; ++i) {
             const NodeIndex child = model.Child(folder, i);
             if (model.ChildCount(child) != 0) waiting.push_back(child);
-            if (writer.Payload().size() >= kBlockTarget) {
-                writer.End();
-                writer.Begin(kNodeBlock);
-            }
-            PutRecord(writer.Payload(), model, child);
+            blocks.Add(model, child);
             linked.Note(model, child);
         }
     }
-    writer.End();
+    blocks.Flush();
     linked.Write(writer, model);
     return linked.Written();
 }

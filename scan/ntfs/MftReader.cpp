@@ -52,6 +52,7 @@ class MftPass {
         MftParts parts;
         bool hasStandard = false;
         uint32_t standardAttributes = 0;
+        WriteTime lastWrite = kUnknownTime;
     };
     void ReadRecords();
     void ParseRecord(uint32_t number, std::span<uint8_t> bytes);
@@ -145,6 +146,8 @@ void MftPass::ParseRecord(uint32_t number, std::span<uint8_t> bytes) {
     }
     MftFile file;
     file.attributes = Win32Attributes(contents.standardAttributes, directory);
+    file.lastWrite = contents.lastWrite;
+    if (number == kMftRootRecord) volume_.rootLastWrite = contents.lastWrite;
     AddParts(file, contents.parts);
     if (listed_) {
         state.flags |= kMftListed;
@@ -177,7 +180,8 @@ void MftPass::AddFile(uint32_t record, const MftFile& file, const MftNames& name
                  file.attributes,
                  directory ? 0 : file.size,
                  link ? kNodeLinkNotFollowed : 0,
-                 directory ? 0 : file.sizeOnDisk};
+                 directory ? 0 : file.sizeOnDisk,
+                 file.lastWrite};
     for (const MftName& name : names.names) {
         if (!shown(name)) continue;
         node.name = names.Text(name);
@@ -194,7 +198,9 @@ MftPass::Contents MftPass::ParseAttributes(const MftBytes& record, const MftReco
         CheckPlace(a, header.baseReference != 0);
         switch (a.type) {
             case kAttrStandardInformation:
+                // Created, modified, record changed, read: 100 ns ticks; then the attributes.
                 c.hasStandard = true;
+                c.lastWrite = WriteTimeFromFileTime(a.value.U64(0x08));
                 c.standardAttributes = a.value.U32(0x20);
                 break;
             case kAttrAttributeList:

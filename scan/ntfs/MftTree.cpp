@@ -29,7 +29,7 @@ class Builder {
     void Descend(uint32_t folder, Visit&& visit) const;
     void CheckFolders();
     uint64_t ExtendOnDisk();
-    uint32_t FindFolder(std::u16string_view path) const;
+    uint32_t FindFolder(std::u16string_view path, WriteTime& lastWrite) const;
     uint32_t KeepSubtree(uint32_t folder);
     void AddFolderSizes();
 
@@ -133,8 +133,11 @@ uint64_t Builder::ExtendOnDisk() {
     return bytes;
 }
 
-uint32_t Builder::FindFolder(std::u16string_view path) const {
+// Also gives the folder's own last-write time: the root's from the volume, another's from its
+// name (a loose node that is not kept).
+uint32_t Builder::FindFolder(std::u16string_view path, WriteTime& lastWrite) const {
     uint32_t folder = kMftRootRecord;
+    lastWrite = v_.rootLastWrite;
     while (!path.empty()) {
         const size_t cut = path.find_first_of(u"\\/");
         const std::u16string_view part = path.substr(0, cut);
@@ -145,6 +148,7 @@ uint32_t Builder::FindFolder(std::u16string_view path) const {
             const uint32_t record = RecordOf(k);
             if (m_.Name(order_[k]) == part && IsFolder(record) && !v_.Has(record, kMftNotEntered)) {
                 found = record;
+                lastWrite = m_.OwnLastWrite(order_[k]);
             }
         }
         if (found == kMftNoRecord) {
@@ -206,7 +210,8 @@ void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
     IndexChildren(result);
     CheckFolders();
     result.metadataOnDisk = v_.metadataOnDisk + ExtendOnDisk();
-    const uint32_t root = FindFolder(folder);
+    WriteTime rootLastWrite = kUnknownTime;
+    const uint32_t root = FindFolder(folder, rootLastWrite);
     const uint32_t kept = KeepSubtree(root);
     // Files with several names go to the hard-link log, their record number as their ID.
     FileIdLog links;
@@ -221,6 +226,7 @@ void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
     });
     std::vector<NodeIndex>().swap(order_);
     std::vector<uint32_t>().swap(first_);
+    m_.SetOwnLastWrite(m_.Root(), rootLastWrite);
     AddFolderSizes();
     CountLinkedFilesOnce(m_, links);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/model/WriteTime.h"
+
 namespace scan {
 
 enum class MftError {
@@ -53,6 +55,9 @@ struct MftFile {
     uint32_t attributes = 0;  // Win32 attributes, the directory bit included
     uint32_t reparseTag = 0;  // of a reparse point; 0 when it has none or it is unreadable
     uint16_t parts = 0;       // kMftHasUnnamedData, kMftHasReparsePoint
+    // $STANDARD_INFORMATION's modification time (the one Explorer shows), in the model's
+    // encoding: kUnknownTime when NTFS's time lies outside what it holds.
+    WriteTime lastWrite = kUnknownTime;
 };
 constexpr uint16_t kMftHasUnnamedData = 1;
 constexpr uint16_t kMftHasReparsePoint = 2;
@@ -70,6 +75,7 @@ struct MftVolume {
     // Figures of the pass, for logs and tests.
     uint32_t mftExtents = 0;        // data runs of the $MFT itself
     uint32_t extensionRecords = 0;  // records merged into their base through attribute lists
+    WriteTime rootLastWrite = kUnknownTime;  // of the root folder (record 5), which has no name
 
     bool IsBaseInUse(uint32_t record) const {
         return record < records.size() &&

@@ -64,6 +64,10 @@ class DirectoryReader {
     // several threads at once.
     virtual ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                             DirectoryListing& out) const = 0;
+    // The last-write time of the directory at path itself (a path as List takes it), which
+    // no listing of its own holds: the walk's root needs it. Unknown when the reader cannot
+    // tell. Safe to call from several threads at once.
+    virtual WriteTime FolderLastWrite(std::u16string_view /*path*/) const { return kUnknownTime; }
 };
 
 }  // namespace scan

@@ -13,8 +13,9 @@ struct Scanner::WorkerBuffers {
     DirectoryListing listing;
     std::vector<NewNode> nodes;
     std::vector<WorkItem> subfolders;
-    std::vector<size_t> kept;  // the listing's entries in nodes, in order
-    bool inHand = false;       // a folder taken and not yet in the model
+    std::vector<size_t> kept;                // the listing's entries in nodes, in order
+    bool inHand = false;                     // a folder taken and not yet in the model
+    WriteTime rootLastWrite = kUnknownTime;  // the root's own, read with its listing
 };
 
 unsigned Scanner::DefaultWorkerCount() {
@@ -171,6 +172,8 @@ void Scanner::ScanFolder(const WorkItem& item, WorkerBuffers& buffers) {
     SetCurrentFolder(item.path);
     buffers.listing.Clear();
     const ListStatus status = reader_->List(item.path, cancel_, buffers.listing);
+    // The root is no entry of a listing: its own time is asked for apart.
+    if (item.depth == 0) buffers.rootLastWrite = reader_->FolderLastWrite(item.path);
     Publish(item, status, buffers);
 }
 
@@ -255,6 +258,7 @@ void Scanner::Publish(const WorkItem& item, ListStatus status, WorkerBuffers& bu
         stack_.reserve(stack_.size() + buffers.subfolders.size());
         const NodeIndex first = model_->AppendChildren(item.folder, buffers.nodes);
         buffers.inHand = false;
+        if (item.depth == 0) model_->SetOwnLastWrite(item.folder, buffers.rootLastWrite);
         if (status == ListStatus::Unreadable) MarkNotFullyRead(item.folder, ReadState::Unreadable);
         if (status == ListStatus::Stopped) MarkNotFullyRead(item.folder, ReadState::Cancelled);
         model_->AddSize(item.folder, fileBytes, fileBytesOnDisk);

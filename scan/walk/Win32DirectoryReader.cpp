@@ -85,4 +85,20 @@ ListStatus Win32DirectoryReader::List(std::u16string_view path, const std::atomi
     return status;
 }
 
+// Opened the way List opens the folder, so the same paths work (a drive's root, a share's).
+WriteTime Win32DirectoryReader::FolderLastWrite(std::u16string_view path) const {
+    std::wstring folder = ExtendedSearchPattern(path);
+    folder.pop_back();
+    const HANDLE dir = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return kUnknownTime;
+    FILETIME lastWrite{};
+    const bool known = GetFileTime(dir, nullptr, nullptr, &lastWrite) != 0;
+    CloseHandle(dir);
+    if (!known) return kUnknownTime;
+    return WriteTimeFromFileTime(uint64_t{lastWrite.dwHighDateTime} << 32 |
+                                 lastWrite.dwLowDateTime);
+}
+
 }  // namespace scan

@@ -13,6 +13,7 @@ class Win32DirectoryReader final : public DirectoryReader {
     char16_t Separator() const override { return u'\\'; }
     ListStatus List(std::u16string_view path, const std::atomic<bool>& stop,
                     DirectoryListing& out) const override;
+    WriteTime FolderLastWrite(std::u16string_view path) const override;
 };
 
 // The absolute, tidy form Windows gives a path (GetFullPathNameW): relative to the current

@@ -1,8 +1,11 @@
 // The MFT reader and tree builder on a real NTFS image made with mkntfs and filled through
 // ntfs-3g: the tree read from the image must be the tree the POSIX walk finds on the mounted
-// image, sizes on disk must be what stat says, and damaged copies of the image must end in an
-// error, never in a wrong tree or a crash (the host build runs this under sanitizers).
+// image, sizes on disk and last-write times must be what stat says, and damaged copies of the
+// image must end in an error, never in a wrong tree or a crash (the host build runs this under
+// sanitizers).
 #if !defined(_WIN32)
+#include <fcntl.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -33,6 +36,7 @@
 #include "shared/FakeCodePage.h"
 #include "shared/GatedByteSource.h"
 #include "shared/ScanTestSupport.h"
+#include "shared/TimedEntries.h"
 #include "testkit/PosixDirectoryReader.h"
 
 namespace scan {
@@ -147,6 +151,18 @@ std::string Fill(const fs::path& root) {
                  dosName.size(), errors);
     fs::create_directories(root / "cycle-a" / "cycle-b");
     WriteFile(root / "cycle-a" / "cycle-b" / "leaf.txt", 9);
+    // Last: setting a folder's time must come after everything made in it, the root's too.
+    for (const auto& t : testing_support::kTimedEntries) {
+        if (!t.IsFile()) continue;
+        fs::create_directories((root / t.path).parent_path());
+        WriteFile(root / t.path, 3);
+    }
+    for (const auto& t : testing_support::kTimedEntries) {
+        const timespec both[2] = {{UnixFromCivil(t.time), 0}, {UnixFromCivil(t.time), 0}};
+        if (utimensat(AT_FDCWD, (root / t.path).c_str(), both, 0) != 0) {
+            errors += std::string("utimensat on ") + t.path + " failed\n";
+        }
+    }
     return errors;
 }
 
@@ -404,6 +420,7 @@ class MftImage : public ::testing::Test {
             EXPECT_EQ(lstat(entry.path().c_str(), &st), 0) << entry.path();
             mounted_.stats[FromUtf8(entry.path().string())] = st;
         }
+        EXPECT_EQ(lstat(image_->MountPoint().c_str(), &mounted_.root), 0);
     }
     static void TearDownTestSuite() {
         delete image_;
@@ -460,6 +477,7 @@ class MftImage : public ::testing::Test {
         Flat whole;
         std::map<std::u16string, Flat> subtrees;
         std::map<std::u16string, struct stat> stats;  // by path
+        struct stat root;                             // of the volume's root folder
         uint64_t usedBytes;                           // as the volume's bitmap says
     } mounted_;
     test::FakeGbk gbk_;
@@ -663,6 +681,81 @@ TEST_F(MftImage, DamagedCopiesEndInAnError) {
         const Outcome o = ReadTree(image);
         EXPECT_EQ(o.Error(), damage.expected) << o.Detail();
         EXPECT_EQ(model_.Count(), 0u);
+    }
+}
+
+// Each entry's time is its $STANDARD_INFORMATION's modification time, as ntfs-3g shows it, and
+// each folder's the newest of its own and everything below; the root's is record 5's, or the
+// chosen folder's.
+TEST_F(MftImage, LastWriteTimesAreWhatStatSaysAndAFolderHasTheNewestBelowIt) {
+    test::PatchedImage source(image_->Image());
+    const Outcome o = ReadTree(source);
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    const auto timeOf = [](const struct stat& st) { return WriteTimeFromUnix(st.st_mtim.tv_sec); };
+    std::map<std::u16string, WriteTime> newest{{MountPath(), timeOf(mounted_.root)}};
+    for (const auto& [path, st] : mounted_.stats) {
+        for (std::u16string p = path; p.size() >= MountPath().size(); p.resize(p.rfind(u'/'))) {
+            newest[p] = std::max(newest[p], timeOf(st));
+        }
+    }
+    for (NodeIndex n = 0; n < model_.Count(); ++n) {
+        std::u16string path = test::NodePath(model_, n, u'/');
+        if (model_.IsFolder(n)) path.pop_back();
+        const std::string where = ToUtf8(path);
+        const struct stat& st = n == model_.Root() ? mounted_.root : mounted_.stats.at(path);
+        EXPECT_EQ(model_.OwnLastWrite(n), timeOf(st)) << where;
+        EXPECT_EQ(model_.LastWrite(n), newest.at(path)) << where;
+    }
+    // ntfs-3g kept the times set, the encoding holds those it can.
+    const auto set = [](const testing_support::TimedEntry& t) {
+        return t.holdable ? WriteTimeFromUnix(UnixFromCivil(t.time)) : kUnknownTime;
+    };
+    for (const auto& t : testing_support::kTimedEntries) {
+        const struct stat& st =
+            *t.path ? mounted_.stats.at(MountPath() + u"/" + FromUtf8(t.path)) : mounted_.root;
+        EXPECT_EQ(st.st_mtim.tv_sec, UnixFromCivil(t.time)) << t.path;
+        EXPECT_EQ(timeOf(st), set(t)) << t.path;
+    }
+    EXPECT_EQ(model_.LastWrite(model_.Root()),
+              WriteTimeFromUnix(UnixFromCivil(testing_support::kNewestTimed)));
+    // A folder read as the root has its own time and the newest below it.
+    ASSERT_EQ(ReadTree(source, u"times/old").Error(), MftError::None);
+    EXPECT_EQ(model_.OwnLastWrite(model_.Root()),
+              timeOf(mounted_.stats.at(MountPath() + u"/times/old")));
+    EXPECT_EQ(model_.LastWrite(model_.Root()),
+              WriteTimeFromUnix(UnixFromCivil(testing_support::kNewestInOld)));
+}
+
+// Times NTFS can hold and the encoding cannot are unknown; the encoding's last second is kept
+// and raises the folders above it.
+TEST_F(MftImage, ModificationTimesBeyondTheEncodingAreUnknown) {
+    const struct {
+        const char* what;
+        uint64_t ticks;
+        WriteTime expected;
+    } cases[] = {
+        {"1601, NTFS's zero", 0, kUnknownTime},
+        {"the last second of 1979", FileTimeOf(1) - 10000000, kUnknownTime},
+        {"the first second of 1980", FileTimeOf(1), 1},
+        {"the encoding's last second", FileTimeOf(UINT32_MAX) + 9999999, UINT32_MAX},
+        {"a second later", FileTimeOf(UINT32_MAX) + 10000000, kUnknownTime},
+        {"the largest time", ~uint64_t{0}, kUnknownTime},
+    };
+    const uint32_t record = RecordOf("target-folder/inside.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PatchedImage image(image_->Image());
+        RecordEditor editor(image, image_->Image());
+        editor.Change(record, [&](std::vector<uint8_t>& r) {
+            const size_t information = RecordEditor::Attribute(r, kAttrStandardInformation);
+            Put(r, information + Get(r, information + 0x14, 2) + 0x08, 8, c.ticks);
+        });
+        const Outcome o = ReadTree(image, u"target-folder");
+        ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+        ASSERT_EQ(model_.ChildCount(model_.Root()), 1u);
+        EXPECT_EQ(model_.OwnLastWrite(model_.Child(model_.Root(), 0)), c.expected);
+        EXPECT_EQ(model_.LastWrite(model_.Root()),
+                  std::max(c.expected, model_.OwnLastWrite(model_.Root())));
     }
 }
 

@@ -1,17 +1,22 @@
-// The scanner with the POSIX reader on a real folder tree (host only): totals against an
-// independent walk, links, names outside the code page, folders that vanish or are denied.
+// The scanner with the POSIX reader on a real folder tree (host only): totals and last-write
+// times against an independent walk, links, names outside the code page, folders that vanish
+// or are denied.
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 #include "scan/model/Utf16.h"
 #include "scan/walk/Scanner.h"
 #include "shared/FakeCodePage.h"
 #include "shared/ScanTestSupport.h"
+#include "shared/TimedEntries.h"
 #include "testkit/PosixDirectoryReader.h"
 
 namespace scan {
@@ -160,6 +165,64 @@ TEST_F(ScanDisk, AFolderThatVanishesOrIsDeniedKeepsAnEmptyNode) {
     EXPECT_EQ(model.SizeOf(Find("a")), 1);
     EXPECT_EQ(model.SizeOf(model.Root()), 1 + 33 + 44 + 55 + 66 + 9);
     test::ExpectConsistent(model);
+}
+
+WriteTime FileSystemTime(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return WriteTimeFromUnix(st.st_mtim.tv_sec);
+}
+
+TEST_F(ScanDisk, LastWriteTimesAreTheFileSystemsAndAFolderHasTheNewestBelowIt) {
+    using testing_support::kTimedEntries;
+    for (const auto& t : kTimedEntries) {
+        const fs::path p = root / t.path;
+        if (!t.IsFile()) continue;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "t";
+    }
+    for (const auto& t : kTimedEntries) {
+        const timespec both[2] = {{UnixFromCivil(t.time), 0}, {UnixFromCivil(t.time), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (root / t.path).c_str(), both, AT_SYMLINK_NOFOLLOW), 0)
+            << t.path;
+    }
+    Scan(posix);
+    // What the file system says, each folder's newest worked out from it on its own.
+    std::map<std::u16string, WriteTime> own, newest;
+    own[FromUtf8(root.string())] = newest[FromUtf8(root.string())] = FileSystemTime(root);
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const WriteTime time = FileSystemTime(e.path());
+        own[FromUtf8(e.path().string())] = time;
+        for (fs::path p = e.path();; p = p.parent_path()) {
+            WriteTime& n = newest[FromUtf8(p.string())];
+            n = std::max(n, time);
+            if (p == root) break;
+        }
+    }
+    ASSERT_EQ(own.size(), model.Count());
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        std::u16string path = test::NodePath(model, n, u'/');
+        if (model.IsFolder(n)) path.pop_back();
+        ASSERT_EQ(own.count(path), 1u) << ToUtf8(path);
+        EXPECT_EQ(model.OwnLastWrite(n), own[path]) << ToUtf8(path);
+        const bool entered = model.IsFolder(n) && !model.HasFlag(n, kNodeLinkNotFollowed);
+        EXPECT_EQ(model.LastWrite(n), entered ? newest[path] : own[path]) << ToUtf8(path);
+    }
+    // The file system held what was set: the times are those, or unknown where they cannot be.
+    for (const auto& t : kTimedEntries) {
+        const NodeIndex n = *t.path ? Find(t.path) : model.Root();
+        ASSERT_NE(n, kNoNode) << t.path;
+        if (!t.holdable) {
+            EXPECT_EQ(model.OwnLastWrite(n), kUnknownTime) << t.path;
+            continue;
+        }
+        EXPECT_EQ(CivilFromUnix(UnixSeconds(model.OwnLastWrite(n))), t.time) << t.path;
+    }
+    const WriteTime newestSet = WriteTimeFromUnix(UnixFromCivil(testing_support::kNewestTimed));
+    EXPECT_EQ(model.LastWrite(model.Root()), newestSet);
+    EXPECT_EQ(model.LastWrite(Find("times")), newestSet);
+    EXPECT_EQ(model.LastWrite(Find("times/old")),
+              WriteTimeFromUnix(UnixFromCivil(testing_support::kNewestInOld)));
 }
 
 TEST_F(ScanDisk, AccessDeniedBesideReadableSiblings) {

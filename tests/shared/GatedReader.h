@@ -25,6 +25,9 @@ class GatedReader final : public scan::DirectoryReader {
         if (gatedFolder_.empty() ? !gate_.Entered() : path == gatedFolder_) gate_.Pass();
         return inner_.List(path, stop, out);
     }
+    scan::WriteTime FolderLastWrite(std::u16string_view path) const override {
+        return inner_.FolderLastWrite(path);
+    }
 
     // Until a worker waits at the gate; false when none arrives within a minute.
     bool WaitUntilEntered() const { return gate_.WaitUntilEntered(); }

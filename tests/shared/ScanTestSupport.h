@@ -37,6 +37,9 @@ class HookedReader final : public DirectoryReader {
         if (after) after(path);
         return status;
     }
+    WriteTime FolderLastWrite(std::u16string_view path) const override {
+        return inner_.FolderLastWrite(path);
+    }
 
   private:
     bool IsDenied(std::u16string_view path) const {

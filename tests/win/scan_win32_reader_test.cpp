@@ -1,8 +1,10 @@
 // The scanner with the Win32 reader on real files: long paths, names outside the code
-// page, links, and the real ANSI code page.
+// page, links, last-write times (the root's too), and the real ANSI code page.
 #include <windows.h>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 #include "platform/AnsiCodePage.h"
@@ -10,6 +12,8 @@
 #include "scan/model/Utf16.h"
 #include "scan/walk/Scanner.h"
 #include "scan/walk/Win32DirectoryReader.h"
+#include "shared/ScanTestSupport.h"
+#include "shared/TimedEntries.h"
 
 namespace scan {
 namespace {
@@ -119,6 +123,94 @@ TEST_F(Win32Scan, ALinkToAnAncestorIsListedNotEntered) {
     EXPECT_TRUE(model.HasFlag(up, kNodeLinkNotFollowed));
     EXPECT_EQ(model.ChildCount(up), 0u);
     EXPECT_EQ(model.SizeOf(model.Root()), 5);
+}
+
+uint64_t Ticks(const FILETIME& time) {
+    return uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime;
+}
+
+// 100 ns ticks since 1601 of a UTC calendar time.
+uint64_t TicksOf(const CivilTime& time) {
+    return static_cast<uint64_t>(UnixFromCivil(time) + 11644473600) * 10000000;
+}
+
+bool SetWriteTime(const std::wstring& path, uint64_t ticks) {
+    const platform::KernelHandle entry(
+        CreateFileW((L"\\\\?\\" + path).c_str(), FILE_WRITE_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    return entry && SetFileTime(entry.Get(), nullptr, nullptr, &time);
+}
+
+// What FindFirstFile says of every entry below folder, by path.
+void ListTimes(const std::wstring& folder, std::map<std::wstring, uint64_t>& times) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        times[folder + L"\\" + name] = Ticks(data.ftLastWriteTime);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ListTimes(folder + L"\\" + name, times);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+// Every entry's time is what the file system gives, each folder's the newest of its own and
+// everything below, the root's own included; a time the encoding cannot hold is unknown.
+TEST_F(Win32Scan, LastWriteTimesAreTheFileSystemsAndAFolderHasTheNewestBelowIt) {
+    const auto pathOf = [this](const testing_support::TimedEntry& t) {
+        std::wstring path = root + (*t.path ? L"\\" + ToWide(FromUtf8(t.path)) : L"");
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
+    };
+    for (const auto& t : testing_support::kTimedEntries) {
+        if (!t.IsFile()) continue;
+        const std::wstring path = pathOf(t);
+        for (size_t cut = path.find(L'\\', root.size() + 1); cut != path.npos;
+             cut = path.find(L'\\', cut + 1)) {
+            CreateDirectoryW((L"\\\\?\\" + path.substr(0, cut)).c_str(), nullptr);
+        }
+        File(path.substr(root.size()), 1);
+    }
+    for (const auto& t : testing_support::kTimedEntries) {
+        ASSERT_TRUE(SetWriteTime(pathOf(t), TicksOf(t.time))) << t.path << ": " << GetLastError();
+    }
+    Scan();
+    std::map<std::wstring, uint64_t> own;
+    ListTimes(root, own);
+    WIN32_FILE_ATTRIBUTE_DATA rootData{};
+    ASSERT_TRUE(GetFileAttributesExW(root.c_str(), GetFileExInfoStandard, &rootData));
+    own[root] = Ticks(rootData.ftLastWriteTime);
+    std::map<std::wstring, WriteTime> newest;
+    for (const auto& [path, ticks] : own) {
+        for (std::wstring p = path;; p = p.substr(0, p.rfind(L'\\'))) {
+            WriteTime& n = newest[p];
+            n = std::max(n, WriteTimeFromFileTime(ticks));
+            if (p == root) break;
+        }
+    }
+    ASSERT_EQ(own.size(), model.Count());
+    std::map<std::wstring, NodeIndex> nodes;
+    for (NodeIndex n = 0; n < model.Count(); ++n) {
+        std::wstring path = ToWide(test::NodePath(model, n, u'\\'));
+        if (model.IsFolder(n)) path.pop_back();
+        nodes[path] = n;
+        const std::string where = ToUtf8(ToUtf16(path));
+        ASSERT_EQ(own.count(path), 1u) << where;
+        EXPECT_EQ(model.OwnLastWrite(n), WriteTimeFromFileTime(own[path])) << where;
+        EXPECT_EQ(model.LastWrite(n), newest[path]) << where;
+    }
+    // The file system kept what was set; the model has it, or unknown where the encoding
+    // cannot hold it.
+    for (const auto& t : testing_support::kTimedEntries) {
+        const std::wstring path = pathOf(t);
+        EXPECT_EQ(own[path], TicksOf(t.time)) << t.path;
+        const WriteTime set = t.holdable ? WriteTimeFromUnix(UnixFromCivil(t.time)) : kUnknownTime;
+        EXPECT_EQ(model.OwnLastWrite(nodes[path]), set) << t.path;
+    }
 }
 
 TEST(ExtendedSearchPattern, PrefixesDrivesSharesAndResolvesTheRest) {
