@@ -42,7 +42,7 @@ std::wstring ScanFileErrorText(scan::ScanFileError error) {
         case ScanFileError::NumberTooLarge:
             return L"文件中的大小数值过大（超过 8EB）。";
         case ScanFileError::BadName:
-            return L"文件中有无效的名称（空名称、“.”、“..”、含有 / 或 \\）或过长的文字。";
+            return L"文件中有无效的名称（空名称、“.”、“..”、含有 / 或零字符）或过长的文字。";
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // its parent), then the list into the model a folder's block at a time, breadth first, as a
 // scan gives them. The nesting is followed with a stack of our own, never by recursion, and
 // bounded (kNcduMaxDepth), so no input can exhaust the program's stack.
+#include <algorithm>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -164,13 +165,16 @@ class NcduParser {
         }
     }
 
-    // The root's name is the scanned path; any other is one name in a folder, never a path.
+    // The root's name is the scanned path; any other is one name in a folder, never a path. A
+    // Linux name may hold a backslash, which here would step into another folder: it becomes
+    // the full-width one, which reads the same.
     void Name(Entry& e, bool isRoot) {
-        const std::u16string name = FromUtf8(text_);
-        const bool bad = name.empty() || name.find(u'\0') != std::u16string::npos ||
-                         (!isRoot && (name == u"." || name == u".." ||
-                                      name.find_first_of(u"/\\") != std::u16string::npos));
+        std::u16string name = FromUtf8(text_);
+        const bool bad =
+            name.empty() || name.find(u'\0') != std::u16string::npos ||
+            (!isRoot && (name == u"." || name == u".." || name.find(u'/') != std::u16string::npos));
         if (bad) Fail(ScanFileError::BadName);
+        if (!isRoot) std::replace(name.begin(), name.end(), u'\\', u'\uFF3C');
         if (names_.size() + name.size() > UINT32_MAX) Fail(ScanFileError::TooLarge);
         e.nameAt = static_cast<uint32_t>(names_.size());
         e.nameLength = static_cast<uint32_t>(name.size());

@@ -36,7 +36,7 @@ enum class ScanFileError {
     NotNcduJson,     // not that format
     TooDeep,         // folders nested deeper than a scan ever goes
     NumberTooLarge,  // a size beyond what a volume holds
-    BadName,         // an empty name, ".", "..", a separator, a zero or an endless text
+    BadName,         // an empty name, ".", "..", a slash, a zero or an endless text
 };
 
 // Writes the whole model (which must have a root).

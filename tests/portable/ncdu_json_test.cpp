@@ -109,6 +109,12 @@ TEST_F(NcduJson, ReadsNcdusOwnExport) {
     EXPECT_TRUE(loaded.IsFolder(ChildNamed(loaded, root, u"b")));
 }
 
+// A backslash in a Linux name would step into another folder here.
+TEST_F(NcduJson, ABackslashInANameNeverSeparates) {
+    ASSERT_EQ(Load(R"([1,0,{},[{"name":"/"},{"name":"..\\Windows"}]])"), ScanFileError::None);
+    EXPECT_EQ(loaded.Name(loaded.Child(loaded.Root(), 0)), u"..\uFF3CWindows");
+}
+
 TEST_F(NcduJson, AFolderOnAnotherVolumeIsListedNotEntered) {
     ASSERT_EQ(Load(R"([1,0,{},[{"name":"/"},{"name":"proc","excluded":"kernfs"},
                       {"name":"x.o","asize":9,"excluded":"pattern"}]])"),
@@ -163,7 +169,6 @@ TEST_F(NcduJson, MalformedInputIsRefusedWithItsReason) {
          ScanFileError::NumberTooLarge},  // the total would not fit
         {head + R"([{"name":"/"},{"name":".."}]])", ScanFileError::BadName},
         {head + R"([{"name":"/"},{"name":"a/b"}]])", ScanFileError::BadName},
-        {head + R"([{"name":"/"},{"name":"..\\Windows"}]])", ScanFileError::BadName},
         {head + R"([{"name":"/"},{"name":"a\u0000"}]])", ScanFileError::BadName},
         {head + R"([{"name":""}]])", ScanFileError::BadName},
         {head + Nested(10000, R"({"name":"f"})") + "]", ScanFileError::TooDeep},
