@@ -39,6 +39,8 @@ void TFormSpandle::PmTreeCommand(UINT command) {
             return Text1Click();
         case commands::kCsv1:
             return Csv1Click();
+        case commands::kNcduJson1:
+            return NcduJson1Click();
         case commands::kNRefresh:
             return NRefreshClick();
         case commands::kNRecycle:

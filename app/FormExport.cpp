@@ -3,11 +3,13 @@
 // the chosen one that then takes its place (platform::WriteWholeOrNothing).
 #include <new>
 
+#include "app/AppInfo.h"
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
+#include "scan/keep/NcduJson.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
@@ -39,6 +41,16 @@ void TFormSpandle::Text1Click() {
 
 void TFormSpandle::Csv1Click() {
     ExportOrSay(hwnd_, [this] { SaveCsv(); });
+}
+
+// The whole tree in ncdu's format, for ncdu and the tools that read it.
+void TFormSpandle::NcduJson1Click() {
+    ExportOrSay(hwnd_, [this] {
+        commands::SaveNcduExport(hwnd_, [this](commands::ByteSink& file) {
+            return scan::SaveNcduJson(model_, scanInfo_, scan::ToUtf16(kApplicationTitle),
+                                      scan::ToUtf16(kVersion), file);
+        });
+    });
 }
 
 void TFormSpandle::SaveCsv() {

@@ -17,6 +17,11 @@ namespace {
 
 const platform::SaveDialogRequest kScanFileRequest{L"分析结果 (*.spandle)|*.spandle", L"spandle",
                                                    1};
+// Opening takes ncdu's exports too.
+const platform::SaveDialogRequest kOpenScanRequest{
+    L"分析结果 (*.spandle;*.json)|*.spandle;*.json|分析结果 (*.spandle)|*.spandle|"
+    L"ncdu JSON (*.json)|*.json",
+    L"spandle", 1};
 
 std::wstring LocalDateText(uint64_t time) {
     const FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
@@ -65,7 +70,7 @@ bool TFormSpandle::ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& 
                                      scan::ScanInfo& info) {
     const scan::ScanFileError error = ReadScanFile(path, model, info);
     if (error == scan::ScanFileError::None) return true;
-    MessageBox(L"无法打开保存的结果：\r" + path + L"\r" + views::ScanFileErrorText(error) +
+    MessageBox(L"无法打开分析结果文件：\r" + path + L"\r" + views::ScanFileErrorText(error) +
                    L"\r当前的分析结果保持不变。",
                FMsgTitle, MB_OK | MB_ICONERROR);
     return false;
@@ -73,7 +78,7 @@ bool TFormSpandle::ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& 
 
 void TFormSpandle::BTNOpenScanClick() {
     if (RefuseWhileBusy()) return;
-    const auto name = platform::Current().ChooseOpenFile(hwnd_, kScanFileRequest);
+    const auto name = platform::Current().ChooseOpenFile(hwnd_, kOpenScanRequest);
     if (name) OpenScanFile(*name);
 }
 
@@ -124,7 +129,7 @@ void TFormSpandle::BTNCompareClick() {
                    MB_OK | MB_ICONWARNING);
         return;
     }
-    const auto name = platform::Current().ChooseOpenFile(hwnd_, kScanFileRequest);
+    const auto name = platform::Current().ChooseOpenFile(hwnd_, kOpenScanRequest);
     if (name) CompareWithScanFile(*name);
 }
 

@@ -200,6 +200,7 @@ class TFormSpandle {
     void Rtf1Click();
     void Text1Click();
     void Csv1Click();
+    void NcduJson1Click();
     // 刷新 (FormRefresh.cpp) and 删除到回收站 (FormDelete.cpp) on the focused row; F5, Del
     // and Shift+Del on the grid, the treemap and the largest files.
     void NRefreshClick();

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <new>
 
+#include "app/AppInfo.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
 #include "app/ScanFiles.h"
@@ -17,6 +18,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Wow64Redirection.h"
+#include "scan/keep/NcduJson.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftReader.h"
@@ -82,13 +84,19 @@ commands::ExportKind KindOf(ReportFormat format) {
             return commands::ExportKind::Rtf;
         case ReportFormat::Text:
             return commands::ExportKind::Text;
+        case ReportFormat::NcduJson:
+            return commands::ExportKind::NcduJson;
         case ReportFormat::Csv:
             break;
     }
     return commands::ExportKind::Csv;
 }
 
-bool Render(const scan::TreeModel& model, ReportFormat format, commands::ByteSink& sink) {
+bool Render(const scan::TreeModel& model, const scan::ScanInfo& info, ReportFormat format,
+            commands::ByteSink& sink) {
+    if (format == ReportFormat::NcduJson)
+        return scan::SaveNcduJson(model, info, scan::ToUtf16(kApplicationTitle),
+                                  scan::ToUtf16(kVersion), sink);
     const scan::NumberSeparators separators = platform::UserNumberSeparators();
     const views::GridCellTexts texts(model, separators);
     if (format == ReportFormat::Csv) {
@@ -158,7 +166,7 @@ int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& 
         const scan::ScanFileError error = ReadScanFile(folder, model, info);
         if (error == scan::ScanFileError::None) return kReportDone;
         return Fail(kReportScanFailed,
-                    L"无法读取保存的结果：" + folder + L"。" + views::ScanFileErrorText(error));
+                    L"无法读取分析结果文件：" + folder + L"。" + views::ScanFileErrorText(error));
     }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
@@ -193,7 +201,7 @@ int RunReport(const settings::CommandLineRequest& request) {
     const auto failure =
         platform::WriteWholeOrNothing(target, L"报告文件", [&](commands::ByteSink& sink) {
             try {
-                return Render(model, request.format, sink);
+                return Render(model, info, request.format, sink);
             } catch (const std::bad_alloc&) {  // the file is not left half written
                 outOfMemory = true;
                 return false;

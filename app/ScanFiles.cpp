@@ -4,16 +4,28 @@
 
 #include "platform/FileStreams.h"
 #include "platform/ReplaceFile.h"
+#include "scan/keep/NcduJson.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/model/Utf16.h"
 
 namespace app {
 
+namespace {
+
+bool HasExtension(const std::wstring& path, std::u16string_view extension) {
+    if (path.size() <= extension.size()) return false;
+    return scan::SameNameIgnoringCase(scan::ToUtf16(path.substr(path.size() - extension.size())),
+                                      extension);
+}
+
+bool IsNcduFileName(const std::wstring& path) {
+    return HasExtension(path, u".json");
+}
+
+}  // namespace
+
 bool IsScanFileName(const std::wstring& path) {
-    constexpr std::u16string_view kExtension = u".spandle";
-    if (path.size() <= kExtension.size()) return false;
-    return scan::SameNameIgnoringCase(scan::ToUtf16(path.substr(path.size() - kExtension.size())),
-                                      kExtension);
+    return HasExtension(path, u".spandle") || IsNcduFileName(path);
 }
 
 uint64_t NowFileTime() {
@@ -33,6 +45,7 @@ scan::ScanFileError ReadScanFile(const std::wstring& path, scan::TreeModel& mode
                                  scan::ScanInfo& info) {
     platform::FileSource file;
     if (!file.Open(path)) return scan::ScanFileError::ReadFailed;
+    if (IsNcduFileName(path)) return scan::LoadNcduJson(file, model, info);
     return scan::LoadScan(file, model, info);
 }
 

@@ -9,7 +9,8 @@
 
 namespace app {
 
-// Whether a path names a scan file (.spandle, any case) rather than a folder.
+// Whether a path names a scan file (.spandle, any case) or an ncdu export (.json) rather than a
+// folder; both open as an analysis.
 bool IsScanFileName(const std::wstring& path);
 
 // Now, as the scan file keeps times: 100 ns since 1601-01-01 UTC.
@@ -20,7 +21,8 @@ uint64_t NowFileTime();
 std::optional<std::wstring> WriteScanFile(const std::wstring& path, const scan::TreeModel& model,
                                           const scan::ScanInfo& info);
 
-// Reads a scan into an empty model; ReadFailed also when the file cannot be opened.
+// Reads a scan file or an ncdu export (by the extension) into an empty model; ReadFailed also
+// when the file cannot be opened.
 scan::ScanFileError ReadScanFile(const std::wstring& path, scan::TreeModel& model,
                                  scan::ScanInfo& info);
 

@@ -31,6 +31,8 @@ constexpr Item kExportItems[] = {
     {kText1, L"文本(Text)"},
     {kCsv1, L"CSV 文件(&C)"},
 };
+// Only the tree's menu: ncdu's format holds a tree, not a list.
+constexpr Item kTreeOnlyExportItem{kNcduJson1, L"ncdu JSON(&J)"};
 
 void Append(HMENU menu, const Item& item) {
     if (item.command == 0)
@@ -39,9 +41,10 @@ void Append(HMENU menu, const Item& item) {
         ::AppendMenuW(menu, MF_STRING, item.command, item.caption);
 }
 
-void AppendExportMenu(HMENU menu) {
+void AppendExportMenu(HMENU menu, bool ofTree) {
     HMENU exportMenu = ::CreatePopupMenu();
     for (const Item& item : kExportItems) Append(exportMenu, item);
+    if (ofTree) Append(exportMenu, kTreeOnlyExportItem);
     ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(exportMenu), L"导出");
 }
 
@@ -50,13 +53,13 @@ void AppendExportMenu(HMENU menu) {
 HMENU CreatePmTree() {
     HMENU menu = ::CreatePopupMenu();
     for (const Item& item : kTopItems) Append(menu, item);
-    AppendExportMenu(menu);
+    AppendExportMenu(menu, true);
     return menu;
 }
 
 HMENU CreateListMenu() {
     HMENU menu = ::CreatePopupMenu();
-    AppendExportMenu(menu);
+    AppendExportMenu(menu, false);
     return menu;
 }
 
@@ -70,6 +73,8 @@ std::optional<ExportKind> ExportKindOf(UINT command) {
             return ExportKind::Text;
         case kCsv1:
             return ExportKind::Csv;
+        case kNcduJson1:
+            return ExportKind::NcduJson;
         default:
             return std::nullopt;
     }

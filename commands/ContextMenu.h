@@ -25,6 +25,7 @@ enum PmTreeCommand : UINT {
     kRtf1,
     kText1,
     kCsv1,
+    kNcduJson1,
     kNRefresh,
     kNRecycle,
 };

@@ -15,6 +15,7 @@ std::unique_ptr<ExportFormat> MakeFormat(ExportKind kind,
         case ExportKind::Csv:
             return MakeCsvFormat(columns);
         case ExportKind::Text:
+        case ExportKind::NcduJson:
             break;
     }
     return MakeTextFormat(columns);

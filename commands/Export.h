@@ -9,9 +9,10 @@
 namespace commands {
 
 // The menu's kinds, in the values the save step knows them by.
-enum class ExportKind { Html = 1, Rtf = 2, Text = 3, Csv = 4 };
+enum class ExportKind { Html = 1, Rtf = 2, Text = 3, Csv = 4, NcduJson = 5 };
 
-// The rows' columns in any of the four kinds (the tree's CSV has columns of its own:
+// The rows' columns in any of the first four kinds (ncdu's JSON is the tree itself:
+// scan::SaveNcduJson) (the tree's CSV has columns of its own:
 // RenderCsv). False when a write failed; rendering stops at the first failure.
 bool RenderExport(ExportKind kind, ExportRows& rows, ByteSink& sink);
 

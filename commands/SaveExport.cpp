@@ -29,6 +29,8 @@ platform::SaveDialogRequest SaveRequestFor(ExportKind kind) {
             return {L"*.txt|*.txt", L"txt", 0};
         case ExportKind::Csv:
             return {L"*.csv|*.csv", L"csv", 0};
+        case ExportKind::NcduJson:
+            return {L"ncdu JSON (*.json)|*.json", L"json", 0};
     }
     return {};
 }
@@ -50,6 +52,10 @@ void SaveExport(HWND owner, ExportKind kind, ExportRows& rows) {
 
 void SaveCsvExport(HWND owner, const CsvSource& source) {
     SaveRendered(owner, ExportKind::Csv, [&](ByteSink& file) { return RenderCsv(source, file); });
+}
+
+void SaveNcduExport(HWND owner, const std::function<bool(ByteSink&)>& render) {
+    SaveRendered(owner, ExportKind::NcduJson, render);
 }
 
 }  // namespace commands

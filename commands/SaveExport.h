@@ -22,5 +22,7 @@ platform::SaveDialogRequest SaveRequestFor(ExportKind kind);
 void SaveExport(HWND owner, ExportKind kind, ExportRows& rows);
 // The same for CSV, whose columns come from the tree itself.
 void SaveCsvExport(HWND owner, const CsvSource& source);
+// The same for ncdu's JSON, which render writes from the whole tree.
+void SaveNcduExport(HWND owner, const std::function<bool(ByteSink&)>& render);
 
 }  // namespace commands

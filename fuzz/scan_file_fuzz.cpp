@@ -1,44 +1,16 @@
 // The saved-scan reader over a scan file (ScanFileMutator.cpp keeps its checksums right, so
 // the field checks are what decide). What it accepts, the writer must write again in a form
 // it reads back to the same tree size, information and last-write times.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string>
-#include <string_view>
 
 #include "fuzz/FuzzInput.h"
+#include "fuzz/MemoryStreams.h"
 #include "fuzz/UnitCodePage.h"
 #include "scan/keep/ScanFile.h"
 
-namespace {
-
-class MemorySource final : public scan::ByteSource {
-  public:
-    explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
-    size_t Read(char* data, size_t size) override {
-        const size_t n = std::min(size, bytes_.size());
-        std::memcpy(data, bytes_.data(), n);
-        bytes_.remove_prefix(n);
-        return n;
-    }
-    bool Failed() const override { return false; }
-
-  private:
-    std::string_view bytes_;
-};
-
-class MemorySink final : public scan::ByteSink {
-  public:
-    bool Write(std::string_view bytes) override {
-        bytes_.append(bytes);
-        return true;
-    }
-    std::string bytes_;
-};
-
-}  // namespace
+using fuzz::MemorySink;
+using fuzz::MemorySource;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySource source(std::string_view(reinterpret_cast<const char*>(data), size));

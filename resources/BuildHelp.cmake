@@ -1,14 +1,16 @@
 # Compiles SpandleHelp.chm from the UTF-8 sources in help/.
 #
 #   cmake -DSOURCE_DIR=<help sources> -DWORK_DIR=<staging folder> -DOUTPUT=<chm file>
-#         -DCHMCMD=<chmcmd> -DICONV=<iconv> -P BuildHelp.cmake
+#         -DCHMCMD=<chmcmd> -DICONV=<iconv> -DVERSION=<version> -P BuildHelp.cmake
+#
+# "@SPANDLE_VERSION@" in the sources becomes the project's version.
 #
 # The HTML Help viewer reads the table of contents, the index and the project's title in
 # the ANSI code page of the help file's language (0x804, code page 936), so every text
 # source is converted to GBK in a staging folder first; the pages' charset declaration is
 # changed to match. A character that GBK cannot hold fails the build.
 
-foreach(var SOURCE_DIR WORK_DIR OUTPUT CHMCMD ICONV)
+foreach(var SOURCE_DIR WORK_DIR OUTPUT CHMCMD ICONV VERSION)
   if(NOT ${var})
     message(FATAL_ERROR "BuildHelp.cmake: ${var} is not set")
   endif()
@@ -24,6 +26,7 @@ foreach(name ${sources})
   if(name MATCHES "\\.(htm|html|hhc|hhk|hhp|css)$")
     file(READ ${in} text)
     string(REPLACE "charset=utf-8" "charset=gb2312" text "${text}")
+    string(REPLACE "@SPANDLE_VERSION@" "${VERSION}" text "${text}")
     file(WRITE ${out}.utf8 "${text}")
     execute_process(COMMAND ${ICONV} -f UTF-8 -t CP936 ${out}.utf8
                     OUTPUT_FILE ${out} RESULT_VARIABLE result ERROR_VARIABLE error)

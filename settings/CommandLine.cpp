@@ -18,6 +18,7 @@ std::optional<ReportFormat> FormatNamed(const std::wstring& name) {
     if (lower == L"txt") return ReportFormat::Text;
     if (lower == L"html" || lower == L"htm") return ReportFormat::Html;
     if (lower == L"rtf") return ReportFormat::Rtf;
+    if (lower == L"json") return ReportFormat::NcduJson;
     return std::nullopt;
 }
 
@@ -85,7 +86,7 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     const auto chosen = format ? FormatNamed(*format) : FormatOfExtension(*report);
     if (!chosen)
         return Bad(format ? L"未知的格式：" + *format
-                          : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf");
+                          : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf|json");
     request.reportFile = *report;
     request.format = *chosen;
     return request;
@@ -129,18 +130,20 @@ CommandLineRequest ParseCommandLine(const std::wstring& arguments) {
 }
 
 std::wstring CommandLineHelp() {
-    return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf] [/save=文件]\r\n"
-           L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf] "
+    return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf|json] [/save=文件]\r\n"
+           L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf|json] "
            L"[/save=文件]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
-           L"  文件夹也可以是保存的分析结果（.spandle 文件）：不再扫描，报告保存时的结果。\r\n"
+           L"  文件夹也可以是保存的分析结果（.spandle 文件）或 ncdu 导出的 .json "
+           L"文件：不再扫描，报告文件中的结果。\r\n"
            L"  /image=映像文件 分析 NTFS 磁盘映像（读取其主文件表），无需挂载。\r\n"
            L"  /report=文件   报告文件；已有的文件只在报告完整写好后才被替换。\r\n"
-           L"  /format=格式   csv、txt、html 或 rtf；省略时按文件扩展名。\r\n"
+           L"  /format=格式   csv、txt、html、rtf 或 json（ncdu 的 JSON "
+           L"导出格式）；省略时按文件扩展名。\r\n"
            L"  /save=文件     把分析结果保存为 .spandle 文件，以后可打开或比较。\r\n"
            L"  /?             显示本说明。\r\n"
            L"退出码：0 完成，1 参数错误，2 文件夹或映像文件不存在或无法读取，3 无法写入报告，4 "
-           L"扫描失败（映像：其主文件表无法读取；保存的结果：已损坏）。\r\n"
+           L"扫描失败（映像：其主文件表无法读取；保存的结果或 JSON 文件：已损坏或格式不对）。\r\n"
            L"不带开关时照常打开窗口，分析给出的文件夹。\r\n";
 }
 

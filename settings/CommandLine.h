@@ -14,7 +14,7 @@ std::vector<std::wstring> SplitArguments(const std::wstring& arguments);
 // The first of them; none when there is no argument.
 std::optional<std::wstring> FirstArgument(const std::wstring& arguments);
 
-enum class ReportFormat { Csv, Text, Html, Rtf };
+enum class ReportFormat { Csv, Text, Html, Rtf, NcduJson };
 
 // What the command line asks for. Any argument starting with "/" is a switch: with none the
 // window opens as always; otherwise the switches must be valid ones (an unknown switch is a

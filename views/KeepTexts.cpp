@@ -35,6 +35,14 @@ std::wstring ScanFileErrorText(scan::ScanFileError error) {
             return L"写入文件时出错。";
         case ScanFileError::TooLarge:
             return L"结果太大，本程序无法载入。";
+        case ScanFileError::NotNcduJson:
+            return L"这不是 ncdu 导出的 JSON 文件。";
+        case ScanFileError::TooDeep:
+            return L"文件夹嵌套过深（超过 4096 层）。";
+        case ScanFileError::NumberTooLarge:
+            return L"文件中的大小数值过大（超过 8EB）。";
+        case ScanFileError::BadName:
+            return L"文件中有无效的名称（空名称、“.”、“..”、含有 / 或零字符）或过长的文字。";
     }
     return {};
 }

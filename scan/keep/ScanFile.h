@@ -32,6 +32,11 @@ enum class ScanFileError {
     ReadFailed,    // the medium failed
     WriteFailed,
     TooLarge,  // more than this build can hold
+    // Of foreign formats (ncdu's JSON) only:
+    NotNcduJson,     // not that format
+    TooDeep,         // folders nested deeper than a scan ever goes
+    NumberTooLarge,  // a size beyond what a volume holds
+    BadName,         // an empty name, ".", "..", a slash, a zero or an endless text
 };
 
 // Writes the whole model (which must have a root).

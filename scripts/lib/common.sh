@@ -25,15 +25,30 @@ fail() {  # what failed, what to do
   exit 1
 }
 
-configure_and_build() {  # name [toolchain]
-  local dir="$BUILD/$1" args=(-DCMAKE_BUILD_TYPE=Release)
+# Runs one step and says how long it took, so a newcomer sees a long build is working:
+# "Building win32 ..." then "Building win32: done in 3 min 12 s" (or "failed after ...").
+timed() {  # what command...
+  local what="$1" start=$SECONDS status=0
+  shift
+  echo "$what ..."
+  "$@" || status=$?
+  local took=$((SECONDS - start))
+  local text="$((took % 60)) s"
+  [ $took -ge 60 ] && text="$((took / 60)) min $text"
+  if [ $status -eq 0 ]; then echo "$what: done in $text"; else echo "$what: failed after $text"; fi
+  return $status
+}
+
+configure_and_build() {  # name [toolchain [target...]]: every target unless some are named
+  local dir="$BUILD/$1" args=(-DCMAKE_BUILD_TYPE=Release) targets=()
+  [ $# -gt 2 ] && targets=(--target "${@:3}")
   [ -n "${2:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$2.cmake")
   [ "$1" = host ] && args=(-DCMAKE_BUILD_TYPE=Debug)
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$dir" "${args[@]}" >/dev/null ||
       fail "configuring the $1 build failed (messages above)." "Remove $dir and run again."
   fi
-  cmake --build "$dir" -j "$JOBS" -- --no-print-directory >/dev/null ||
+  cmake --build "$dir" -j "$JOBS" "${targets[@]}" -- --no-print-directory >/dev/null ||
     fail "the $1 build failed (compiler messages above)."
 }
 

@@ -72,6 +72,9 @@ TEST(ParseCommandLine, TheReportSwitchesBesideTheShellsSplitting) {
         {L"\"/report=r x.out\" D:\\ /format=Rtf", Mode::Report, L"D:\\", L"r x.out",
          ReportFormat::Rtf},
         {L"D:\\ /report=r.txt", Mode::Report, L"D:\\", L"r.txt", ReportFormat::Text},
+        {L"srv.json /report=r.out /format=JSON", Mode::Report, L"srv.json", L"r.out",
+         ReportFormat::NcduJson},
+        {L"D:\\ /report=r.json", Mode::Report, L"D:\\", L"r.json", ReportFormat::NcduJson},
         {L"D:\\ /report=r.csv /?", Mode::Help, L"", L"", ReportFormat::Csv},
     };
     for (const auto& c : cases) {
@@ -120,8 +123,9 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"D:\\ E:\\ /report=r.csv", L"须给出且只给出一个要分析的文件夹"},
         {L"D:\\ /report=r.csv /report=s.csv", L"/report 只能给出一次"},
         {L"D:\\ /report=r.csv /format=csv /format=txt", L"/format 只能给出一次"},
-        {L"D:\\ /report=r.xls", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
-        {L"D:\\ /report=reports.d\\r", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf"},
+        {L"D:\\ /report=r.xls", L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf|json"},
+        {L"D:\\ /report=reports.d\\r",
+         L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf|json"},
         {L"D:\\ /report=r.csv /format=xls", L"未知的格式：xls"},
         {L"/image= /report=r.csv", L"/image= 后缺少映像文件名"},
         {L"D:\\ /image=v.img /report=r.csv", L"给出 /image 时不能再给出文件夹"},

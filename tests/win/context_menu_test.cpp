@@ -55,7 +55,8 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
                                                 L"  网页(html)",
                                                 L"  富文本(RTF)",
                                                 L"  文本(Text)",
-                                                L"  CSV 文件(&C)"};
+                                                L"  CSV 文件(&C)",
+                                                L"  ncdu JSON(&J)"};
     EXPECT_EQ(Layout(menu), expected);
     // Every command item hands back its own identifier.
     std::vector<UINT> ids;
@@ -65,9 +66,18 @@ TEST(ContextMenu, HasEveryItemInOrderWithItsAcceleratorAndTheExportSubmenu) {
         ids.push_back(::GetMenuItemID(exportMenu, i));
     using namespace commands;
     const UINT none = 0, sub = static_cast<UINT>(-1);
-    EXPECT_EQ(ids, (std::vector<UINT>{kNRM, kNOpen, kNSerch, kNProperty, none, kNRefresh, kNRecycle,
-                                      none, kNFindMax, none, kNExp, kNCollapse, none, kNCount, sub,
-                                      kHtml1, kRtf1, kText1, kCsv1}));
+    EXPECT_EQ(ids, (std::vector<UINT>{kNRM,      kNOpen,     kNSerch, kNProperty, none,
+                                      kNRefresh, kNRecycle,  none,    kNFindMax,  none,
+                                      kNExp,     kNCollapse, none,    kNCount,    sub,
+                                      kHtml1,    kRtf1,      kText1,  kCsv1,      kNcduJson1}));
+    ::DestroyMenu(menu);
+}
+
+// A list is not a tree: its menu offers the four list formats only.
+TEST(ContextMenu, AListsExportMenuHasNoNcduJson) {
+    const HMENU menu = commands::CreateListMenu();
+    EXPECT_EQ(Layout(menu), (std::vector<std::wstring>{L"▸导出", L"  网页(html)", L"  富文本(RTF)",
+                                                       L"  文本(Text)", L"  CSV 文件(&C)"}));
     ::DestroyMenu(menu);
 }
 

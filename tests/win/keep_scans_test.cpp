@@ -19,6 +19,7 @@ using testing_support::FormFixture;
 using testing_support::ReadWholeFile;
 using testing_support::SaveScreenshot;
 using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
 
 class KeepScans : public FormFixture {
   protected:
@@ -94,6 +95,54 @@ TEST_F(KeepScans, ASavedAnalysisOpensAfterARestartAsAFreshOneDoes) {
                    reinterpret_cast<WPARAM>(testing_support::MakeDrop({file})), 0);
     EXPECT_EQ(form->Model().Count(), 6u);
     EXPECT_EQ(form->FPath, folder);
+}
+
+// A Linux server scanned with ncdu: its export opens through 打开结果, the command line and
+// a drop like a scan file; the 导出 submenu writes the analysis back in that format; a
+// malformed export says why and leaves the analysis on screen.
+TEST_F(KeepScans, NcdusJsonOpensEverywhereAScanFileOpensAndIsExported) {
+    const std::wstring server = files.Path() + L"\\server.json";
+    WriteWholeFile(server, R"([1,2,{"progname":"ncdu","progver":"1.18","timestamp":1797176345},
+[{"name":"/srv","asize":4096,"dsize":4096,"dev":64},
+[{"name":"日志","asize":4096,"dsize":4096},{"name":"a.log","asize":1000,"dsize":4096,"ino":9,
+"hlnkc":true,"nlink":2},{"name":"b.log","asize":1000,"dsize":4096,"ino":9,"hlnkc":true,
+"nlink":2}],[{"name":"root","read_error":true}],{"name":"db","asize":50000,"dsize":53248}]])");
+    services.openAnswers = {server};
+    form->BTNOpenScan.PerformClick();
+    ASSERT_EQ(services.openRequests.size(), 1u);
+    EXPECT_NE(services.openRequests[0].filter.find(L"*.json"), std::wstring::npos);
+    ASSERT_TRUE(services.messages.empty()) << services.messages[0].text;
+    EXPECT_EQ(form->FPath, L"/srv");
+    EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 51000);  // the linked file once
+    EXPECT_EQ(form->Model().ReadStateOf(ChildNamed(u"root")), scan::ReadState::Unreadable);
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"keep-opened-ncdu").empty());
+
+    const std::wstring exported = files.Path() + L"\\again.json";
+    services.saveAnswers = {exported};
+    form->NcduJson1Click();
+    ASSERT_EQ(services.saveRequests.size(), 1u);
+    EXPECT_EQ(services.saveRequests[0].defaultExtension, L"json");
+    EXPECT_TRUE(ReadWholeFile(exported).starts_with("[1,2,{\"progname\":\"KestrumSpandle\""));
+
+    for (const bool byDrop : {false, true}) {
+        app::FormOptions options;
+        if (!byDrop) options.commandLine = L"\"" + exported + L"\"";
+        CreateForm(std::move(options));
+        if (byDrop)
+            ::SendMessageW(form->Handle(), WM_DROPFILES,
+                           reinterpret_cast<WPARAM>(testing_support::MakeDrop({exported})), 0);
+        Pump();
+        EXPECT_EQ(form->Model().Count(), 6u) << byDrop;
+        EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 51000) << byDrop;
+    }
+
+    const std::wstring bad = files.Path() + L"\\bad.json";
+    WriteWholeFile(bad, R"([1,2,{},[{"name":"/"},{"name":"x","asize":1180591620717411303424}]])");
+    ::SendMessageW(form->Handle(), WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(testing_support::MakeDrop({bad})), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find(L"数值过大"), std::wstring::npos);
+    EXPECT_EQ(form->Model().Count(), 6u);
 }
 
 TEST_F(KeepScans, ADamagedFileNeverReplacesTheAnalysisOnScreen) {

@@ -88,7 +88,7 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
         {form->BTNUpdate.Handle(), L"升级(&U)"},
         {form->BTNHomePage.Handle(), L"主页(&H)"},
         {form->TBExit.Handle(), L"退出(&E)"},
-        {form->LabVer.Handle(), L"版本 3.0.1"},
+        {form->LabVer.Handle(), L"版本 " SPANDLE_VERSION_TEXT},
         {form->Label3.Handle(), L"路径："},
         {form->Label7.Handle(), L"已扫描文件："},
         {form->Label8.Handle(), L"扫描时间："},

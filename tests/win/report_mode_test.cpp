@@ -260,6 +260,53 @@ TEST_F(ReportMode, KeepsTheScanAndReportsAKeptScanAsItWasScanned) {
     EXPECT_FALSE(testing_support::PathExists(none));
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+// ncdu's JSON both ways: the report in that format opens as the same analysis, and a file
+// that is not one is refused with its reason and exit code 4, however deep or large.
+TEST_F(ReportMode, WritesAndReadsNcdusJson) {
+    const std::wstring exported = temp.Path() + L"\\ncdu.json";
+    ProgramRun run = RunProgram(temp, L"\"" + Data() + L"\" /report=\"" + exported + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_TRUE(ReadWholeFile(exported).starts_with("[1,2,{\"progname\":\"KestrumSpandle\""));
+
+    platform::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    scan::ScanInfo info;
+    ASSERT_EQ(app::ReadScanFile(exported, model, info), scan::ScanFileError::None);
+    EXPECT_EQ(model.Name(model.Root()), scan::ToUtf16(Data()));
+    EXPECT_EQ(model.Count(), 1 + 2 + kFiles.size());
+    EXPECT_EQ(model.SizeOf(model.Root()), 1500 + 40000 + 7 + 300);
+
+    const std::wstring fromJson = temp.Path() + L"\\from-json.csv";
+    run = RunProgram(temp, L"\"" + exported + L"\" /report=\"" + fromJson + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto records = ReadCsv(ReadWholeFile(fromJson));
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[1][3], std::to_string(1500 + 40000 + 7 + 300));
+
+    const struct {
+        std::string text;
+        const wchar_t* reason;
+    } refused[] = {
+        {"[1,2,{}," + Repeated(R"([{"name":"d"},)", 10000), L"嵌套过深"},
+        {R"([1,2,{},[{"name":"/"},{"name":"a","asize":1180591620717411303424}]])", L"数值过大"},
+        {R"({"not":"ncdu"})", L"这不是 ncdu 导出的 JSON 文件"},
+    };
+    const std::wstring bad = temp.Path() + L"\\bad.json", none = temp.Path() + L"\\none.csv";
+    for (const auto& c : refused) {
+        WriteWholeFile(bad, c.text);
+        run = RunProgram(temp, L"\"" + bad + L"\" /report=\"" + none + L"\"");
+        EXPECT_EQ(run.exitCode, 4u) << c.text.substr(0, 60);
+        EXPECT_NE(run.err.find(Utf8(c.reason)), std::string::npos) << run.err;
+        EXPECT_FALSE(testing_support::PathExists(none));
+    }
+}
+
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
