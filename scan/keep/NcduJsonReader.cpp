@@ -34,6 +34,7 @@ struct Entry {
     uint64_t size = 0, onDisk = 0, dev = 0, ino = 0;
     uint32_t parent = kNoNode;
     uint32_t nameAt = 0, nameLength = 0;
+    WriteTime lastWrite = kUnknownTime;
     Kind kind = Kind::File;
     bool readError = false, hardLink = false, named = false;
 };
@@ -150,6 +151,8 @@ class NcduParser {
             e.dev = lexer_.Unsigned(UINT64_MAX);
         } else if (key_ == "ino") {
             e.ino = lexer_.Unsigned(UINT64_MAX);
+        } else if (key_ == "mtime") {  // ncdu -e: seconds since 1970
+            e.lastWrite = WriteTimeFromUnix(static_cast<int64_t>(lexer_.Unsigned(INT64_MAX)));
         } else if (key_ == "hlnkc") {
             e.hardLink = lexer_.Boolean();
         } else if (key_ == "read_error") {
@@ -161,7 +164,7 @@ class NcduParser {
             if (text_ == "otherfs" || text_ == "kernfs" || text_ == "frmlnk")
                 e.kind = Kind::NotEntered;
         } else {
-            lexer_.SkipValue();  // nlink, notreg, times and whatever later versions add
+            lexer_.SkipValue();  // nlink, notreg, uid, mode and whatever later versions add
         }
     }
 
@@ -208,7 +211,8 @@ class TreeBuilder {
         }
         GroupByFolder();
         const Entry& root = entries_[0];
-        const NodeIndex rootNode = model_.AddRoot(parser_.NameOf(root), kAttributeDirectory);
+        const NodeIndex rootNode =
+            model_.AddRoot(parser_.NameOf(root), kAttributeDirectory, root.lastWrite);
         model_.AddSize(rootNode, root.size, root.onDisk);
         if (root.readError) model_.SetReadState(rootNode, ReadState::Unreadable);
         std::vector<std::pair<uint32_t, NodeIndex>> folders{{0, rootNode}};
@@ -240,7 +244,7 @@ class TreeBuilder {
             const bool isFolder = e.kind != Kind::File;
             nodes_.push_back({parser_.NameOf(e), isFolder ? kAttributeDirectory : kAttributeArchive,
                               e.size, e.kind == Kind::NotEntered ? kNodeLinkNotFollowed : 0,
-                              e.onDisk});
+                              e.onDisk, e.lastWrite});
         }
         const NodeIndex first = model_.AppendChildren(node, nodes_);
         for (uint32_t i = begin; i < end; ++i) {

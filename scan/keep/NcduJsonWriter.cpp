@@ -54,7 +54,9 @@ class Writer {
             }
             const NodeIndex child = model_.Child(folder, next++);
             out_ += ",\n";
-            if (model_.IsFolder(child) && !model_.HasFlag(child, kNodeLinkNotFollowed)) {
+            const bool entered = !model_.HasFlag(child, kNodeLinkNotFollowed) &&
+                                 !model_.HasFlag(child, kNodeExcluded);
+            if (model_.IsFolder(child) && entered) {
                 Folder(child);
                 open.push_back({child, 0});
             } else {
@@ -83,14 +85,25 @@ class Writer {
         out_ += "[{\"name\":";
         AppendString(model_.Name(folder), out_);
         if (model_.ReadStateOf(folder) != ReadState::Complete) out_ += ",\"read_error\":true";
+        AppendTime(folder);
         out_ += '}';
+    }
+
+    // As ncdu -e writes it: the entry's own last-write time, in seconds since 1970.
+    void AppendTime(NodeIndex node) {
+        const WriteTime time = model_.OwnLastWrite(node);
+        if (time != kUnknownTime)
+            AppendNumber("mtime", static_cast<uint64_t>(UnixSeconds(time)), out_);
     }
 
     void Entry(NodeIndex node) {
         out_ += "{\"name\":";
         AppendString(model_.Name(node), out_);
-        if (model_.IsFolder(node)) {  // a link not followed: listed, not entered
-            out_ += ",\"excluded\":\"otherfs\"}";
+        AppendTime(node);
+        // A folder listed, not entered: left out by the exclusions, or a link not followed.
+        if (model_.IsFolder(node)) {
+            out_ += model_.HasFlag(node, kNodeExcluded) ? ",\"excluded\":\"pattern\"}"
+                                                        : ",\"excluded\":\"otherfs\"}";
             return;
         }
         AppendNumber("asize", static_cast<uint64_t>(model_.SizeOf(node)), out_);

@@ -13,7 +13,8 @@ namespace scan {
 class NamePattern {
   public:
     // Empty: matches nothing. Blanks around each pattern of the list are dropped.
-    explicit NamePattern(std::u16string_view patterns = {});
+    NamePattern() = default;
+    explicit NamePattern(std::u16string_view patterns);
     // One pattern an item, none of them split at ';' (a folder's path may hold one).
     static NamePattern OfItems(const std::vector<std::u16string>& items);
 

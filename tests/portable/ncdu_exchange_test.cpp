@@ -126,7 +126,7 @@ TEST_F(NcduExchange, NcduReadsOurExportAndWritesTheSameTreeBack) {
     test::StringSink sink;
     ASSERT_TRUE(SaveNcduJson(analysed, {FromUtf8(tree.string())}, u"KestrumSpandle", u"1", sink));
     std::ofstream(scratch / "ours.json", std::ios::binary) << sink.bytes_;
-    ASSERT_EQ(Run("-f " + Quoted(scratch / "ours.json") + " -o " + Quoted(scratch / "back.json")),
+    ASSERT_EQ(Run("-e -f " + Quoted(scratch / "ours.json") + " -o " + Quoted(scratch / "back.json")),
               0);
     ASSERT_EQ(Open(scratch / "back.json"), ScanFileError::None);
     ExpectSameAsAnalysed();
@@ -134,7 +134,7 @@ TEST_F(NcduExchange, NcduReadsOurExportAndWritesTheSameTreeBack) {
 
 TEST_F(NcduExchange, NcdusScanOpensAsOurOwnAnalysis) {
     Analyse();
-    ASSERT_EQ(Run("-0 -o " + Quoted(scratch / "ncdu.json") + " " + Quoted(tree)), 0);
+    ASSERT_EQ(Run("-0 -e -o " + Quoted(scratch / "ncdu.json") + " " + Quoted(tree)), 0);
     ASSERT_EQ(Open(scratch / "ncdu.json"), ScanFileError::None);
     EXPECT_EQ(opened.Name(opened.Root()), FromUtf8(tree.string()));
     ExpectSameAsAnalysed();
