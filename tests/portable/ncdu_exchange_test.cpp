@@ -126,8 +126,8 @@ TEST_F(NcduExchange, NcduReadsOurExportAndWritesTheSameTreeBack) {
     test::StringSink sink;
     ASSERT_TRUE(SaveNcduJson(analysed, {FromUtf8(tree.string())}, u"KestrumSpandle", u"1", sink));
     std::ofstream(scratch / "ours.json", std::ios::binary) << sink.bytes_;
-    ASSERT_EQ(Run("-e -f " + Quoted(scratch / "ours.json") + " -o " + Quoted(scratch / "back.json")),
-              0);
+    ASSERT_EQ(
+        Run("-e -f " + Quoted(scratch / "ours.json") + " -o " + Quoted(scratch / "back.json")), 0);
     ASSERT_EQ(Open(scratch / "back.json"), ScanFileError::None);
     ExpectSameAsAnalysed();
 }
