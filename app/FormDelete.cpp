@@ -56,12 +56,7 @@ void TFormSpandle::DeleteFocusedEntry(bool permanently) {
                               : platform::MoveToRecycleBin(hwnd_, path);
     }
     using Result = platform::DeleteOutcome::Result;
-    if (outcome.result == Result::Deleted) {
-        const NodeIndex parent = model_.Parent(node);
-        const uint32_t position = model_.DisplayPosition(node);
-        EditTree(parent, [&] { scan::RemoveNode(model_, node); });
-        return FocusAfterRemoval(parent, position);
-    }
+    if (outcome.result == Result::Deleted) return RemoveEntry(node);
     const bool notRecycled = outcome.result == Result::NotRecycled;
     MessageBox((notRecycled ? texts::kNotRecycled : texts::kDeleteFailed) + path + L"\r\r" +
                    outcome.reason,

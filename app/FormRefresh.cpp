@@ -43,9 +43,7 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
             MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
             return;
         }
-        const uint32_t position = model_.DisplayPosition(folder);
-        EditTree(parent, [&] { scan::RemoveNode(model_, folder); });
-        return FocusAfterRemoval(parent, position);
+        return RemoveEntry(folder);
     }
     Label13.SetText(FMsgScanning);
     SetBusyState();
@@ -96,12 +94,22 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
                         [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
     }
     if (status != scan::ListStatus::Complete || becameFolder) return RefreshFolder(parent);
-    const uint32_t position = model_.DisplayPosition(file);
-    EditTree(parent, [&] { scan::RemoveNode(model_, file); });
-    FocusAfterRemoval(parent, position);
+    RemoveEntry(file);
 }
 
-void TFormSpandle::FocusAfterRemoval(NodeIndex parent, uint32_t position) {
+// An entry gone from the disk leaves the tree. Its folder changed with it: the folder's own
+// last-write time is read again (kept as it was when it cannot be). The focus moves to the
+// row that took the entry's place.
+void TFormSpandle::RemoveEntry(NodeIndex node) {
+    const NodeIndex parent = model_.Parent(node);
+    const uint32_t position = model_.DisplayPosition(node);
+    const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
+    const scan::WriteTime parentTime =
+        reader.FolderLastWrite(scan::ToUtf16(views::NodePath(model_, parent)));
+    EditTree(parent, [&] {
+        scan::RemoveNode(model_, node);
+        if (parentTime != scan::kUnknownTime) model_.SetOwnLastWrite(parent, parentTime);
+    });
     const uint32_t count = model_.ChildCount(parent);
     FocusRow(count == 0 ? parent : model_.DisplayChild(parent, std::min(position, count - 1)));
 }

@@ -363,7 +363,7 @@ class TFormSpandle {
     void RefreshFile(scan::NodeIndex file);
     void DeleteFocusedEntry(bool permanently);
     bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
-    void FocusAfterRemoval(scan::NodeIndex parent, uint32_t position);
+    void RemoveEntry(scan::NodeIndex node);
     void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
     void SaveExport(commands::ExportKind kind);
     void SaveRows(commands::ExportKind kind);

@@ -25,7 +25,8 @@ constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttribute
 
 constexpr size_t kPiece = 256 * 1024;  // the plain transfers move pieces of a block's size
 
-// Root, 100 folders of 100 folders of `files` files; `seed` varies the sizes between scans.
+// Root, 100 folders of 100 folders of `files` files, each with a last-write time; `seed`
+// varies the sizes between scans.
 void BuildTree(scan::TreeModel& model, uint32_t files, uint32_t seed) {
     const NodeIndex root = model.AddRoot(u"D:\\数据", kFolder);
     std::vector<std::u16string> folderNames(100), fileNames(files);
@@ -34,7 +35,7 @@ void BuildTree(scan::TreeModel& model, uint32_t files, uint32_t seed) {
     for (uint32_t i = 0; i < files; ++i)
         fileNames[i] = u"照片 IMG_" + scan::FromUtf8(std::to_string(i * 7919)) + u".jpg";
     std::vector<scan::NewNode> folders(100), entries(files);
-    for (uint32_t i = 0; i < 100; ++i) folders[i] = {folderNames[i], kFolder, 0, 0};
+    for (uint32_t i = 0; i < 100; ++i) folders[i] = {folderNames[i], kFolder, 0, 0, 0, 1 + i};
     const NodeIndex top = model.AppendChildren(root, folders);
     for (NodeIndex a = top; a < top + 100; ++a) {
         const NodeIndex middle = model.AppendChildren(a, folders);
@@ -42,7 +43,8 @@ void BuildTree(scan::TreeModel& model, uint32_t files, uint32_t seed) {
             uint64_t bytes = 0;
             for (uint32_t i = 0; i < files; ++i) {
                 const uint64_t size = (b * 131u + i * 977u + seed * (i % 3)) % 50000000u;
-                entries[i] = {fileNames[i], kFile, size, 0, (size + 4095) & ~uint64_t{4095}};
+                const scan::WriteTime time = 1 + (b * 7u + i * 86413u) % 1000000000u;
+                entries[i] = {fileNames[i], kFile, size, 0, (size + 4095) & ~uint64_t{4095}, time};
                 bytes += size;
             }
             model.AppendChildren(b, entries);

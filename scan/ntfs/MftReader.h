@@ -12,10 +12,11 @@
 // - Each record's update sequence is checked first. A torn record is skipped and counted,
 //   never trusted in any part; any torn record makes the whole read fail at its end, because
 //   the file it held would be missing from the tree. Records not in use are skipped.
-// - From a base record: $STANDARD_INFORMATION (attributes), each $FILE_NAME (name, parent
-//   reference and namespace), the unnamed $DATA (size; size on disk from the allocated, or
-//   for compressed and sparse streams the compressed, size; a resident value counts at its
-//   8-byte-aligned length), named $DATA streams and folder indexes (size on disk only), and
+// - From a base record: $STANDARD_INFORMATION (attributes, and the modification time that
+//   Explorer shows as the entry's last-write time; the root's from record 5), each $FILE_NAME
+//   (name, parent reference and namespace), the unnamed $DATA (size; size on disk from the
+//   allocated, or for compressed and sparse streams the compressed, size; a resident value counts
+//   at its 8-byte-aligned length), named $DATA streams and folder indexes (size on disk only), and
 //   the $REPARSE_POINT tag. Only the first segment of a split attribute carries its sizes.
 // - Attribute lists: a base record's list names the extension records that hold the rest of
 //   its attributes. Extension records are met anywhere in the pass, so each one is parsed

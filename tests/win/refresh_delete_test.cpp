@@ -151,6 +151,31 @@ TEST_F(RefreshDelete, F5OnAFolderAfterAddsRemovesAndGrowthEqualsAFreshAnalysis) 
     EXPECT_EQ(form->vts.FocusedRow(), Row(L"media\\f"));
 }
 
+// A folder an entry leaves changes on disk: its time in the tree is the one the disk gives
+// now. The folders are dated long ago first, so a stale time cannot pass for the new one.
+TEST_F(RefreshDelete, AFolderAnEntryLeavesTakesItsNewTime) {
+    const FILETIME in2001{0xCCFE0000, 0x01C0EA2D};  // 2001-06-01 UTC
+    for (const wchar_t* folder : {L"docs", L"media\\f"}) {
+        const platform::KernelHandle entry(
+            ::CreateFileW((temp.Path() + L"\\" + folder).c_str(), FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(entry && ::SetFileTime(entry.Get(), nullptr, nullptr, &in2001)) << folder;
+    }
+    Analyse(temp.Path());
+    const scan::WriteTime old = form->Model().OwnLastWrite(Row(L"docs"));
+    ASSERT_EQ(scan::FileTimeOf(old), uint64_t{in2001.dwHighDateTime} << 32 | in2001.dwLowDateTime);
+    services.messageAnswers = {IDYES, IDYES};
+    Focus(L"docs\\b.txt");
+    Press(VK_DELETE, true);
+    ::DeleteFileW((temp.Path() + L"\\media\\f\\g.bin").c_str());
+    Focus(L"media\\f\\g.bin");
+    Press(VK_F5);
+    ExpectMatchesDisk();
+    EXPECT_GT(form->Model().OwnLastWrite(Row(L"docs")), old);
+    EXPECT_GT(form->Model().OwnLastWrite(Row(L"media\\f")), old);
+}
+
 TEST_F(RefreshDelete, F5OnTheAnalysedFolderIsANewRun) {
     temp.File(L"later.bin", 5000);
     form->FPath = L"T:\\elsewhere";  // chosen meanwhile, not analysed
