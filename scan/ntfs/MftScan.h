@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "scan/model/NamePattern.h"
 #include "scan/model/ScanProgress.h"
 #include "scan/model/TreeModel.h"
 #include "scan/ntfs/MftByteSource.h"
@@ -29,6 +30,7 @@ struct MftScanRequest {
     std::u16string folderInVolume;  // from the volume's root, '\' between names; empty: root
     std::u16string rootName;        // the root node's name, as the walk names it
     std::function<void()> onDone;   // runs on the scan's thread once Done() is true
+    NamePattern exclusions;         // left out as the walk leaves them out
 };
 
 class MftScan {

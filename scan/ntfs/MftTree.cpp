@@ -17,7 +17,8 @@ constexpr uint32_t kExtendRecord = 11;
 
 class Builder {
   public:
-    Builder(MftVolume& volume, TreeModel& model) : v_(volume), m_(model) {}
+    Builder(MftVolume& volume, TreeModel& model, const NamePattern& exclusions)
+        : v_(volume), m_(model), exclusions_(exclusions) {}
     void Build(std::u16string_view folder, MftTreeResult& result);
 
   private:
@@ -30,11 +31,15 @@ class Builder {
     void CheckFolders();
     uint64_t ExtendOnDisk();
     uint32_t FindFolder(std::u16string_view path, WriteTime& lastWrite) const;
+    uint64_t MarkExclusions(uint32_t folder);
+    uint64_t OnDiskBelow(uint32_t folder) const;
     uint32_t KeepSubtree(uint32_t folder);
     void AddFolderSizes();
 
     MftVolume& v_;
     TreeModel& m_;
+    const NamePattern& exclusions_;
+    std::vector<bool> dropped_;  // by place: a file name the exclusions leave out
     // The shown loose nodes grouped by parent: those of record r are order_[first_[r]] up to
     // order_[first_[r + 1]]; the orphans follow.
     std::vector<uint32_t> first_;
@@ -159,6 +164,48 @@ uint32_t Builder::FindFolder(std::u16string_view path, WriteTime& lastWrite) con
     return folder;
 }
 
+// Flags the folders the exclusions name (not entered) and the file names they name (dropped),
+// below folder, whose path the root node's name gives. Returns what they hold on disk.
+uint64_t Builder::MarkExclusions(uint32_t folder) {
+    if (exclusions_.Empty()) return 0;
+    dropped_.assign(order_.size(), false);
+    uint64_t onDisk = 0;
+    std::vector<std::pair<uint32_t, std::u16string>> pending{{folder, std::u16string(m_.Name(0))}};
+    while (!pending.empty()) {
+        const auto [at, path] = std::move(pending.back());
+        pending.pop_back();
+        for (uint32_t k = first_[at]; k < first_[at + 1]; ++k) {
+            const uint32_t record = RecordOf(k);
+            const std::u16string_view name = m_.Name(order_[k]);
+            std::u16string inside;
+            if (exclusions_.NeedsPath() || IsFolder(record))
+                inside = path + (path.ends_with(u'\\') ? u"" : u"\\") + std::u16string(name);
+            const bool excluded = exclusions_.Matches(name, inside);
+            if (IsFolder(record) && excluded) {
+                v_.records[record].flags |= kMftExcluded;
+                m_.SetFlag(order_[k], kNodeExcluded, true);
+                if (!v_.Has(record, kMftNotEntered)) onDisk += OnDiskBelow(record);
+            } else if (excluded) {
+                dropped_[k] = true;
+                onDisk += static_cast<uint64_t>(m_.SizeOnDisk(order_[k]));
+            } else if (IsFolder(record) && !v_.Has(record, kMftNotEntered)) {
+                pending.push_back({record, std::move(inside)});
+            }
+        }
+    }
+    return onDisk;
+}
+
+uint64_t Builder::OnDiskBelow(uint32_t folder) const {
+    uint64_t onDisk = 0;
+    Descend(folder, [&](uint32_t k) {
+        if (IsFolder(RecordOf(k))) return !v_.Has(RecordOf(k), kMftNotEntered);
+        onDisk += static_cast<uint64_t>(m_.SizeOnDisk(order_[k]));
+        return false;
+    });
+    return onDisk;
+}
+
 // Keeps the blocks of folder and of the folders entered below it, in record order, at the
 // front of order_ (first_ then gives the kept places), and puts every other loose node after
 // them. Returns how many are kept.
@@ -166,7 +213,8 @@ uint32_t Builder::KeepSubtree(uint32_t folder) {
     v_.records[folder].flags |= kMftInSubtree;
     Descend(folder, [this](uint32_t k) {
         const uint32_t record = RecordOf(k);
-        if (!IsFolder(record) || v_.Has(record, kMftNotEntered)) return false;
+        if (!IsFolder(record) || v_.Has(record, kMftNotEntered) || v_.Has(record, kMftExcluded))
+            return false;
         v_.records[record].flags |= kMftInSubtree;
         return true;
     });
@@ -176,8 +224,9 @@ uint32_t Builder::KeepSubtree(uint32_t folder) {
         const uint32_t begin = first_[r], end = first_[r + 1];
         first_[r] = kept;
         if (!v_.Has(r, kMftInSubtree)) continue;
-        std::copy(order_.begin() + begin, order_.begin() + end, order_.begin() + kept);
-        kept += end - begin;
+        for (uint32_t k = begin; k < end; ++k) {
+            if (dropped_.empty() || !dropped_[k]) order_[kept++] = order_[k];
+        }
     }
     first_[records] = kept;
     std::vector<bool> placed(order_.size() + 1, false);
@@ -212,6 +261,7 @@ void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
     result.metadataOnDisk = v_.metadataOnDisk + ExtendOnDisk();
     WriteTime rootLastWrite = kUnknownTime;
     const uint32_t root = FindFolder(folder, rootLastWrite);
+    result.excludedOnDisk = MarkExclusions(root);
     const uint32_t kept = KeepSubtree(root);
     // Files with several names go to the hard-link log, their record number as their ID.
     FileIdLog links;
@@ -233,19 +283,20 @@ void Builder::Build(std::u16string_view folder, MftTreeResult& result) {
 
 }  // namespace
 
-MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model) {
+MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model,
+                           const NamePattern& exclusions) {
     MftTreeResult result;
     try {
-        Builder(volume, model).Build(folder, result);
+        Builder(volume, model, exclusions).Build(folder, result);
     } catch (const MftFault& fault) {
         model.Clear();
-        result = {fault.Error(), fault.what(), 0, 0};
+        result = {fault.Error(), fault.what(), 0, 0, 0};
     } catch (const std::bad_alloc&) {
         model.Clear();
         throw;
     } catch (const std::exception& error) {  // the model's own limits
         model.Clear();
-        result = {MftError::TooLarge, error.what(), 0, 0};
+        result = {MftError::TooLarge, error.what(), 0, 0, 0};
     }
     return result;
 }

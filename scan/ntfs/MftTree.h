@@ -13,6 +13,8 @@
 //   folder path that is not there or passes through a link.
 // - Folders that are links (name-surrogate reparse points, or reparse points of unknown
 //   tag) are listed, flagged kNodeLinkNotFollowed and not entered, as the walk does.
+// - What the exclusions name is left out as by the walk: a folder listed, flagged
+//   kNodeExcluded and not entered, a file not listed. What they hold on disk is known here.
 // - How: a counting sort of the shown loose nodes by their parent's record gives each folder
 //   its block; the blocks of the folders in the chosen subtree are kept, in record order, and
 //   the model moves its nodes into those places (TreeModel::Arrange). Memory beside the
@@ -24,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "scan/model/NamePattern.h"
 #include "scan/model/TreeModel.h"
 #include "scan/ntfs/MftVolume.h"
 
@@ -36,12 +39,15 @@ struct MftTreeResult {
     // NTFS's own space (the volume's metadataOnDisk and the files in $Extend), which no
     // folder listing shows; the summary names it beside the bytes found in files.
     uint64_t metadataOnDisk = 0;
+    // The bytes on disk of what the exclusions left out, every name counted.
+    uint64_t excludedOnDisk = 0;
 };
 
 // Arranges what ReadMft left in model (its root and loose nodes) into the subtree of folder: a
 // path from the volume's root, its names separated by '\' or '/', empty for the root. Sets
 // flags on the volume's records as it goes, so it is called once per read. On an error the
 // model is left empty; so it is when memory runs out, which is thrown as usual.
-MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model);
+MftTreeResult BuildMftTree(MftVolume& volume, std::u16string_view folder, TreeModel& model,
+                           const NamePattern& exclusions = {});
 
 }  // namespace scan

@@ -42,6 +42,7 @@ constexpr uint16_t kMftNamed = 64;       // a folder with a name in a folder
 constexpr uint16_t kMftReached = 128;    // reached from a folder that has no such name
 constexpr uint16_t kMftInSubtree = 256;  // a folder entered for the tree
 constexpr uint16_t kMftCounted = 512;    // a file counted as NTFS's own space
+constexpr uint16_t kMftExcluded = 1024;  // a folder the exclusions name: listed, not entered
 
 struct MftRecordState {
     uint16_t sequence = 0;  // the record's reuse count, checked against references to it

@@ -170,6 +170,7 @@ struct Seen {
     int64_t size;
     bool folder;
     bool link;
+    bool excluded;
     bool operator==(const Seen&) const = default;
 };
 using Flat = std::map<std::u16string, Seen>;
@@ -178,7 +179,8 @@ Flat Flatten(const TreeModel& model) {
     Flat flat;
     for (NodeIndex n = 0; n < model.Count(); ++n) {
         flat[test::NodePath(model, n, u'/')] = {model.SizeOf(n), model.IsFolder(n),
-                                                model.HasFlag(n, kNodeLinkNotFollowed)};
+                                                model.HasFlag(n, kNodeLinkNotFollowed),
+                                                model.HasFlag(n, kNodeExcluded)};
     }
     return flat;
 }
@@ -415,6 +417,7 @@ class MftImage : public ::testing::Test {
         for (const std::u16string& folder : Subtrees()) {
             mounted_.subtrees[folder] = Walk(MountPath() + u"/" + folder);
         }
+        mounted_.excluded = Walk(MountPath(), Exclusions());
         for (const auto& entry : fs::recursive_directory_iterator(image_->MountPoint())) {
             struct stat st {};
             EXPECT_EQ(lstat(entry.path().c_str(), &st), 0) << entry.path();
@@ -433,6 +436,7 @@ class MftImage : public ::testing::Test {
     }
 
     static std::u16string MountPath() { return FromUtf8(image_->MountPoint().string()); }
+    static NamePattern Exclusions() { return NamePattern::OfItems({u"links", u"*.DAT", u"中文*"}); }
     static std::vector<std::u16string> Subtrees() {
         return {u"中文目录", u"long/" + FromUtf8(kLongName + "/" + kLongName), u"links"};
     }
@@ -445,12 +449,14 @@ class MftImage : public ::testing::Test {
     }
 
     // The POSIX walk of a folder of the mounted image, flattened.
-    static Flat Walk(const std::u16string& path) {
+    static Flat Walk(const std::u16string& path, const NamePattern& exclusions = {}) {
         test::FakeGbk gbk;
         TreeModel model(gbk);
         Scanner scanner;
         PosixDirectoryReader posix;
-        EXPECT_TRUE(scanner.Start(path, model, posix));
+        ScanOptions options;
+        options.exclusions = exclusions;
+        EXPECT_TRUE(scanner.Start(path, model, posix, options));
         EXPECT_TRUE(scanner.Wait(120s));
         return Flatten(model);
     }
@@ -462,11 +468,13 @@ class MftImage : public ::testing::Test {
         MftError Error() const { return read.error != MftError::None ? read.error : tree.error; }
         std::string Detail() const { return read.detail + tree.detail; }
     };
-    Outcome ReadTree(MftByteSource& source, const std::u16string& folder = u"") {
+    Outcome ReadTree(MftByteSource& source, const std::u16string& folder = u"",
+                     const NamePattern& exclusions = {}) {
         const std::atomic<bool> stop{false};
         const std::u16string rootName = folder.empty() ? MountPath() : MountPath() + u"/" + folder;
         Outcome o{ReadMft(source, rootName, model_, stop), {}};
-        if (o.read.error == MftError::None) o.tree = BuildMftTree(o.read.volume, folder, model_);
+        if (o.read.error == MftError::None)
+            o.tree = BuildMftTree(o.read.volume, folder, model_, exclusions);
         return o;
     }
 
@@ -475,6 +483,7 @@ class MftImage : public ::testing::Test {
     static inline std::string fillErrors_;
     static inline struct {
         Flat whole;
+        Flat excluded;  // the walk with Exclusions()
         std::map<std::u16string, Flat> subtrees;
         std::map<std::u16string, struct stat> stats;  // by path
         struct stat root;                             // of the volume's root folder
@@ -547,6 +556,24 @@ TEST_F(MftImage, ASubtreeIsTheWalkOfThatFolder) {
         EXPECT_EQ(ReadTree(source, missing).Error(), MftError::FolderNotFound) << ToUtf8(missing);
         EXPECT_EQ(model_.Count(), 0u);
     }
+}
+
+// Names, patterns and a full path, as the walk leaves them out: folders listed and empty, file
+// names gone, hard-linked files counted by the names that stay.
+TEST_F(MftImage, ExclusionsLeaveOutWhatTheWalkLeavesOut) {
+    test::PatchedImage source(image_->Image());
+    Outcome o = ReadTree(source, u"", Exclusions());
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    EXPECT_EQ(Differences(mounted_.excluded, Flatten(model_)), "");
+    test::ExpectConsistent(model_);
+    EXPECT_GT(o.tree.excludedOnDisk, uint64_t{5000});
+
+    o = ReadTree(source, u"", NamePattern::OfItems({MountPath() + u"\\LINKS"}));
+    ASSERT_EQ(o.Error(), MftError::None) << o.Detail();
+    const Flat flat = Flatten(model_);
+    EXPECT_TRUE(flat.at(MountPath() + u"/links/").excluded);
+    EXPECT_EQ(flat.count(MountPath() + u"/links/original.dat"), 0u);
+    EXPECT_TRUE(flat.count(MountPath() + u"/elsewhere/across.dat"));
 }
 
 TEST_F(MftImage, AMftWhoseRunsContinueInAnExtensionRecord) {
