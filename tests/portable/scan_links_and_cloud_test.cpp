@@ -128,7 +128,7 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
     EXPECT_FALSE(views::MarkOf(model, nodes[u"R\\cloud\\"]).tip.empty());
 
     // The type page and the largest files count the linked file once too.
-    const views::FileTypeSummary types = views::SummariseFileTypes(model, model.Root());
+    const views::FileTypeSummary types = views::SummariseFileTypes(model, model.Root(), {});
     const int bin = types.IndexOfName(u"x.bin");
     ASSERT_GE(bin, 0);
     EXPECT_EQ(types.Types()[static_cast<size_t>(bin)].bytes, 1300);
