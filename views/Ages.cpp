@@ -8,9 +8,11 @@ constexpr int64_t kDay = 24 * 60 * 60;
 constexpr std::array<const wchar_t*, kAgeCount> kAgeTexts{
     L"今天", L"7 天内", L"30 天内", L"今年内 (365 天)", L"1–2 年", L"2–5 年", L"5 年以上", L"未知"};
 
-// Blues from deep to pale: light enough at the old end for the cushions to show, never white.
-constexpr std::array<uint32_t, kAgeCount> kAgeRgbs{0x08519C, 0x2171B5, 0x4292C6, 0x6BAED6,
-                                                   0x9ECAE1, 0xC6DBEF, 0xDEEBF7, 0xA0A0A0};
+// One blue, from light to deep at even steps of lightness and never paler than a clear sky
+// blue: the cushions' light would wash a paler one out to the grey of unknown and of dimmed
+// areas.
+constexpr std::array<uint32_t, kAgeCount> kAgeRgbs{0x82B8ED, 0x5EA3E8, 0x3B8FE3, 0x1F7AD6,
+                                                   0x1966B3, 0x14528F, 0x0F3D6B, 0xA0A0A0};
 
 }  // namespace
 

@@ -27,7 +27,7 @@ AgeClock MakeAgeClock(int64_t unixNow, const scan::LocalTime& local);
 // further ahead is as unknown as no time at all.
 Age AgeOf(scan::WriteTime time, const AgeClock& clock);
 
-// The ramp of one hue the treemap colours ages by, recent dark, old pale; unknown is grey.
+// The ramp of one hue the treemap colours ages by, recent light, old deep; unknown is grey.
 uint32_t AgeRgb(Age age);
 
 }  // namespace views

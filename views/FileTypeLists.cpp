@@ -36,11 +36,12 @@ const widgets::ColumnSpec kTypeColumns[kTypeColumnCount] = {
     {L"文件数", 80, Alignment::Right, 0, 0},
 };
 
+// Narrow enough that 修改时间 shows in the window's first size.
 const widgets::ColumnSpec kLargestColumns[kLargestColumnCount] = {
-    {L"名称", 220, Alignment::Left, 0, 0},        {L"文件夹", 300, Alignment::Left, 0, 0},
-    {L"大小(字节)", 110, Alignment::Right, 0, 0}, {L"大小", 70, Alignment::Right, 0, 0},
-    {L"百分比", 70, Alignment::Right, 0, 0},      {L"类型", 140, Alignment::Left, 0, 0},
-    {L"修改时间", 130, Alignment::Left, 0, 0},
+    {L"名称", 190, Alignment::Left, 0, 0},       {L"文件夹", 200, Alignment::Left, 0, 0},
+    {L"大小(字节)", 95, Alignment::Right, 0, 0}, {L"大小", 65, Alignment::Right, 0, 0},
+    {L"百分比", 60, Alignment::Right, 0, 0},     {L"类型", 100, Alignment::Left, 0, 0},
+    {L"修改时间", 120, Alignment::Left, 0, 0},
 };
 
 const widgets::ColumnSpec kAgeColumns[kAgeColumnCount] = {

@@ -145,14 +145,14 @@ TEST(Ages, ThePassTotalsEveryAgeAndKeepsEachAgesLargestFiles) {
     EXPECT_EQ(s.Clock().now, kNow);
 }
 
-TEST(Ages, TheRampRunsFromDarkToPaleInOneHueAndUnknownIsGrey) {
+TEST(Ages, TheRampRunsFromLightToDeepInOneHueAndUnknownIsGrey) {
     const auto luminance = [](uint32_t rgb) {
         return 299 * (rgb >> 16) + 587 * ((rgb >> 8) & 0xFF) + 114 * (rgb & 0xFF);
     };
     for (int age = 1; age < static_cast<int>(Age::Unknown); ++age) {
         const uint32_t younger = views::AgeRgb(static_cast<Age>(age - 1)),
                        older = views::AgeRgb(static_cast<Age>(age));
-        EXPECT_LT(luminance(younger), luminance(older)) << age;
+        EXPECT_GT(luminance(younger), luminance(older)) << age;
         EXPECT_GT(older & 0xFF, older >> 16) << "blue over red: one hue " << age;
     }
     EXPECT_EQ(views::AgeRgb(Age::Unknown), views::kOtherTypesRgb);

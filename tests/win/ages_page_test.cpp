@@ -103,7 +103,7 @@ TEST_F(AgesPage, TheTreemapColoursByAgeWithItsLegendAndDimsTheOtherAges) {
         return (rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
     };
     EXPECT_GT(fresh1 & 0xFF, fresh1 >> 16) << "blue";
-    EXPECT_LT(lightness(fresh1), lightness(old1)) << "recent is darker than old";
+    EXPECT_GT(lightness(fresh1), lightness(old1)) << "recent is lighter than old";
     testing_support::SaveScreenshot(form->Handle(), L"treemap-by-age");
 
     form->AgesGrid.SetFocusedRow(form->AgesGrid.VisibleRowAt(0));  // 今天
