@@ -151,7 +151,7 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
     AppStatusBar.SetNote(
         views::ComparisonNote(comparison_->TotalChange(), LocalDateText(info.time), FSeparators));
     vts.SetSort({scan::GridColumn::Change, false});  // what grew most on top
-    StartTreemap();                                  // coloured by change
+    ColourTreemapBy(views::TreemapColouring::ByChange);
     return true;
 }
 

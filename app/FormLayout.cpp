@@ -84,12 +84,14 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzPageControl1.AddPage(L"矩形图");
     RzPageControl1.AddPage(L"类型");
     RzPageControl1.AddPage(L"最大文件");
+    RzPageControl1.AddPage(L"时间");
     CreateGrid(RzPageControl1.Page(TabGrid).Handle());
     PiePage.Create(RzPageControl1.Page(TabPie).Handle());
     SummaryPage.Create(RzPageControl1.Page(TabSummary).Handle());
     CreateTreemapPage(RzPageControl1.Page(TabTreemap).Handle());
     CreateTypePages(RzPageControl1.Page(TabTypes).Handle(),
                     RzPageControl1.Page(TabLargest).Handle());
+    CreateAgesPage(RzPageControl1.Page(TabAges).Handle());
 }
 
 // One row, created left to right so that Tab follows the reading order.
@@ -138,9 +140,10 @@ void TFormSpandle::LayoutControls() {
     Panel1.SetPixelBounds({0, 0, page.right, Scale(kPanel1Height)});
     RzPageControl1.SetPixelBounds({0, Scale(kPanel1Height), page.right, page.bottom});
     vts.SetPixelBounds(RzPageControl1.Page(TabGrid).ClientRect());
-    Treemap.SetPixelBounds(RzPageControl1.Page(TabTreemap).ClientRect());
+    ShowTreemapLegend();
     TypesGrid.SetPixelBounds(RzPageControl1.Page(TabTypes).ClientRect());
     LargestGrid.SetPixelBounds(RzPageControl1.Page(TabLargest).ClientRect());
+    LayoutAgesPage();
     PiePage.Layout();
     SummaryPage.Layout();
     LayoutOptionsPage(page);

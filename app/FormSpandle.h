@@ -20,6 +20,7 @@
 #include "commands/CommandPaths.h"
 #include "commands/Export.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/RegionalTime.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/keep/ScanFile.h"
 #include "scan/model/NumberText.h"
@@ -37,6 +38,7 @@
 #include "views/ImageListEx.h"
 #include "views/ListRows.h"
 #include "views/ModelRows.h"
+#include "views/TreemapColours.h"
 #include "views/TreemapLayout.h"
 #include "views/TypeNames.h"
 #include "views/VolumeSummaryPage.h"
@@ -46,6 +48,7 @@
 #include "widgets/GroupBox.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Label.h"
+#include "widgets/LegendStrip.h"
 #include "widgets/LookPreview.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
@@ -78,6 +81,8 @@ struct FormOptions {
     // Opens the volume of a folder to analyse through its MFT; none found: the folder is
     // walked. When neither this nor reader is given, the folder's own local NTFS volume.
     std::function<std::optional<MftTarget>(const std::wstring& folder)> openMftVolume;
+    // Seconds since 1970 (UTC) that the 时间 page measures ages from; none: the system clock.
+    std::function<int64_t()> unixNow;
 };
 
 // The application's default error report: the error's text in a box captioned with the title.
@@ -143,18 +148,30 @@ class TFormSpandle {
     scan::NodeIndex TreemapEntryAt(int x, int y) const;
     void TreemapZoom(scan::NodeIndex folder);
     void TreemapZoomOut();
+    // How the treemap is coloured, as chosen in its context menu; the map is made anew.
+    void ColourTreemapBy(views::TreemapColouring colouring);
+    views::TreemapColouring ChosenColouring() const { return treemapColouring_; }
     // The 类型 and 最大文件 pages (FormTypes.cpp): their lists' handlers.
     std::wstring TypesCellText(widgets::RowId row, int column) const;
     void TypesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
     void SortTypes(scan::SortOrder sort);
     void TypesHeaderClick(int column);
     void TypeSelected(widgets::RowId row);
-    std::wstring LargestCellText(widgets::RowId row, int column) const;
-    int LargestImageIndex(widgets::RowId row, int column);
-    void SortLargest(scan::SortOrder sort);
-    void LargestHeaderClick(int column);
-    void LargestActivated(widgets::RowId row);
-    HMENU LargestPopupMenu(widgets::RowId row);
+    // The lists of files, the largest files' and an age's (FormFileLists.cpp).
+    std::wstring FileCellText(FileList list, widgets::RowId row, int column) const;
+    int FileImageIndex(FileList list, widgets::RowId row, int column);
+    void SortFiles(FileList list, scan::SortOrder sort);
+    void FilesHeaderClick(FileList list, int column);
+    void FileActivated(FileList list, widgets::RowId row);
+    HMENU FilePopupMenu(FileList list, widgets::RowId row);
+    bool FileKeyCommand(FileList list, widgets::RowId row, WPARAM key);
+    widgets::TreeGrid& FileListGrid(FileList list);
+    // The 时间 page (FormAges.cpp): the ages' list; choosing one lists its largest files.
+    std::wstring AgesCellText(widgets::RowId row, int column) const;
+    void AgesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
+    void SortAges(scan::SortOrder sort);
+    void AgesHeaderClick(int column);
+    void AgeSelected(widgets::RowId row);
     // The lists' 导出 items export the list itself, as shown; other items go to PmTreeCommand.
     void ListMenuCommand(widgets::TreeGrid& list, UINT command);
     void ExportList(widgets::TreeGrid& list, commands::ExportKind kind);
@@ -207,7 +224,6 @@ class TFormSpandle {
     void NRecycleClick();
     void DeleteFocusedPermanently();
     bool RowKeyCommand(WPARAM key);
-    bool LargestKeyCommand(widgets::RowId row, WPARAM key);
 
     std::wstring HelpFilePath() const;
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
@@ -244,13 +260,15 @@ class TFormSpandle {
     widgets::StatusBar AppStatusBar;
     widgets::TreeGrid vts;
     widgets::TreemapView Treemap;
+    widgets::LegendStrip TreemapLegend;  // the ages' colours, while the map is coloured by age
     widgets::TreeGrid TypesGrid, LargestGrid;
+    widgets::TreeGrid AgesGrid, AgeFilesGrid;
 
     // Settings codes of the Options page's boxes added after the skin's code 8.
     static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
-                         TabLargest = 5;
+                         TabLargest = 5, TabAges = 6;
     // Posted by the pages' background work when it has finished.
     static constexpr UINT kPageWorkDone = WM_APP + 0x40;
 
@@ -337,9 +355,17 @@ class TFormSpandle {
     };
     void CreateTreemapPage(HWND page);
     void CreateTypePages(HWND typesPage, HWND largestPage);
+    void CreateFileList(widgets::TreeGrid& grid, HWND page, const wchar_t* name,
+                        views::ListRows& rows, FilesGridOwner& owner);
+    void CreateAgesPage(HWND page);
+    void LayoutAgesPage();
     void FillTypePages();
+    void FillAgesPage();
+    void FillAgeFiles();
     const std::vector<views::FileType>& TypeRows() const;
-    const std::vector<scan::NodeIndex>& LargestFiles() const;
+    const std::vector<scan::NodeIndex>& ListedFiles(FileList list) const;
+    views::AgeClock AgeClockNow() const;
+    void ShowTreemapLegend();
     void StartPageWork();
     void StopPageWork();
     void StartTreemap();
@@ -400,9 +426,14 @@ class TFormSpandle {
     std::vector<views::TreemapRect> treemapRects_;
     scan::NodeIndex treemapRoot_ = scan::kNoNode;
     int highlightedType_ = -1;  // the type chosen on the 类型 page; the treemap dims the rest
-    views::ListRows typeRows_, largestRows_;
+    int highlightedAge_ = -1;   // the age chosen on the 时间 page, likewise
+    views::TreemapColouring treemapColouring_ = views::TreemapColouring::ByType;
+    views::ListRows typeRows_, largestRows_, ageRows_, ageFileRows_;
     TypesGridOwner typesOwner_{*this};
-    LargestGridOwner largestOwner_{*this};
+    FilesGridOwner largestOwner_{*this, FileList::Largest};
+    AgesGridOwner agesOwner_{*this};
+    FilesGridOwner ageFilesOwner_{*this, FileList::OfAge};
+    platform::RegionalTime localTime_;
     views::TypeNames typeNames_;
     std::vector<std::wstring> typeDescriptions_;
 };

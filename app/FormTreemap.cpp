@@ -1,13 +1,13 @@
-// The 矩形图 page: the analysed folder, or the folder zoomed into, as a cushion treemap. The
-// type summary (the colours) and the picture are made off the window's thread after each run
-// and at each size; the map and the grid's focus follow each other.
+// The 矩形图 page: the analysed folder, or the folder zoomed into, as a cushion treemap coloured
+// by type, by age (with a legend strip under it) or by change. The type summary (the types' and
+// ages' totals) and the picture are made off the window's thread after each run and at each
+// size; the map and the grid's focus follow each other.
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
 #include "commands/ContextMenu.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
-#include "views/ChangeColours.h"
 #include "views/GridText.h"
 #include "widgets/Dpi.h"
 
@@ -19,6 +19,9 @@ using scan::NodeIndex;
 namespace {
 
 constexpr UINT kZoomOutCommand = 4201;
+// The colourings' items, in the order of views::TreemapColouring.
+constexpr UINT kColourByTypeCommand = 4202, kColourByChangeCommand = 4204;
+constexpr const wchar_t* kColouringCaptions[] = {L"按类型(&T)", L"按时间(&A)", L"按变化(&G)"};
 
 }  // namespace
 
@@ -32,6 +35,38 @@ void TFormSpandle::CreateTreemapPage(HWND page) {
     events.otherKey = [this](WPARAM key) { RowKeyCommand(key); };
     events.resized = [this](int, int) { StartTreemap(); };
     Treemap.Create(page, {0, 0, 848, 393}, std::move(events));
+    TreemapLegend.Create(
+        page, {0, 393 - widgets::LegendStrip::kHeight, 848, widgets::LegendStrip::kHeight},
+        {L"Arial", -11});
+    std::vector<widgets::LegendEntry> ages;
+    for (int age = 0; age < views::kAgeCount; ++age) {
+        const uint32_t rgb = views::AgeRgb(static_cast<views::Age>(age));
+        ages.push_back({widgets::Rgb(static_cast<uint8_t>(rgb >> 16),
+                                     static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)),
+                        views::AgeText(static_cast<views::Age>(age))});
+    }
+    TreemapLegend.SetEntries(L"修改时间：", std::move(ages));
+    TreemapLegend.SetVisible(false);
+}
+
+// The map fills the page; coloured by age, it leaves the strip at the bottom to the legend.
+void TFormSpandle::ShowTreemapLegend() {
+    const bool byAge = views::ShownColouring(treemapColouring_, comparison_ != nullptr) ==
+                       views::TreemapColouring::ByAge;
+    RECT page = RzPageControl1.Page(TabTreemap).ClientRect();
+    if (byAge) {
+        const int strip = widgets::Scale(widgets::LegendStrip::kHeight);
+        TreemapLegend.SetPixelBounds({0, page.bottom - strip, page.right, page.bottom});
+        page.bottom -= strip;
+    }
+    TreemapLegend.SetVisible(byAge);
+    Treemap.SetPixelBounds(page);
+}
+
+void TFormSpandle::ColourTreemapBy(views::TreemapColouring colouring) {
+    treemapColouring_ = colouring;
+    ShowTreemapLegend();  // a new size starts the map anew by itself, a settled one does not
+    StartTreemap();
 }
 
 void TFormSpandle::StopPageWork() {
@@ -41,6 +76,7 @@ void TFormSpandle::StopPageWork() {
     treemapRects_.clear();
     treemapRoot_ = kNoNode;
     highlightedType_ = -1;
+    highlightedAge_ = -1;
     Treemap.ClearPicture();
     FillTypePages();
 }
@@ -60,24 +96,24 @@ void TFormSpandle::StartTreemap() {
     result->types = types_;
     const NodeIndex analysed = model_.Root();
     HWND window = hwnd_;
+    views::AreaColours colours;
+    colours.colouring = treemapColouring_;
+    colours.chosenType = highlightedType_;
+    colours.chosenAge = highlightedAge_;
     pageJob_.Start(
-        [this, result, analysed, width = client.right, height = client.bottom,
-         highlighted = highlightedType_, changes = comparison_](const std::atomic<bool>& stop) {
+        [this, result, analysed, width = client.right, height = client.bottom, colours,
+         clock = AgeClockNow(), changes = comparison_](const std::atomic<bool>& stop) mutable {
             if (!result->types)
                 result->types = std::make_shared<const views::FileTypeSummary>(
-                    views::SummariseFileTypes(model_, analysed, 1000, &stop));
-            const views::FileTypeSummary& types = *result->types;
+                    views::SummariseFileTypes(model_, analysed, clock, 1000, &stop));
+            colours.types = result->types.get();
+            colours.changes = changes.get();
             result->picture = views::Picture(width, height);
             result->rects = views::LayoutTreemap(
                 model_, result->root, width, height,
                 [&](const views::TreemapArea& area) {
-                    const int type =
-                        area.folderRemainder ? -1 : types.IndexOfName(model_.Name(area.node));
-                    uint32_t rgb = type < 0 ? views::kOtherTypesRgb
-                                            : types.Types()[static_cast<size_t>(type)].rgb;
-                    if (highlighted >= 0 && type != highlighted) rgb = views::Dimmed(rgb);
-                    if (changes) rgb = views::ChangeRgb(*changes, area.node);
-                    views::ShadeCushion(result->picture, area, rgb);
+                    views::ShadeCushion(result->picture, area,
+                                        views::AreaRgb(model_, area, colours));
                 },
                 &stop);
         },
@@ -160,13 +196,24 @@ void TFormSpandle::TreemapContextMenu(int x, int y, POINT screen) {
     FocusRow(node);
     HMENU menu = PreparedPmTree(commands::CreatePmTree());
     const UINT zoomOut = treemapRoot_ != model_.Root() ? MF_STRING : MF_STRING | MF_GRAYED;
-    ::InsertMenuW(menu, 0, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");
-    ::InsertMenuW(menu, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    UINT at = 0;
+    ::InsertMenuW(menu, at++, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");
+    ::InsertMenuW(menu, at++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    const UINT last = comparison_ ? kColourByChangeCommand : kColourByChangeCommand - 1;
+    for (UINT id = kColourByTypeCommand; id <= last; ++id)
+        ::InsertMenuW(menu, at++, MF_BYPOSITION | MF_STRING, id,
+                      kColouringCaptions[id - kColourByTypeCommand]);
+    ::InsertMenuW(menu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+    const auto shown = views::ShownColouring(treemapColouring_, comparison_ != nullptr);
+    ::CheckMenuRadioItem(menu, kColourByTypeCommand, last,
+                         kColourByTypeCommand + static_cast<UINT>(shown), MF_BYCOMMAND);
     const UINT command = static_cast<UINT>(::TrackPopupMenuEx(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, hwnd_, nullptr));
     ::DestroyMenu(menu);
     if (command == kZoomOutCommand)
         TreemapZoomOut();
+    else if (command >= kColourByTypeCommand && command <= last)
+        ColourTreemapBy(static_cast<views::TreemapColouring>(command - kColourByTypeCommand));
     else if (command != 0)
         PmTreeCommand(command);
 }

@@ -2,8 +2,9 @@
 // cushion drawing of a 1280 x 800 picture on one core, against a std::sort of the same sizes
 // and a plain fill of the same pixels in the same run, and hit-testing a point.
 //
-// Then the one pass that makes the 类型 and 最大文件 pages' lists over the whole tree, against a
-// plain walk of the same nodes.
+// Then the one pass that makes the 类型, 最大文件 and 时间 pages' lists over the whole tree,
+// against a plain walk of the same nodes. The map is drawn coloured by age, which also looks up
+// each file's type (to dim the others when one is chosen).
 //
 // Prints "treemap.NAME" and "types.NAME VALUE UNIT" lines and "target NAME met|missed" lines.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "scan/model/Utf16.h"
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
+#include "views/TreemapColours.h"
 #include "views/TreemapLayout.h"
 
 namespace {
@@ -27,10 +29,12 @@ using namespace bench;
 constexpr uint32_t kFolder = scan::kAttributeDirectory, kFile = scan::kAttributeArchive;
 
 constexpr int kWidth = 1280, kHeight = 800;
+constexpr int64_t kNow = 1781000000;  // 2026-06-09
 
 // Ten top folders of 100 folders of 10 000 files each: 10 001 011 nodes; sizes Zipf-like,
 // and 300 types of which the first few hold most files (k = 300^u - 1, u uniform), some in
-// capitals and some without an extension.
+// capitals and some without an extension; last-write times spread over ten years before kNow,
+// one in fifty unknown.
 NodeIndex BuildTree(scan::TreeModel& model) {
     const NodeIndex root = model.AddRoot(u"D:\\data", kFolder);
     std::vector<std::u16string> names(10000);
@@ -43,12 +47,18 @@ NodeIndex BuildTree(scan::TreeModel& model) {
     }
     std::vector<scan::NewNode> folders(100, {u"folder", kFolder, 0, 0});
     std::vector<scan::NewNode> files(names.size());
+    std::vector<scan::WriteTime> times(names.size());
+    for (size_t i = 0; i < times.size(); ++i)
+        times[i] = i % 50 == 0
+                       ? scan::kUnknownTime
+                       : scan::WriteTimeFromUnix(kNow - static_cast<int64_t>(mix() % 315360000));
     std::mt19937_64 random(1);
     const NodeIndex top = model.AppendChildren(root, std::span(folders).first(10));
     for (NodeIndex t = top; t < top + 10; ++t) {
         const NodeIndex middle = model.AppendChildren(t, folders);
         for (NodeIndex m = middle; m < middle + 100; ++m) {
-            for (size_t i = 0; i < files.size(); ++i) files[i] = {names[i], kFile, 0, 0};
+            for (size_t i = 0; i < files.size(); ++i)
+                files[i] = {names[i], kFile, 0, 0, 0, times[i]};
             const NodeIndex first = model.AppendChildren(m, files);
             for (uint32_t i = 0; i < files.size(); ++i)
                 model.AddSize(first + i, 1 + 100000000 / (1 + random() % 5000));
@@ -63,16 +73,18 @@ int main() {
     AsciiCodePage codePage;
     scan::TreeModel model(codePage);
     const NodeIndex zoomed = BuildTree(model);
-    const views::FileTypeSummary types = views::SummariseFileTypes(model, zoomed);
+    const views::AgeClock clock{kNow, kNow - kNow % 86400};
+    const views::FileTypeSummary types = views::SummariseFileTypes(model, zoomed, clock);
+    views::AreaColours colours;
+    colours.colouring = views::TreemapColouring::ByAge;
+    colours.types = &types;
 
     std::vector<views::TreemapRect> rects;
     views::Picture picture(kWidth, kHeight);
     const double drawn = BestSeconds(3, [&] {
         rects =
             views::LayoutTreemap(model, zoomed, kWidth, kHeight, [&](const views::TreemapArea& a) {
-                const uint32_t rgb = a.folderRemainder ? views::kOtherTypesRgb
-                                                       : types.ColourOfName(model.Name(a.node));
-                views::ShadeCushion(picture, a, rgb);
+                views::ShadeCushion(picture, a, views::AreaRgb(model, a, colours));
             });
     });
     std::vector<int64_t> sizes;
@@ -119,8 +131,9 @@ int main() {
         }
     });
     size_t typeCount = 0;
-    const double pass = BestSeconds(
-        3, [&] { typeCount = views::SummariseFileTypes(model, model.Root()).Types().size(); });
+    const double pass = BestSeconds(3, [&] {
+        typeCount = views::SummariseFileTypes(model, model.Root(), clock).Types().size();
+    });
     const double perMillion = pass / (static_cast<double>(files) / 1e6);
 
     Figure("treemap.nodes", model.Count(), "nodes");

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "scan/model/NumberText.h"
+#include "scan/model/SizeMath.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
@@ -35,10 +36,19 @@ const widgets::ColumnSpec kTypeColumns[kTypeColumnCount] = {
     {L"文件数", 80, Alignment::Right, 0, 0},
 };
 
+// Narrow enough that 修改时间 shows in the window's first size.
 const widgets::ColumnSpec kLargestColumns[kLargestColumnCount] = {
-    {L"名称", 220, Alignment::Left, 0, 0},        {L"文件夹", 300, Alignment::Left, 0, 0},
+    {L"名称", 190, Alignment::Left, 0, 0},       {L"文件夹", 200, Alignment::Left, 0, 0},
+    {L"大小(字节)", 95, Alignment::Right, 0, 0}, {L"大小", 65, Alignment::Right, 0, 0},
+    {L"百分比", 60, Alignment::Right, 0, 0},     {L"类型", 100, Alignment::Left, 0, 0},
+    {L"修改时间", 120, Alignment::Left, 0, 0},
+};
+
+const widgets::ColumnSpec kAgeColumns[kAgeColumnCount] = {
+    {L"时间", 120, Alignment::Left, 0, 0},        {L"颜色", 40, Alignment::Left, 40, 40},
     {L"大小(字节)", 110, Alignment::Right, 0, 0}, {L"大小", 70, Alignment::Right, 0, 0},
-    {L"百分比", 70, Alignment::Right, 0, 0},      {L"类型", 140, Alignment::Left, 0, 0},
+    {L"百分比", 70, Alignment::Right, 0, 0},      {L"比例图", 206, Alignment::Left, 206, 206},
+    {L"文件数", 80, Alignment::Right, 0, 0},
 };
 
 std::wstring ExtensionText(const FileType& type) {
@@ -89,7 +99,8 @@ std::vector<uint32_t> TypeOrder(const std::vector<FileType>& types,
 std::wstring LargestCellText(const scan::TreeModel& model, scan::NodeIndex file,
                              LargestColumn column, scan::Size whole,
                              const std::wstring& typeDescription,
-                             const scan::NumberSeparators& separators) {
+                             const scan::NumberSeparators& separators,
+                             const scan::LocalTime& local) {
     const scan::Size size = model.SizeInUse(file);
     switch (column) {
         case LargestColumn::Name:
@@ -104,6 +115,8 @@ std::wstring LargestCellText(const scan::TreeModel& model, scan::NodeIndex file,
             return scan::FormatShareText(size, whole, separators.decimal);
         case LargestColumn::Type:
             return typeDescription;
+        case LargestColumn::Modified:
+            return local.WindowText(model.LastWrite(file));
     }
     return {};
 }
@@ -120,10 +133,50 @@ std::vector<uint32_t> LargestOrder(const scan::TreeModel& model,
                 return StatusText(model, model.Parent(x)) < StatusText(model, model.Parent(y));
             case LargestColumn::Type:
                 return TypeOfName(model.Name(x)) < TypeOfName(model.Name(y));
+            case LargestColumn::Modified:
+                return model.LastWrite(x) < model.LastWrite(y);
             default:
                 return model.SizeInUse(x) < model.SizeInUse(y);
         }
     });
+}
+
+std::wstring AgeCellText(Age age, const AgeTotal& total, AgeColumn column, scan::Size whole,
+                         const scan::NumberSeparators& separators) {
+    switch (column) {
+        case AgeColumn::Age:
+            return AgeText(age);
+        case AgeColumn::Bytes:
+            return Grouped(total.bytes, separators);
+        case AgeColumn::SizeText:
+            return scan::FormatSize(total.bytes, separators);
+        case AgeColumn::Share:
+            return scan::FormatShareText(total.bytes, whole, separators.decimal);
+        case AgeColumn::Files:
+            return std::to_wstring(total.files);
+        case AgeColumn::Swatch:
+        case AgeColumn::Bar:
+            break;
+    }
+    return {};
+}
+
+std::vector<uint32_t> AgeOrder(const std::array<AgeTotal, kAgeCount>& ages, AgeColumn column,
+                               bool ascending) {
+    return StableOrder(ages.size(), ascending, [&](uint32_t a, uint32_t b) {
+        switch (column) {
+            case AgeColumn::Age:
+                return a < b;
+            case AgeColumn::Files:
+                return ages[a].files < ages[b].files;
+            default:
+                return ages[a].bytes < ages[b].bytes;
+        }
+    });
+}
+
+int AgeBarWidth(const AgeTotal& total, scan::Size whole) {
+    return whole <= 0 ? 0 : static_cast<int>(scan::ShareScaled(total.bytes, whole) / 500);
 }
 
 }  // namespace views

@@ -40,6 +40,34 @@ struct Ranked {
     bool operator<(const Ranked& o) const { return size != o.size ? size > o.size : node < o.node; }
 };
 
+// The largest files offered so far, at most `count`, smallest on top of the heap.
+class LargestKept {
+  public:
+    explicit LargestKept(size_t count) : count_(count) {}
+    void Offer(const Ranked& candidate) {
+        if (heap_.size() < count_) {
+            heap_.push_back(candidate);
+            std::push_heap(heap_.begin(), heap_.end());
+        } else if (count_ > 0 && candidate < heap_.front()) {
+            std::pop_heap(heap_.begin(), heap_.end());
+            heap_.back() = candidate;
+            std::push_heap(heap_.begin(), heap_.end());
+        }
+    }
+    // Largest first; the keeper is used up.
+    std::vector<NodeIndex> Nodes() {
+        std::sort(heap_.begin(), heap_.end());
+        std::vector<NodeIndex> nodes;
+        nodes.reserve(heap_.size());
+        for (const Ranked& r : heap_) nodes.push_back(r.node);
+        return nodes;
+    }
+
+  private:
+    size_t count_;
+    std::vector<Ranked> heap_;
+};
+
 }  // namespace
 
 std::u16string TypeOfName(std::u16string_view name) {
@@ -67,15 +95,18 @@ int FileTypeSummary::Find(std::u16string_view extension) const {
     return it == index_.end() ? -1 : static_cast<int>(it->second);
 }
 
-FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_t largestCount,
-                                   const std::atomic<bool>* stop) {
+FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, const AgeClock& clock,
+                                   size_t largestCount, const std::atomic<bool>* stop) {
     FileTypeSummary summary;
+    summary.clock_ = clock;
     if (root == scan::kNoNode) return summary;
     TypeIndex index;
     char16_t buffer[kShortType];
     std::u16string spill;
     std::vector<FileType> types;
-    std::vector<Ranked> heap;  // the largest files so far, smallest on top
+    LargestKept largest(largestCount);
+    std::array<AgeTotal, kAgeCount> ages{};
+    std::vector<LargestKept> largestOfAge(kAgeCount, LargestKept(largestCount));
     std::vector<NodeIndex> pending{root};
     uint32_t visited = 0;
     while (!pending.empty()) {
@@ -97,16 +128,11 @@ FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_
         }
         types[it->second].bytes += size;
         ++types[it->second].files;
-        if (largestCount == 0) continue;
-        const Ranked candidate{size, node};
-        if (heap.size() < largestCount) {
-            heap.push_back(candidate);
-            std::push_heap(heap.begin(), heap.end());
-        } else if (candidate < heap.front()) {
-            std::pop_heap(heap.begin(), heap.end());
-            heap.back() = candidate;
-            std::push_heap(heap.begin(), heap.end());
-        }
+        const auto age = static_cast<size_t>(AgeOf(model.LastWrite(node), clock));
+        ages[age].bytes += size;
+        ++ages[age].files;
+        largest.Offer({size, node});
+        largestOfAge[age].Offer({size, node});
     }
     std::sort(types.begin(), types.end(), [](const FileType& a, const FileType& b) {
         return a.bytes != b.bytes ? a.bytes > b.bytes : a.extension < b.extension;
@@ -115,9 +141,10 @@ FileTypeSummary SummariseFileTypes(const TreeModel& model, NodeIndex root, size_
         types[i].rgb = i < kPalette.size() && types[i].bytes > 0 ? kPalette[i] : kOtherTypesRgb;
         index[types[i].extension] = static_cast<uint32_t>(i);
     }
-    std::sort(heap.begin(), heap.end());
-    summary.largest_.reserve(heap.size());
-    for (const Ranked& r : heap) summary.largest_.push_back(r.node);
+    summary.largest_ = largest.Nodes();
+    for (size_t age = 0; age < kAgeCount; ++age)
+        summary.largestOfAge_[age] = largestOfAge[age].Nodes();
+    summary.ages_ = ages;
     summary.types_ = std::move(types);
     summary.index_ = std::move(index);
     return summary;

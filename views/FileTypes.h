@@ -1,8 +1,10 @@
-// Where the space goes by kind: one pass over a folder's subtree gives the bytes and number
-// of files of every type (extension), the largest files, and the colour of each type that
-// the treemap and the types page share.
+// Where the space goes by kind and by age: one pass over a folder's subtree gives the bytes and
+// number of files of every type (extension) and of every age of last change, the largest files
+// overall and of each age, and the colour of each type that the treemap and the types page
+// share.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "scan/model/TreeModel.h"
+#include "views/Ages.h"
 
 namespace views {
 
@@ -38,12 +41,26 @@ struct ViewHash {
 };
 using TypeIndex = std::unordered_map<std::u16string, uint32_t, ViewHash, std::equal_to<>>;
 
+// The files of one age: their bytes and how many.
+struct AgeTotal {
+    int64_t bytes = 0;
+    uint64_t files = 0;
+};
+
 class FileTypeSummary {
   public:
     // Types by bytes, most first (ties by extension).
     const std::vector<FileType>& Types() const { return types_; }
     // The largest files, largest first (ties by node index, the order the scan found them).
     const std::vector<scan::NodeIndex>& Largest() const { return largest_; }
+    // Totals by age, in the order of Age; they add up to the folder's files.
+    const std::array<AgeTotal, kAgeCount>& Ages() const { return ages_; }
+    // An age's largest files, as Largest() orders them.
+    const std::vector<scan::NodeIndex>& LargestOfAge(Age age) const {
+        return largestOfAge_[static_cast<size_t>(age)];
+    }
+    // The moment the ages were measured from.
+    const AgeClock& Clock() const { return clock_; }
     uint32_t ColourOfName(std::u16string_view name) const;
     // Index into Types() of the file name's type, or -1.
     int IndexOfName(std::u16string_view name) const;
@@ -51,17 +68,21 @@ class FileTypeSummary {
     int Find(std::u16string_view extension) const;
 
   private:
-    friend FileTypeSummary SummariseFileTypes(const scan::TreeModel&, scan::NodeIndex, size_t,
-                                              const std::atomic<bool>*);
+    friend FileTypeSummary SummariseFileTypes(const scan::TreeModel&, scan::NodeIndex,
+                                              const AgeClock&, size_t, const std::atomic<bool>*);
     std::vector<FileType> types_;
     std::vector<scan::NodeIndex> largest_;
+    std::array<AgeTotal, kAgeCount> ages_{};
+    std::array<std::vector<scan::NodeIndex>, kAgeCount> largestOfAge_;
+    AgeClock clock_;
     TypeIndex index_;
 };
 
-// One pass over `root`'s subtree. The few types with the most bytes get distinct colours,
+// One pass over `root`'s subtree, ages measured from `clock`; largestCount files are kept
+// overall and as many of each age. The few types with the most bytes get distinct colours,
 // the rest kOtherTypesRgb. Returns an empty summary when `stop` turned true.
 FileTypeSummary SummariseFileTypes(const scan::TreeModel& model, scan::NodeIndex root,
-                                   size_t largestCount = 1000,
+                                   const AgeClock& clock, size_t largestCount = 1000,
                                    const std::atomic<bool>* stop = nullptr);
 
 }  // namespace views

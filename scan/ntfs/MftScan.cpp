@@ -92,7 +92,8 @@ MftScanOutcome MftScan::ReadAndBuild() {
         detail_ = "reading the MFT: " + read.detail;
         return MftScanOutcome::Failed;
     }
-    const MftTreeResult tree = BuildMftTree(read.volume, request_.folderInVolume, *model_, request_.exclusions);
+    const MftTreeResult tree =
+        BuildMftTree(read.volume, request_.folderInVolume, *model_, request_.exclusions);
     if (tree.error != MftError::None) {
         detail_ = "building the tree: " + tree.detail;
         return MftScanOutcome::Failed;

@@ -56,7 +56,7 @@ TEST(FileTypes, OnePassCountsBytesAndFilesPerTypeAndAddsUpToTheFolder) {
                                            {u".bashrc", 3},
                                            {u"end.", 4}});
     t.Add(first + 2, {{u"x.Txt", 1}, {u"y.jpg", 400}, {u"empty.jpg", 0}, {u"sub.dir", -1}});
-    const views::FileTypeSummary s = views::SummariseFileTypes(t.model, t.root);
+    const views::FileTypeSummary s = views::SummariseFileTypes(t.model, t.root, {});
     struct Expected {
         std::u16string extension;
         int64_t bytes;
@@ -84,11 +84,11 @@ TEST(FileTypes, TheLargestFilesLargestFirstWithTiesAndFewerFilesThanAsked) {
     Tree t;
     const NodeIndex first = t.Add(t.root, {{u"a", 5}, {u"d", -1}, {u"b", 9}, {u"c", 5}});
     const NodeIndex inner = t.Add(first + 1, {{u"e", 5}, {u"f", 12}});
-    const auto all = views::SummariseFileTypes(t.model, t.root, 1000).Largest();
+    const auto all = views::SummariseFileTypes(t.model, t.root, {}, 1000).Largest();
     EXPECT_EQ(all, (std::vector<NodeIndex>{inner + 1, first + 2, first, first + 3, inner}));
-    const auto three = views::SummariseFileTypes(t.model, t.root, 3).Largest();
+    const auto three = views::SummariseFileTypes(t.model, t.root, {}, 3).Largest();
     EXPECT_EQ(three, (std::vector<NodeIndex>{inner + 1, first + 2, first}));
-    EXPECT_TRUE(views::SummariseFileTypes(t.model, first + 1, 0).Largest().empty());
+    EXPECT_TRUE(views::SummariseFileTypes(t.model, first + 1, {}, 0).Largest().empty());
 }
 
 TEST(FileTypes, ManyTypesBeyondThePaletteShareTheNeutralColour) {
@@ -101,7 +101,7 @@ TEST(FileTypes, ManyTypesBeyondThePaletteShareTheNeutralColour) {
     for (const auto& n : names) nodes.push_back({n, kFile, 0});
     const NodeIndex first = t.model.AppendChildren(t.root, nodes);
     for (int i = 0; i < 30; ++i) t.model.AddSize(first + i, 1000 - i);
-    const views::FileTypeSummary s = views::SummariseFileTypes(t.model, t.root);
+    const views::FileTypeSummary s = views::SummariseFileTypes(t.model, t.root, {});
     ASSERT_EQ(s.Types().size(), 30u);
     std::set<uint32_t> distinct;
     for (size_t i = 0; i < 12; ++i) distinct.insert(s.Types()[i].rgb);

@@ -127,13 +127,16 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
     EXPECT_EQ(views::MarkOf(model, nodes[u"R\\a\\b\\three.bin"]).tip, L"硬链接：共 4 个名称");
     EXPECT_FALSE(views::MarkOf(model, nodes[u"R\\cloud\\"]).tip.empty());
 
-    // The type page and the largest files count the linked file once too.
-    const views::FileTypeSummary types = views::SummariseFileTypes(model, model.Root());
+    // The type, largest-file and age pages count the linked file once too.
+    const views::FileTypeSummary types = views::SummariseFileTypes(model, model.Root(), {});
     const int bin = types.IndexOfName(u"x.bin");
     ASSERT_GE(bin, 0);
     EXPECT_EQ(types.Types()[static_cast<size_t>(bin)].bytes, 1300);
     EXPECT_EQ(types.Types()[static_cast<size_t>(bin)].files, 2u);
     EXPECT_EQ(types.Largest().size(), 4u) << "the linked file once, other.bin, two in the cloud";
+    int64_t aged = 0;
+    for (const views::AgeTotal& age : types.Ages()) aged += age.bytes;
+    EXPECT_EQ(aged, model.SizeOf(model.Root()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, LinksAndCloud, ::testing::Values(1u, 2u, 8u));

@@ -31,26 +31,7 @@ class TypePages : public FormFixture {
         form->RzPageControl1.SetActivePage(app::TFormSpandle::TabTreemap);
         form->FPath = temp.Path();
         form->BTNRun.PerformClick();
-        WaitForPages();
-    }
-    void WaitForPages() {
-        for (int i = 0; i < 3000 && form->TreemapPending(); ++i) {
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            Pump();
-        }
-        ASSERT_FALSE(form->TreemapPending());
-    }
-    std::vector<std::wstring> Column(widgets::TreeGrid& grid, int column) {
-        std::vector<std::wstring> texts;
-        for (uint32_t i = 0; i < grid.VisibleCount(); ++i)
-            texts.push_back(grid.CellText(grid.VisibleRowAt(i), column));
-        return texts;
-    }
-    NodeIndex Find(const std::wstring& name) const {
-        const auto& model = form->Model();
-        for (NodeIndex n = 0; n < model.Count(); ++n)
-            if (scan::ToWide(model.Name(n)) == name) return n;
-        return scan::kNoNode;
+        WaitForPageWork();
     }
     TempFolder temp;
 };
@@ -59,31 +40,31 @@ TEST_F(TypePages, TypesAddUpToTheFolderLargestFirst) {
     Analyse();
     form->RzPageControl1.SetActivePage(app::TFormSpandle::TabTypes);
     using V = std::vector<std::wstring>;
-    EXPECT_EQ(Column(form->TypesGrid, 0), (V{L".jpg", L".docx", L"(无扩展名)", L".txt"}));
-    EXPECT_EQ(Column(form->TypesGrid, 3), (V{L"600,000", L"250,000", L"5,000", L"0"}));
-    EXPECT_EQ(Column(form->TypesGrid, 6), (V{L"3", L"1", L"1", L"1"}));
-    EXPECT_EQ(Column(form->TypesGrid, 5), (V{L"70.18%", L"29.24%", L"0.58%", L"0.00%"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 0), (V{L".jpg", L".docx", L"(无扩展名)", L".txt"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 3), (V{L"600,000", L"250,000", L"5,000", L"0"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 6), (V{L"3", L"1", L"1", L"1"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 5), (V{L"70.18%", L"29.24%", L"0.58%", L"0.00%"}));
     testing_support::SaveScreenshot(form->Handle(), L"types-page");
     // A header click sorts by that column; the same header again turns the order round.
     form->TypesHeaderClick(0);
-    EXPECT_EQ(Column(form->TypesGrid, 0), (V{L"(无扩展名)", L".docx", L".jpg", L".txt"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 0), (V{L"(无扩展名)", L".docx", L".jpg", L".txt"}));
     form->TypesHeaderClick(0);
-    EXPECT_EQ(Column(form->TypesGrid, 0), (V{L".txt", L".jpg", L".docx", L"(无扩展名)"}));
+    EXPECT_EQ(ListColumn(form->TypesGrid, 0), (V{L".txt", L".jpg", L".docx", L"(无扩展名)"}));
 }
 
 TEST_F(TypePages, TheLargestFilesLeadToTheirGridRows) {
     Analyse();
     form->RzPageControl1.SetActivePage(app::TFormSpandle::TabLargest);
     using V = std::vector<std::wstring>;
-    EXPECT_EQ(Column(form->LargestGrid, 0),
+    EXPECT_EQ(ListColumn(form->LargestGrid, 0),
               (V{L"a.JPG", L"报告.docx", L"b.jpg", L"c.jpg", L"说明", L"空.txt"}));
-    EXPECT_EQ(Column(form->LargestGrid, 1)[3], temp.Path() + L"\\照片.旧");
+    EXPECT_EQ(ListColumn(form->LargestGrid, 1)[3], temp.Path() + L"\\照片.旧");
     testing_support::SaveScreenshot(form->Handle(), L"largest-files-page");
     const widgets::RowId third = form->LargestGrid.VisibleRowAt(2);
     form->LargestGrid.SetFocusedRow(third);
     ::SendMessageW(form->LargestGrid.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-    EXPECT_EQ(form->vts.FocusedRow(), Find(L"b.jpg"));
-    EXPECT_TRUE(form->vts.Expanded(Find(L"照片")));
+    EXPECT_EQ(form->vts.FocusedRow(), NodeNamed(L"b.jpg"));
+    EXPECT_TRUE(form->vts.Expanded(NodeNamed(L"照片")));
     EXPECT_EQ(form->RzPageControl1.ActivePage(), app::TFormSpandle::TabGrid);
 }
 
@@ -101,10 +82,10 @@ TEST_F(TypePages, ChoosingATypeDimsTheOthersOnTheTreemap) {
         const int r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
         return std::max({r, g, b}) - std::min({r, g, b});
     };
-    const NodeIndex docx = Find(L"报告.docx"), jpg = Find(L"a.JPG");
+    const NodeIndex docx = NodeNamed(L"报告.docx"), jpg = NodeNamed(L"a.JPG");
     const uint32_t docxBefore = colourAt(docx), jpgBefore = colourAt(jpg);
     form->TypesGrid.SetFocusedRow(form->TypesGrid.VisibleRowAt(0));  // .jpg
-    WaitForPages();
+    WaitForPageWork();
     EXPECT_EQ(colourAt(jpg), jpgBefore);
     EXPECT_LT(grey(colourAt(docx)), grey(docxBefore) / 2) << "the other types fade";
     testing_support::SaveScreenshot(form->Handle(), L"treemap-type-chosen");
@@ -120,7 +101,7 @@ TEST_F(TypePages, EachListExportsItselfAsShown) {
     const auto records = testing_support::ReadCsv(testing_support::ReadWholeFile(largest));
     ASSERT_EQ(records.size(), 7u);
     EXPECT_EQ(records[0], (testing_support::CsvRecord{"名称", "文件夹", "大小(字节)", "大小",
-                                                      "百分比", "类型"}));
+                                                      "百分比", "类型", "修改时间"}));
     EXPECT_EQ(records[1][0], "a.JPG");
     EXPECT_EQ(records[1][2], "300,000");
     EXPECT_EQ(records[4][1], testing_support::Utf8(temp.Path() + L"\\照片.旧"));

@@ -1,6 +1,7 @@
 #include "support/FormFixture.h"
 
 #include "app/MessageLoop.h"
+#include "scan/model/Utf16.h"
 
 namespace testing_support {
 
@@ -41,6 +42,28 @@ void FormFixture::RunCancelledAt(GatedReader& gate) {
 
 void FormFixture::Pump() {
     for (int i = 0; i < 3; ++i) app::ProcessPendingMessages(*form);
+}
+
+void FormFixture::WaitForPageWork() {
+    for (int i = 0; i < 3000 && form->TreemapPending(); ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_FALSE(form->TreemapPending());
+}
+
+std::vector<std::wstring> FormFixture::ListColumn(const widgets::TreeGrid& grid, int column) {
+    std::vector<std::wstring> texts;
+    for (uint32_t i = 0; i < grid.VisibleCount(); ++i)
+        texts.push_back(grid.CellText(grid.VisibleRowAt(i), column));
+    return texts;
+}
+
+scan::NodeIndex FormFixture::NodeNamed(const std::wstring& name) const {
+    const scan::TreeModel& model = form->Model();
+    for (scan::NodeIndex n = 0; n < model.Count(); ++n)
+        if (scan::ToWide(model.Name(n)) == name) return n;
+    return scan::kNoNode;
 }
 
 std::wstring FormFixture::TextOf(HWND window) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/FormSpandle.h"
 #include "shared/GatedReader.h"
@@ -20,6 +22,12 @@ class FormFixture : public ::testing::Test {
     void RunCancelledAt(GatedReader& gate);
     // Lets the window handle what is queued, as the user's clicks would be.
     void Pump();
+    // Until the pages' work off the window's thread (types, ages, the treemap) has arrived.
+    void WaitForPageWork();
+    // The texts of a list's column, in the order shown.
+    static std::vector<std::wstring> ListColumn(const widgets::TreeGrid& grid, int column);
+    // The first node of the model with this name; none when there is none.
+    scan::NodeIndex NodeNamed(const std::wstring& name) const;
     static std::wstring TextOf(HWND window);
     // A settings file path of this test's own, not yet existing.
     static std::wstring FreshSettingsPath();

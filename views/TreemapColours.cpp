@@ -1,0 +1,36 @@
+#include "views/TreemapColours.h"
+
+#include "views/ChangeColours.h"
+#include "views/CushionShading.h"
+
+namespace views {
+
+TreemapColouring ShownColouring(TreemapColouring chosen, bool comparing) {
+    return chosen == TreemapColouring::ByChange && !comparing ? TreemapColouring::ByType : chosen;
+}
+
+uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area,
+                 const AreaColours& colours) {
+    const FileTypeSummary& types = *colours.types;
+    const int type = area.folderRemainder ? -1 : types.IndexOfName(model.Name(area.node));
+    const int age = area.folderRemainder
+                        ? -1
+                        : static_cast<int>(AgeOf(model.LastWrite(area.node), types.Clock()));
+    uint32_t rgb = kOtherTypesRgb;
+    switch (ShownColouring(colours.colouring, colours.changes != nullptr)) {
+        case TreemapColouring::ByType:
+            if (type >= 0) rgb = types.Types()[static_cast<size_t>(type)].rgb;
+            break;
+        case TreemapColouring::ByAge:
+            if (age >= 0) rgb = AgeRgb(static_cast<Age>(age));
+            break;
+        case TreemapColouring::ByChange:
+            rgb = ChangeRgb(*colours.changes, area.node);
+            break;
+    }
+    const bool dimmed = (colours.chosenType >= 0 && type != colours.chosenType) ||
+                        (colours.chosenAge >= 0 && age != colours.chosenAge);
+    return dimmed ? Dimmed(rgb) : rgb;
+}
+
+}  // namespace views

@@ -1,0 +1,32 @@
+// What colours the treemap's areas: the file's type (the default), the age of its last change,
+// or, while comparing with a scan file, its change. A type or an age chosen on its page leaves
+// the other areas dimmed.
+#pragma once
+
+#include <cstdint>
+
+#include "scan/keep/ScanComparison.h"
+#include "scan/model/TreeModel.h"
+#include "views/FileTypes.h"
+#include "views/TreemapLayout.h"
+
+namespace views {
+
+enum class TreemapColouring { ByType, ByAge, ByChange };
+
+// The colouring shown for the one chosen: by change only while comparing, else by type.
+TreemapColouring ShownColouring(TreemapColouring chosen, bool comparing);
+
+struct AreaColours {
+    TreemapColouring colouring = TreemapColouring::ByType;
+    const FileTypeSummary* types = nullptr;
+    const scan::ScanComparison* changes = nullptr;  // none unless comparing
+    int chosenType = -1;                            // index into types->Types(), or -1
+    int chosenAge = -1;                             // an Age, or -1
+};
+
+// A folder's remaining area (its own and the entries too small to draw) is grey by type and by
+// age, having neither one type nor one age.
+uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area, const AreaColours& colours);
+
+}  // namespace views
