@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/FileStreams.h"
+#include "platform/FolderCheck.h"
 #include "platform/ReplaceFile.h"
 #include "scan/keep/NcduJson.h"
 #include "scan/keep/ScanComparison.h"
@@ -25,7 +26,8 @@ bool IsNcduFileName(const std::wstring& path) {
 }  // namespace
 
 bool IsScanFileName(const std::wstring& path) {
-    return HasExtension(path, u".spandle") || IsNcduFileName(path);
+    return (HasExtension(path, u".spandle") || IsNcduFileName(path)) &&
+           !platform::FolderExists(path);
 }
 
 uint64_t NowFileTime() {

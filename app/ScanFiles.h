@@ -10,7 +10,7 @@
 namespace app {
 
 // Whether a path names a scan file (.spandle, any case) or an ncdu export (.json) rather than a
-// folder; both open as an analysis.
+// folder; both open as an analysis. A folder that has such a name is a folder.
 bool IsScanFileName(const std::wstring& path);
 
 // Now, as the scan file keeps times: 100 ns since 1601-01-01 UTC.

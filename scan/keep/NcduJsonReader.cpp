@@ -159,9 +159,10 @@ class NcduParser {
             e.readError = lexer_.Boolean();
         } else if (key_ == "excluded") {
             lexer_.String(text_, kMaxKeyBytes);
-            // Another volume or a kernel file system: a folder listed and not entered. An
-            // entry left out by a pattern stays what it was listed as.
-            if (text_ == "otherfs" || text_ == "kernfs" || text_ == "frmlnk")
+            // Another volume or a kernel file system: a folder listed and not entered (ncdu 1.x
+            // reads "otherfs" but writes "othfs"). An entry left out by a pattern stays what it
+            // was listed as.
+            if (text_ == "otherfs" || text_ == "othfs" || text_ == "kernfs" || text_ == "frmlnk")
                 e.kind = Kind::NotEntered;
         } else {
             lexer_.SkipValue();  // nlink, notreg, uid, mode and whatever later versions add

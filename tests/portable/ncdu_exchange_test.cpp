@@ -132,6 +132,24 @@ TEST_F(NcduExchange, NcduReadsOurExportAndWritesTheSameTreeBack) {
     ExpectSameAsAnalysed();
 }
 
+// What a Windows analysis has and a Linux scan has not: a drive's path as the root, sizes above
+// 4 GiB, a link not followed, names beyond the BMP.
+TEST_F(NcduExchange, NcduKeepsWhatAWindowsAnalysisHolds) {
+    const char* windows = R"([1,2,{},[{"name":"D:\\数据"},{"name":"big.vhdx","asize":5368709120,
+        "dsize":4294967296},{"name":"junction","excluded":"otherfs"},[{"name":"locked",
+        "read_error":true}],[{"name":"😀"},{"name":"a","asize":1,"dsize":4096}]]])";
+    test::StringSource source(windows);
+    ASSERT_EQ(LoadNcduJson(source, analysed, info), ScanFileError::None);
+    test::StringSink sink;
+    ASSERT_TRUE(SaveNcduJson(analysed, info, u"KestrumSpandle", u"1", sink));
+    std::ofstream(scratch / "windows.json", std::ios::binary) << sink.bytes_;
+    ASSERT_EQ(
+        Run("-f " + Quoted(scratch / "windows.json") + " -o " + Quoted(scratch / "back.json")), 0);
+    ASSERT_EQ(Open(scratch / "back.json"), ScanFileError::None);
+    EXPECT_EQ(opened.Name(opened.Root()), u"D:\\数据");
+    test::ExpectSameTree(analysed, analysed.Root(), opened, opened.Root());
+}
+
 TEST_F(NcduExchange, NcdusScanOpensAsOurOwnAnalysis) {
     Analyse();
     ASSERT_EQ(Run("-0 -e -o " + Quoted(scratch / "ncdu.json") + " " + Quoted(tree)), 0);

@@ -117,12 +117,15 @@ TEST_F(NcduJson, ABackslashInANameNeverSeparates) {
 
 TEST_F(NcduJson, AFolderOnAnotherVolumeIsListedNotEntered) {
     ASSERT_EQ(Load(R"([1,0,{},[{"name":"/"},{"name":"proc","excluded":"kernfs"},
+                      {"name":"mnt","excluded":"othfs"},
                       {"name":"x.o","asize":9,"excluded":"pattern"}]])"),
               ScanFileError::None);
-    const NodeIndex proc = loaded.Child(loaded.Root(), 0);
-    EXPECT_TRUE(loaded.IsFolder(proc));
-    EXPECT_TRUE(loaded.HasFlag(proc, kNodeLinkNotFollowed));
-    EXPECT_FALSE(loaded.IsFolder(loaded.Child(loaded.Root(), 1)));
+    for (const uint32_t notEntered : {0, 1}) {
+        const NodeIndex folder = loaded.Child(loaded.Root(), notEntered);
+        EXPECT_TRUE(loaded.IsFolder(folder));
+        EXPECT_TRUE(loaded.HasFlag(folder, kNodeLinkNotFollowed));
+    }
+    EXPECT_FALSE(loaded.IsFolder(loaded.Child(loaded.Root(), 2)));
     EXPECT_EQ(loaded.SizeOf(loaded.Root()), 9);
 }
 

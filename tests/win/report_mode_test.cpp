@@ -305,6 +305,11 @@ TEST_F(ReportMode, WritesAndReadsNcdusJson) {
         EXPECT_NE(run.err.find(Utf8(c.reason)), std::string::npos) << run.err;
         EXPECT_FALSE(testing_support::PathExists(none));
     }
+
+    temp.Folder(L"服务器.json");  // a folder of that name is analysed as a folder
+    temp.File(L"服务器.json\\a.bin", 12);
+    run = RunProgram(temp, L"\"" + temp.Path() + L"\\服务器.json\" /report=\"" + none + L"\"");
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
 }
 
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
