@@ -56,25 +56,29 @@ class FindSearch : public ::testing::Test {
 TEST_F(FindSearch, PatternsSizesDatesAndFoldersAsTheUserAsks) {
     using Names = std::set<std::u16string>;
     struct Case {
-        FindQuery query;
+        const char16_t* text;
+        uint64_t minBytes;
+        scan::WriteTime from, before;
+        bool folders;
         Names expected;
     } cases[] = {
-        {{u"*.txt"}, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
-        {{u"*.txt", 100}, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
-        {{u"*.txt", 101}, {u"docs\\B.TXT"}},
-        {{u"*", 0, 1500}, {u"docs\\B.TXT", u"bin\\tool.exe", u"bin\\a.txt"}},
-        {{u"*", 0, 0, 1500}, {u"docs\\a.txt"}},
-        {{u"*", 0, 1000, 2001}, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
-        {{u"*\\bin\\*"}, {u"bin\\tool.exe", u"bin\\a.txt"}},
-        {{u"d*", 0, 0, 0, true}, {u"D:\\docs"}},
-        {{u"re:^[ab]\\.txt$"}, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
-        {{u"re:\\\\bin\\\\"}, {u"bin\\tool.exe", u"bin\\a.txt"}},
-        {{u"re:LOG$"}, {u"docs\\old.log"}},
-        {{u""}, {}},
+        {u"*.txt", 0, 0, 0, false, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
+        {u"*.txt", 100, 0, 0, false, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
+        {u"*.txt", 101, 0, 0, false, {u"docs\\B.TXT"}},
+        {u"*", 0, 1500, 0, false, {u"docs\\B.TXT", u"bin\\tool.exe", u"bin\\a.txt"}},
+        {u"*", 0, 0, 1500, false, {u"docs\\a.txt"}},
+        {u"*", 0, 1000, 2001, false, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
+        {u"*\\bin\\*", 0, 0, 0, false, {u"bin\\tool.exe", u"bin\\a.txt"}},
+        {u"d*", 0, 0, 0, true, {u"D:\\docs"}},
+        {u"re:^[ab]\\.txt$", 0, 0, 0, false, {u"docs\\a.txt", u"docs\\B.TXT", u"bin\\a.txt"}},
+        {u"re:\\\\bin\\\\", 0, 0, 0, false, {u"bin\\tool.exe", u"bin\\a.txt"}},
+        {u"re:LOG$", 0, 0, 0, false, {u"docs\\old.log"}},
+        {u"", 0, 0, 0, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.query.text.begin(), c.query.text.end()));
-        EXPECT_EQ(Find(c.query), c.expected);
+        const std::u16string_view text(c.text);
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        EXPECT_EQ(Find({c.text, c.minBytes, c.from, c.before, c.folders}), c.expected);
     }
 }
 
