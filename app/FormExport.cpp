@@ -8,6 +8,8 @@
 #include "app/OutOfMemoryText.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
+#include "platform/RegionalTime.h"
+#include "scan/model/CachedLocalTime.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
@@ -42,13 +44,15 @@ void TFormSpandle::Csv1Click() {
 }
 
 void TFormSpandle::SaveCsv() {
-    const views::GridCellTexts marks(model_, FSeparators);
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    const views::GridCellTexts cells(model_, FSeparators, local);
     const commands::CsvSource source{
         model_, FSeparators,
         [this](scan::NodeIndex folder) {
             return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
         },
-        &marks};
+        &cells};
     commands::SaveCsvExport(hwnd_, source);
 }
 
@@ -57,15 +61,13 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
 }
 
 void TFormSpandle::SaveRows(commands::ExportKind kind) {
-    std::vector<commands::ExportColumn> columns;
-    for (const int column : vts.VisibleColumns()) {
-        const widgets::ColumnSpec& c = vts.Column(column);
-        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
-                           c.alignment == widgets::Alignment::Right});
-    }
-    columns.push_back(commands::kMarkColumn);
-    const views::GridCellTexts texts(model_, FSeparators);
-    commands::TreeExportRows rows(model_, std::move(columns), texts);
+    std::vector<scan::GridColumn> shown;
+    for (const int column : vts.VisibleColumns())
+        shown.push_back(static_cast<scan::GridColumn>(column));
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    const views::GridCellTexts texts(model_, FSeparators, local);
+    commands::TreeExportRows rows(model_, views::TreeExportColumns(shown), texts);
     commands::SaveExport(hwnd_, kind, rows);
 }
 
