@@ -116,14 +116,11 @@ void TFormSpandle::CreateGrid(HWND page) {
     vts.Create(page, L"结果表格", {0, 0, 848, 393}, gridRows_, gridOwner_);
     for (const widgets::ColumnSpec& c : views::kGridColumns) vts.AddColumn(c);
     vts.SetSort({GridColumn::Bytes, false});
-    // Shown while comparing with a scan file, beside the size it explains.
-    vts.MoveColumn(static_cast<int>(GridColumn::Change),
-                   static_cast<int>(GridColumn::SizeText) + 1);
+    for (int place = 0; place < scan::kGridColumnCount; ++place)
+        vts.MoveColumn(static_cast<int>(views::kGridDisplayOrder[place]), place);
+    // 变化 shows while comparing with a scan file; 修改时间 when the Options page says so
+    // (LoadSettings).
     ShowColumn(GridColumn::Change, false);
-    // Beside the sizes too, where it is seen without scrolling; hidden unless the Options page
-    // shows it (LoadSettings).
-    vts.MoveColumn(static_cast<int>(GridColumn::LastWrite),
-                   static_cast<int>(GridColumn::SizeText) + 2);
     ShowColumn(GridColumn::LastWrite, false);
     vts.SetStateImages(FIconList.Handle());
 }

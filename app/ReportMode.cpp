@@ -57,13 +57,17 @@ int Fail(int code, const std::wstring& message) {
     return code;
 }
 
-// The grid's columns the settings file shows; the name always, 变化 never: nothing is compared.
+// The grid's columns the settings file shows, in the grid's order; the name always, 变化
+// never: nothing is compared.
 std::vector<scan::GridColumn> ShownColumns() {
     const settings::SettingsFile file(settings::DefaultSettingsPath());
-    std::vector<scan::GridColumn> shown{scan::GridColumn::Name};
-    for (const settings::ColumnKey& key : settings::kColumnKeys)
-        if (file.ReadBool(settings::kColumnSection, key.key, key.shownByDefault))
-            shown.push_back(key.column);
+    std::vector<scan::GridColumn> shown;
+    for (const scan::GridColumn column : views::kGridDisplayOrder) {
+        const settings::ColumnKey* key = settings::KeyOfColumn(column);
+        if (column == scan::GridColumn::Name ||
+            (key && file.ReadBool(settings::kColumnSection, key->key, key->shownByDefault)))
+            shown.push_back(column);
+    }
     return shown;
 }
 

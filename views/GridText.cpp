@@ -32,6 +32,11 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"修改时间", 120, Alignment::Left, 0, 0},
 };
 
+const GridColumn kGridDisplayOrder[scan::kGridColumnCount] = {
+    GridColumn::Name,      GridColumn::Bytes,       GridColumn::SizeText,  GridColumn::Change,
+    GridColumn::LastWrite, GridColumn::FolderShare, GridColumn::FolderBar, GridColumn::TotalShare,
+    GridColumn::TotalBar,  GridColumn::SizeOnDisk};
+
 void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
                     const scan::NumberSeparators& separators, std::string& out) {
     if (node == kNoNode || node >= model.Count()) return;

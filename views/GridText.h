@@ -27,6 +27,9 @@ using scan::GridColumn;
 
 // The grid's columns in GridColumn order; widths and limits at 96 DPI.
 extern const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount];
+// The order the grid shows them in: the later ones beside the sizes they explain or stand with,
+// where they are seen without scrolling.
+extern const GridColumn kGridDisplayOrder[scan::kGridColumnCount];
 
 // A cell's text, appended as UTF-8: the one way to it, for the exports and (widened) the grid.
 // 变化 and 修改时间 have texts of their own (the comparison's; TimeCellText, GridCellTexts).

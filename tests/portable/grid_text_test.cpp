@@ -293,9 +293,9 @@ TEST(LastWriteSort, NewestFirstUnknownOldestTiesInListingOrder) {
     scan::TreeModel model{gbk};
     const NodeIndex root = model.AddRoot(u"D:\\", kFolder);
     const scan::NewNode files[] = {
-        {u"mid", 0, 0, 0, 0, at(2020)}, {u"unknown1"},
-        {u"new", 0, 0, 0, 0, at(2025)}, {u"mid2", 0, 0, 0, 0, at(2020)},
-        {u"old", 0, 0, 0, 0, at(1990)}, {u"unknown2"},
+        {u"mid", 0, 0, 0, 0, at(2020)},      {u"unknown1"},
+        {u"new", 0, 0, 0, 0, at(2025)},      {u"mid2", 0, 0, 0, 0, at(2020)},
+        {u"old", 0, 0, 0, 0, at(1990)},      {u"unknown2"},
         {u"dir", kFolder, 0, 0, 0, at(2010)}};
     const NodeIndex first = model.AppendChildren(root, files);
     const scan::NewNode inDir[] = {{u"newest", 0, 0, 0, 0, at(2026)}};
