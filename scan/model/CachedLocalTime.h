@@ -1,7 +1,9 @@
-// A LocalTime that asks another one for the zone's offset once per quarter hour of UTC: the
-// exports convert millions of times, and the zone's rules (a Windows call per time) cost far
-// more than the arithmetic. Every zone's offset and every daylight-saving change fall on a
-// quarter hour, so the offset of one second holds for its whole quarter hour. One thread only.
+// A LocalTime that asks another one for the zone's offset from UTC about twice a day rather
+// than once a time: the exports convert millions of times, and the zone's rules (a Windows
+// call) cost far more than the arithmetic. Every zone's offset and every daylight-saving change
+// fall on a quarter hour, and no zone changes twice in a day: a UTC day whose first and last
+// quarter hours have the same offset has it throughout; on a day of a change each time asks
+// the zone itself. One thread only.
 #pragma once
 
 #include <array>
@@ -18,13 +20,16 @@ class CachedLocalTime final : public LocalTime {
     std::wstring WindowText(WriteTime time) const override { return zone_.WindowText(time); }
 
   private:
-    struct Slot {
-        uint32_t quarterPlusOne = 0;  // 0: empty
-        int32_t offset = 0;           // seconds ahead of UTC
+    struct Day {
+        uint32_t dayPlusOne = 0;  // days since 1970, plus one; 0: empty
+        bool uniform = false;     // one offset all day
+        int32_t offset = 0;       // seconds ahead of UTC, when uniform
     };
+    int32_t OffsetAt(int64_t unix) const;
+
     const LocalTime& zone_;
-    // Times of one tree cluster in a few periods: a small table keeps nearly all of them.
-    mutable std::array<Slot, 1024> slots_{};
+    // The times of one tree fall on a few thousand days: nearly all of them stay here.
+    mutable std::array<Day, 4096> days_{};
 };
 
 }  // namespace scan

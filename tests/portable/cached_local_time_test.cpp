@@ -1,5 +1,6 @@
 // The exports' cached local time gives what the zone gives, on both sides of daylight-saving
-// changes that fall on a half hour of UTC (as Newfoundland's do), and asks the zone seldom.
+// changes that fall on a half hour of UTC (as Newfoundland's do) and on the last day a time
+// holds, and asks the zone seldom.
 #include <gtest/gtest.h>
 
 #include "scan/model/CachedLocalTime.h"
@@ -49,12 +50,12 @@ TEST(CachedLocalTime, GivesTheZonesTimeOnBothSidesOfEveryChange) {
     EXPECT_EQ(cached.WindowText(WriteTimeFromUnix(from)), L"区域");
 }
 
-TEST(CachedLocalTime, AsksTheZoneOncePerQuarterHour) {
+TEST(CachedLocalTime, AsksTheZoneTwiceADay) {
     const SteppedZone zone(0, 0);
     const CachedLocalTime cached(zone);
-    const WriteTime start = WriteTimeFromUnix(UnixFromCivil({2020, 6, 1, 12, 0, 0}));
-    for (WriteTime t = start; t < start + 3600; t += 7) cached.Civil(t);
-    EXPECT_EQ(zone.asked, 4);
+    const WriteTime start = WriteTimeFromUnix(UnixFromCivil({2020, 6, 1, 0, 0, 0}));
+    for (WriteTime t = start; t < start + 3 * 86400; t += 7) cached.Civil(t);
+    EXPECT_EQ(zone.asked, 6);
 }
 
 }  // namespace
