@@ -130,7 +130,7 @@ TEST_F(ReportMode, HardLinksCountOnceAndEveryFormatCarriesTheMarkAndTheSizeOnDis
 // /olderthan keeps the files last written before that many days, every folder with its whole
 // total; the CSV's last column is the file's time in the zone of the machine, in ISO 8601.
 TEST_F(ReportMode, OlderThanListsOnlyTheOldFilesWithTheirLocalTimes) {
-    const std::wstring old = Data() + L"\it's one.bin";
+    const std::wstring old = Data() + L"\\it's one.bin";
     const scan::WriteTime written = scan::WriteTimeFromUnix(scan::UnixFromCivil({2001, 7, 1, 22}));
     const uint64_t ticks = scan::FileTimeOf(written);
     const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
@@ -140,7 +140,7 @@ TEST_F(ReportMode, OlderThanListsOnlyTheOldFilesWithTheirLocalTimes) {
     ASSERT_TRUE(::SetFileTime(file, nullptr, nullptr, &time));
     ::CloseHandle(file);
 
-    const std::wstring csv = temp.Path() + L"\r.csv";
+    const std::wstring csv = temp.Path() + L"\\r.csv";
     const ProgramRun run =
         RunProgram(temp, L"\"" + Data() + L"\" /olderthan=365 \"/report=" + csv + L"\"");
     ASSERT_EQ(run.exitCode, 0u) << run.err;
