@@ -1,6 +1,6 @@
 // The export submenu: the grid's visible columns in display order, the time and the rows' marks
-// (CSV: its own columns) and every row of the tree, rendered after the save dialog into a file beside
-// the chosen one that then takes its place (platform::WriteWholeOrNothing).
+// (CSV: its own columns) and every row of the tree, rendered after the save dialog into a file
+// beside the chosen one that then takes its place (platform::WriteWholeOrNothing).
 #include <new>
 
 #include "app/FormSpandle.h"
