@@ -1,6 +1,6 @@
-// The export submenu: the grid's visible columns in display order and the rows' marks (CSV:
-// its own columns) and every row of the tree, rendered after the save dialog into a file beside
-// the chosen one that then takes its place (platform::WriteWholeOrNothing).
+// The export submenu: the grid's visible columns in display order, the time and the rows' marks
+// (CSV: its own columns) and every row of the tree, rendered after the save dialog into a file
+// beside the chosen one that then takes its place (platform::WriteWholeOrNothing).
 #include <new>
 
 #include "app/AppInfo.h"
@@ -9,7 +9,9 @@
 #include "app/OutOfMemoryText.h"
 #include "commands/SaveExport.h"
 #include "commands/TreeExportRows.h"
+#include "platform/RegionalTime.h"
 #include "scan/keep/NcduJson.h"
+#include "scan/model/CachedLocalTime.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 
@@ -54,13 +56,15 @@ void TFormSpandle::NcduJson1Click() {
 }
 
 void TFormSpandle::SaveCsv() {
-    const views::GridCellTexts marks(model_, FSeparators);
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    const views::GridCellTexts cells(model_, FSeparators, local);
     const commands::CsvSource source{
         model_, FSeparators,
         [this](scan::NodeIndex folder) {
             return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
         },
-        &marks};
+        &cells};
     commands::SaveCsvExport(hwnd_, source);
 }
 
@@ -69,15 +73,13 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
 }
 
 void TFormSpandle::SaveRows(commands::ExportKind kind) {
-    std::vector<commands::ExportColumn> columns;
-    for (const int column : vts.VisibleColumns()) {
-        const widgets::ColumnSpec& c = vts.Column(column);
-        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(c.caption),
-                           c.alignment == widgets::Alignment::Right});
-    }
-    columns.push_back(commands::kMarkColumn);
-    const views::GridCellTexts texts(model_, FSeparators);
-    commands::TreeExportRows rows(model_, std::move(columns), texts);
+    std::vector<scan::GridColumn> shown;
+    for (const int column : vts.VisibleColumns())
+        shown.push_back(static_cast<scan::GridColumn>(column));
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    const views::GridCellTexts texts(model_, FSeparators, local);
+    commands::TreeExportRows rows(model_, views::TreeExportColumns(shown), texts);
     commands::SaveExport(hwnd_, kind, rows);
 }
 

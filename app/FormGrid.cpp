@@ -5,6 +5,7 @@
 #include "app/FormGridOwner.h"
 #include "app/FormSpandle.h"
 #include "platform/RegionalSettings.h"
+#include "platform/RegionalTime.h"
 #include "platform/Win32Owners.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
@@ -28,6 +29,8 @@ GridColumn ColumnAt(int column) {
 
 std::wstring TFormSpandle::vtsGetText(NodeIndex node, GridColumn column) const {
     if (column == GridColumn::Change) return ChangeCellText(node);
+    if (column == GridColumn::LastWrite)
+        return views::TimeCellText(model_, node, platform::RegionalTime());
     return views::CellText(model_, node, column, FSeparators);
 }
 
@@ -91,10 +94,9 @@ std::wstring TFormSpandle::NodePath(NodeIndex node) const {
     return views::NodePath(model_, node);
 }
 
+// Only the sorting headers reach here (views::AfterHeaderClick), and the model sorts by each.
 void TFormSpandle::SortTree(scan::SortOrder sort) {
-    if (sort.column == GridColumn::Name || sort.column == GridColumn::Bytes ||
-        sort.column == GridColumn::Change)
-        model_.SetSort(sort);
+    model_.SetSort(sort);
 }
 
 void TFormSpandle::FocusRow(NodeIndex row) {
@@ -114,10 +116,12 @@ void TFormSpandle::CreateGrid(HWND page) {
     vts.Create(page, L"结果表格", {0, 0, 848, 393}, gridRows_, gridOwner_);
     for (const widgets::ColumnSpec& c : views::kGridColumns) vts.AddColumn(c);
     vts.SetSort({GridColumn::Bytes, false});
-    // Shown while comparing with a scan file, beside the size it explains.
-    vts.MoveColumn(static_cast<int>(GridColumn::Change),
-                   static_cast<int>(GridColumn::SizeText) + 1);
+    for (int place = 0; place < scan::kGridColumnCount; ++place)
+        vts.MoveColumn(static_cast<int>(views::kGridDisplayOrder[place]), place);
+    // 变化 shows while comparing with a scan file; 修改时间 when the Options page says so
+    // (LoadSettings).
     ShowColumn(GridColumn::Change, false);
+    ShowColumn(GridColumn::LastWrite, false);
     vts.SetStateImages(FIconList.Handle());
 }
 

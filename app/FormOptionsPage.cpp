@@ -28,7 +28,8 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     CBOnDisk.OnClick([this] { CBOnDiskClick(); });
     GroupBox4.Create(g3, L"表格显示的列", {13, 40, 820, 89});
     HWND g4 = GroupBox4.Handle();
-    // The tag is the box's settings code: the 占用空间 box came after the skin's code 8.
+    // The tag is the box's settings code: the 占用空间 and 修改时间 boxes came after the skin's
+    // code 8.
     const struct {
         widgets::CheckBox& box;
         const wchar_t* caption;
@@ -39,9 +40,11 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
                    {CB4, L"文件夹内比例图", 5, 32, 44},
                    {CB5, L"总%", 6, 288, 44},
                    {CB6, L"总比例图", 7, 560, 44},
-                   {CB7, L"占用空间", kSizeOnDiskBoxTag, 32, 66}};
+                   {CB7, L"占用空间", kSizeOnDiskBoxTag, 32, 66},
+                   {CB8, L"修改时间", kLastWriteBoxTag, 288, 66}};
     for (const auto& c : columns) {
-        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 217, 17}, kFont, true);
+        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 217, 17}, kFont,
+                     c.tag != kLastWriteBoxTag);
         c.box.OnClick([this, &box = c.box] { CB1Click(box); });
     }
     BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 132, 258, 29},

@@ -1,4 +1,6 @@
 // The settings: read once at start, written the moment one changes on the Options page.
+#include <iterator>
+
 #include "app/FormSpandle.h"
 #include "platform/AppError.h"
 #include "settings/ColumnSettings.h"
@@ -15,9 +17,13 @@ constexpr const wchar_t* kCol = settings::kColumnSection;
 // [Size] OnDisk came later: a file without it keeps the default.
 constexpr wchar_t kOnDiskKey[] = L"OnDisk";
 
-// The grid column of a column box's settings code.
-int ColumnOfBoxTag(int tag) {
-    return tag == TFormSpandle::kSizeOnDiskBoxTag ? 7 : tag - 1;
+// The place in settings::kColumnKeys (and FShowColumn) of a column box's settings code; -1
+// for other codes. The boxes added later took codes after the skin's 8.
+int KeyOfBoxTag(int tag) {
+    if (tag >= 2 && tag <= 7) return tag - 2;
+    if (tag == TFormSpandle::kSizeOnDiskBoxTag) return 6;
+    if (tag == TFormSpandle::kLastWriteBoxTag) return 7;
+    return -1;
 }
 
 }  // namespace
@@ -28,17 +34,17 @@ std::wstring TFormSpandle::SettingsPath() const {
 
 void TFormSpandle::LoadSettings() {
     FAutoAnalyze = true;
-    FShowColumn.fill(true);
+    for (size_t i = 0; i < FShowColumn.size(); ++i) FShowColumn[i] = kColumnKeys[i].shownByDefault;
     FSkinIndex = 1;
     const settings::SettingsFile file(SettingsPath());
     FAutoAnalyze = file.ReadBool(kAuto, L"Act", true);
     for (size_t i = 0; i < FShowColumn.size(); ++i)
-        FShowColumn[i] = file.ReadBool(kCol, kColumnKeys[i], true);
+        FShowColumn[i] = file.ReadBool(kCol, kColumnKeys[i].key, kColumnKeys[i].shownByDefault);
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
     model_.CountSizeOnDisk(FCountOnDisk);
-    for (int column = 1; column <= 7; ++column)
-        ShowColumn(static_cast<scan::GridColumn>(column), FShowColumn[column - 1]);
+    for (size_t i = 0; i < FShowColumn.size(); ++i)
+        ShowColumn(kColumnKeys[i].column, FShowColumn[i]);
     // Putting the controls in line runs their handlers where a state changes, which writes
     // those keys again; a refused write is reported (once) and the rest still applies.
     if (widgets::IsLookNumber(FSkinIndex)) ApplySkin(FSkinIndex);
@@ -47,21 +53,22 @@ void TFormSpandle::LoadSettings() {
     if (FSkinIndex >= 2 && FSkinIndex <= 6) Guarded([&] { radios[FSkinIndex - 1]->Check(); });
     Guarded([&] { CBAuto.SetChecked(FAutoAnalyze); });
     Guarded([&] { CBOnDisk.SetChecked(FCountOnDisk); });
-    widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6, &CB7};
-    for (size_t i = 0; i < 7; ++i) Guarded([&] { boxes[i]->SetChecked(FShowColumn[i]); });
+    widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6, &CB7, &CB8};
+    static_assert(std::size(boxes) == settings::kColumnKeyCount);
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        Guarded([&] { boxes[i]->SetChecked(FShowColumn[i]); });
 }
 
 void TFormSpandle::SaveSetting(int32_t code) {
     const auto unsignedCode = static_cast<uint32_t>(code);
-    if (unsignedCode < 1 || unsignedCode > kCountOnDiskTag) return;
+    if (unsignedCode < 1 || unsignedCode > kLastWriteBoxTag) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
     try {
+        const int column = KeyOfBoxTag(code);
         if (code == 1) file.WriteBool(kAuto, key = L"Act", FAutoAnalyze);
-        if (code >= 2 && code <= 7)
-            file.WriteBool(kCol, key = kColumnKeys[code - 2], FShowColumn[code - 2]);
+        if (column >= 0) file.WriteBool(kCol, key = kColumnKeys[column].key, FShowColumn[column]);
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
-        if (code == kSizeOnDiskBoxTag) file.WriteBool(kCol, key = kColumnKeys[6], FShowColumn[6]);
         if (code == kCountOnDiskTag) file.WriteBool(kSize, key = kOnDiskKey, FCountOnDisk);
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
@@ -79,10 +86,9 @@ void TFormSpandle::CBAutoClick() {
 
 void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
     const int tag = sender.Tag();
-    if ((tag >= 2 && tag <= 7) || tag == kSizeOnDiskBoxTag) {
-        const int column = ColumnOfBoxTag(tag);
-        FShowColumn[column - 1] = sender.Checked();
-        ShowColumn(static_cast<scan::GridColumn>(column), sender.Checked());
+    if (const int column = KeyOfBoxTag(tag); column >= 0) {
+        FShowColumn[column] = sender.Checked();
+        ShowColumn(kColumnKeys[column].column, sender.Checked());
     }
     SaveSetting(tag);
 }

@@ -249,7 +249,7 @@ class TFormSpandle {
     widgets::GlyphPicture Image5, Image4;
     widgets::Label Label4, Label12;
     widgets::GroupBox GroupBox3, GroupBox4, GroupBox2;
-    widgets::CheckBox CBAuto, CBOnDisk, CB1, CB2, CB3, CB4, CB5, CB6, CB7;
+    widgets::CheckBox CBAuto, CBOnDisk, CB1, CB2, CB3, CB4, CB5, CB6, CB7, CB8;
     widgets::BitButton BTNAddReg, BTNDelReg;
     widgets::LookPreview Image6, Image7, Image8, Image12, Image13, Image14;
     widgets::RadioButton RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
@@ -265,7 +265,7 @@ class TFormSpandle {
     widgets::TreeGrid AgesGrid, AgeFilesGrid;
 
     // Settings codes of the Options page's boxes added after the skin's code 8.
-    static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10;
+    static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10, kLastWriteBoxTag = 11;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
                          TabLargest = 5, TabAges = 6;
@@ -284,7 +284,8 @@ class TFormSpandle {
     std::wstring FHomeUrl;
     std::wstring FUpdateUrl;
     bool FAutoAnalyze = true;
-    std::array<bool, 7> FShowColumn{true, true, true, true, true, true, true};
+    // By settings::kColumnKeys: the specified six, 占用空间, then 修改时间 (hidden at first).
+    std::array<bool, 8> FShowColumn{true, true, true, true, true, true, true, false};
     bool FCountOnDisk = false;  // shares, pie, treemap and type pages by size on disk
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;

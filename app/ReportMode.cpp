@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <iterator>
 #include <new>
 
 #include "app/AppInfo.h"
@@ -16,9 +15,11 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/FolderCheck.h"
 #include "platform/RegionalSettings.h"
+#include "platform/RegionalTime.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/keep/NcduJson.h"
+#include "scan/model/CachedLocalTime.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftReader.h"
@@ -58,22 +59,18 @@ int Fail(int code, const std::wstring& message) {
     return code;
 }
 
-// The grid's visible columns as the settings file has them; the name is always shown.
-std::vector<commands::ExportColumn> VisibleColumns() {
+// The grid's columns the settings file shows, in the grid's order; the name always, 变化
+// never: nothing is compared.
+std::vector<scan::GridColumn> ShownColumns() {
     const settings::SettingsFile file(settings::DefaultSettingsPath());
-    std::vector<commands::ExportColumn> columns;
-    for (int column = 0; column < scan::kGridColumnCount; ++column) {
-        if (column == static_cast<int>(scan::GridColumn::Change)) continue;  // nothing compared
-        // A column newer than the keys of the settings file is shown, as the grid shows it.
-        const size_t key = static_cast<size_t>(column) - 1;
-        if (column > 0 && key < std::size(settings::kColumnKeys) &&
-            !file.ReadBool(settings::kColumnSection, settings::kColumnKeys[key], true))
-            continue;
-        const widgets::ColumnSpec& gridColumn = views::kGridColumns[column];
-        columns.push_back({static_cast<scan::GridColumn>(column), scan::ToUtf16(gridColumn.caption),
-                           gridColumn.alignment == widgets::Alignment::Right});
+    std::vector<scan::GridColumn> shown;
+    for (const scan::GridColumn column : views::kGridDisplayOrder) {
+        const settings::ColumnKey* key = settings::KeyOfColumn(column);
+        if (column == scan::GridColumn::Name ||
+            (key && file.ReadBool(settings::kColumnSection, key->key, key->shownByDefault)))
+            shown.push_back(column);
     }
-    return columns;
+    return shown;
 }
 
 commands::ExportKind KindOf(ReportFormat format) {
@@ -93,12 +90,14 @@ commands::ExportKind KindOf(ReportFormat format) {
 }
 
 bool Render(const scan::TreeModel& model, const scan::ScanInfo& info, ReportFormat format,
-            commands::ByteSink& sink) {
+            const commands::FileAgeFilter& filter, commands::ByteSink& sink) {
     if (format == ReportFormat::NcduJson)
         return scan::SaveNcduJson(model, info, scan::ToUtf16(kApplicationTitle),
                                   scan::ToUtf16(kVersion), sink);
     const scan::NumberSeparators separators = platform::UserNumberSeparators();
-    const views::GridCellTexts texts(model, separators);
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    const views::GridCellTexts texts(model, separators, local);
     if (format == ReportFormat::Csv) {
         const commands::CsvSource source{
             model, separators,
@@ -106,11 +105,9 @@ bool Render(const scan::TreeModel& model, const scan::ScanInfo& info, ReportForm
                 return scan::ToUtf16(views::NotFullyReadNote(model, folder));
             },
             &texts};
-        return commands::RenderCsv(source, sink);
+        return commands::RenderCsv(source, sink, filter);
     }
-    std::vector<commands::ExportColumn> columns = VisibleColumns();
-    columns.push_back(commands::kMarkColumn);
-    commands::TreeExportRows rows(model, std::move(columns), texts);
+    commands::TreeExportRows rows(model, views::TreeExportColumns(ShownColumns()), texts, filter);
     return commands::RenderExport(KindOf(format), rows, sink);
 }
 
@@ -197,11 +194,14 @@ int RunReport(const settings::CommandLineRequest& request) {
     }
     if (request.reportFile.empty()) return kReportDone;
     const std::wstring target = scan::FullPathName(request.reportFile);
+    const commands::FileAgeFilter filter(
+        scan::UnixSeconds(scan::WriteTimeFromFileTime(NowFileTime())), request.olderThanDays,
+        request.newerThanDays);
     bool outOfMemory = false;
     const auto failure =
         platform::WriteWholeOrNothing(target, L"报告文件", [&](commands::ByteSink& sink) {
             try {
-                return Render(model, info, request.format, sink);
+                return Render(model, info, request.format, filter, sink);
             } catch (const std::bad_alloc&) {  // the file is not left half written
                 outOfMemory = true;
                 return false;

@@ -18,6 +18,7 @@
 #include "commands/Export.h"
 #include "commands/ExportCsv.h"
 #include "commands/TreeExportRows.h"
+#include "scan/model/CachedLocalTime.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
@@ -45,9 +46,15 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
     for (NodeIndex a = top; a < top + 100; ++a) {
         const NodeIndex middle = model.AppendChildren(a, folders);
         for (NodeIndex b = middle; b < middle + 100; ++b) {
+            // Last-write times spread over nine years, as on a disk in use.
             for (uint32_t i = 0; i < filesPerFolder; ++i)
-                files[i] = {fileNames[i], scan::kAttributeArchive,
-                            (b * 131u + i * 977u) % 50000000u, 0};
+                files[i] = {
+                    fileNames[i],
+                    scan::kAttributeArchive,
+                    (b * 131u + i * 977u) % 50000000u,
+                    0,
+                    0,
+                    scan::WriteTimeFromUnix(1300000000 + (b * 7919u + i * 104729u) % 300000000u)};
             const NodeIndex first = model.AppendChildren(b, files);
             for (uint32_t i = 0; i < filesPerFolder; ++i)
                 model.AddSize(first + i, (b * 131u + i * 977u) % 50000000u);
@@ -58,15 +65,12 @@ void BuildTree(scan::TreeModel& model, uint32_t filesPerFolder) {
     }
 }
 
+// The specified columns; the program's exports add 修改时间 and the mark after them.
 std::vector<commands::ExportColumn> AllColumns() {
-    return {{scan::GridColumn::Name, u"名称", false},
-            {scan::GridColumn::Bytes, u"大小(字节)", true},
-            {scan::GridColumn::SizeText, u"大小", true},
-            {scan::GridColumn::FolderShare, u"文件夹内%", true},
-            {scan::GridColumn::FolderBar, u"文件夹内比列图", false},
-            {scan::GridColumn::TotalShare, u"总%", true},
-            {scan::GridColumn::TotalBar, u"总比列图", false},
-            commands::kMarkColumn};  // the program's exports end with it
+    using scan::GridColumn;
+    return views::TreeExportColumns({GridColumn::Name, GridColumn::Bytes, GridColumn::SizeText,
+                                     GridColumn::FolderShare, GridColumn::FolderBar,
+                                     GridColumn::TotalShare, GridColumn::TotalBar});
 }
 
 // Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
@@ -101,7 +105,9 @@ struct Format {
 // One export of the whole tree into the sink, as the program makes it.
 bool Render(const scan::TreeModel& model, const Format& format, commands::ByteSink& sink) {
     static const scan::NumberSeparators separators;
-    const views::GridCellTexts texts(model, separators);  // the grid's texts, as the program
+    static const scan::UtcTime utc;
+    const scan::CachedLocalTime local(utc);  // as the program converts, without Windows' zone
+    const views::GridCellTexts texts(model, separators, local);  // the grid's texts
     if (format.kind == commands::ExportKind::Csv)
         return commands::RenderCsv({model, separators, nullptr, &texts}, sink);
     commands::TreeExportRows rows(model, AllColumns(), texts);

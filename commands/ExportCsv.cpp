@@ -124,7 +124,11 @@ constexpr CsvColumn kCsvColumns[] = {
      }},
     {"标记",
      [](const CsvRow& r, std::string& out) {
-         if (r.source.marks) r.source.marks->AppendMark(r.node, out);
+         if (r.source.cells) r.source.cells->AppendMark(r.node, out);
+     }},
+    {"修改时间",
+     [](const CsvRow& r, std::string& out) {
+         if (r.source.cells) r.source.cells->AppendCell(r.node, scan::GridColumn::LastWrite, out);
      }},
 };
 
@@ -179,7 +183,7 @@ class PathTrail {
 
 }  // namespace
 
-bool RenderCsv(const CsvSource& source, ByteSink& sink) {
+bool RenderCsv(const CsvSource& source, ByteSink& sink, const FileAgeFilter& filter) {
     ExportOutput out(sink);
     WriteHeader(out.Text());
     const scan::TreeModel& model = source.model;
@@ -187,6 +191,7 @@ bool RenderCsv(const CsvSource& source, ByteSink& sink) {
     PathTrail trail;
     for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
          node = model.Next(node)) {
+        if (!filter.Keeps(model, node)) continue;  // a file: nothing below it to walk
         const uint32_t depth = trail.StepTo(model, node);
         WriteRow({source, node, depth, trail.Path(), trail.Name(), below[node]}, out.Text());
         out.Commit();

@@ -15,8 +15,8 @@ namespace commands {
 namespace {
 
 // Column widths in twips by the grid's column index; the bar columns stay narrow, they
-// export empty cells.
-constexpr int kWidths[] = {5040, 1800, 1080, 1200, 1200, 1080, 1200};
+// export empty cells. The time ("2026-01-31 23:59:59") takes the widest after the name.
+constexpr int kWidths[] = {5040, 1800, 1080, 1200, 1200, 1080, 1200, 1200, 1200, 2400};
 constexpr int kIndentTwips = 200;
 constexpr int kMinimumNameTwips = 1440;  // what deep rows keep for the name itself
 

@@ -3,15 +3,16 @@
 namespace commands {
 
 TreeExportRows::TreeExportRows(const scan::TreeModel& model, std::vector<ExportColumn> columns,
-                               const CellTexts& texts)
-    : model_(model), columns_(std::move(columns)), texts_(texts) {}
+                               const CellTexts& texts, FileAgeFilter filter)
+    : model_(model), columns_(std::move(columns)), texts_(texts), filter_(filter) {}
 
 bool TreeExportRows::Next(uint32_t& depth) {
     if (!started_) {
         started_ = true;
         current_ = model_.Root();
     } else if (current_ != scan::kNoNode) {
-        current_ = Following();
+        do current_ = Following();
+        while (current_ != scan::kNoNode && !filter_.Keeps(model_, current_));
     }
     depth = static_cast<uint32_t>(folders_.size());
     return current_ != scan::kNoNode;

@@ -42,6 +42,33 @@ std::optional<std::wstring> SwitchValue(const std::wstring& argument, const wcha
     return argument.substr(prefix.size());
 }
 
+// The most days /olderthan and /newerthan take: some 270 years, beyond every time a file keeps.
+constexpr uint32_t kMostDays = 99999;
+
+// A count of days: decimal digits only, at most kMostDays.
+std::optional<uint32_t> DaysOf(const std::wstring& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    uint32_t days = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        days = days * 10 + static_cast<uint32_t>(c - L'0');
+    }
+    return days;
+}
+
+// The days of "/name=DAYS" into days; an error text when the switch is repeated or its value is
+// no count of days.
+std::optional<std::wstring> ReadDays(const std::wstring& value, const wchar_t* name,
+                                     std::optional<uint32_t>& days) {
+    const std::wstring switchName = std::wstring(L"/") + name;
+    if (days) return switchName + L" 只能给出一次";
+    days = DaysOf(value);
+    if (!days)
+        return switchName + L"= 后须是 0 到 " + std::to_wstring(kMostDays) + L" 之间的天数：" +
+               value;
+    return std::nullopt;
+}
+
 CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     CommandLineRequest request;
     request.mode = Mode::Report;
@@ -66,6 +93,12 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         } else if (auto name = SwitchValue(argument, L"format")) {
             if (format) return Bad(L"/format 只能给出一次");
             format = std::move(name);
+        } else if (auto older = SwitchValue(argument, L"olderthan")) {
+            if (auto error = ReadDays(*older, L"olderthan", request.olderThanDays))
+                return Bad(std::move(*error));
+        } else if (auto newer = SwitchValue(argument, L"newerthan")) {
+            if (auto error = ReadDays(*newer, L"newerthan", request.newerThanDays))
+                return Bad(std::move(*error));
         } else {
             return Bad(L"未知的开关：" + argument);
         }
@@ -82,7 +115,13 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         request.folder = folders[0];
     }
     request.saveFile = save.value_or(L"");
-    if (!report) return format ? Bad(L"/format 须与 /report 一起使用") : request;
+    if (!report && format) return Bad(L"/format 须与 /report 一起使用");
+    if (!report && (request.olderThanDays || request.newerThanDays))
+        return Bad(L"/olderthan 和 /newerthan 须与 /report 一起使用");
+    if (!report) return request;
+    if (request.olderThanDays && request.newerThanDays &&
+        *request.olderThanDays >= *request.newerThanDays)
+        return Bad(L"/olderthan 的天数须小于 /newerthan 的天数，否则没有文件可列出");
     const auto chosen = format ? FormatNamed(*format) : FormatOfExtension(*report);
     if (!chosen)
         return Bad(format ? L"未知的格式：" + *format
@@ -133,6 +172,7 @@ std::wstring CommandLineHelp() {
     return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf|json] [/save=文件]\r\n"
            L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf|json] "
            L"[/save=文件]\r\n"
+           L"      两种用法都可加 [/olderthan=天数] [/newerthan=天数]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
            L"  文件夹也可以是保存的分析结果（.spandle 文件）或 ncdu 导出的 .json "
            L"文件：不再扫描，报告文件中的结果。\r\n"
@@ -141,6 +181,10 @@ std::wstring CommandLineHelp() {
            L"  /format=格式   csv、txt、html、rtf 或 json（ncdu 的 JSON "
            L"导出格式）；省略时按文件扩展名。\r\n"
            L"  /save=文件     把分析结果保存为 .spandle 文件，以后可打开或比较。\r\n"
+           L"  /olderthan=天数 报告只列出修改时间在该天数以前的文件。\r\n"
+           L"  /newerthan=天数 报告只列出最近该天数内修改过的文件。\r\n"
+           L"                 两者可同时给出；修改时间未知的文件不列出；文件夹照常列出，"
+           L"大小仍为其中全部文件之和。\r\n"
            L"  /?             显示本说明。\r\n"
            L"退出码：0 完成，1 参数错误，2 文件夹或映像文件不存在或无法读取，3 无法写入报告，4 "
            L"扫描失败（映像：其主文件表无法读取；保存的结果或 JSON 文件：已损坏或格式不对）。\r\n"

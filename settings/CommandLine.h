@@ -2,6 +2,7 @@
 // switches of the report mode.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ struct CommandLineRequest {
     std::wstring reportFile;  // of /report=FILE
     std::wstring saveFile;    // of /save=FILE: the analysis kept as a scan file
     ReportFormat format = ReportFormat::Csv;  // of /format=, or else by the file's extension
-    std::wstring error;                       // what is wrong, for BadArguments
+    // Of /olderthan=DAYS and /newerthan=DAYS: the report lists only the files last written more
+    // (less) than that many days ago; folders stay.
+    std::optional<uint32_t> olderThanDays, newerThanDays;
+    std::wstring error;  // what is wrong, for BadArguments
 };
 
 CommandLineRequest ParseCommandLine(const std::wstring& arguments);

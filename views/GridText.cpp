@@ -1,5 +1,7 @@
 #include "views/GridText.h"
 
+#include <algorithm>
+
 #include "scan/model/Attributes.h"
 #include "scan/model/CodePage.h"
 #include "scan/model/NameOrder.h"
@@ -27,7 +29,13 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"总比列图", 206, Alignment::Left, 206, 206},
     {L"占用空间", 70, Alignment::Right, 0, 0},
     {L"变化", 80, Alignment::Right, 0, 0},
+    {L"修改时间", 120, Alignment::Left, 0, 0},
 };
+
+const GridColumn kGridDisplayOrder[scan::kGridColumnCount] = {
+    GridColumn::Name,      GridColumn::Bytes,       GridColumn::SizeText,  GridColumn::Change,
+    GridColumn::LastWrite, GridColumn::FolderShare, GridColumn::FolderBar, GridColumn::TotalShare,
+    GridColumn::TotalBar,  GridColumn::SizeOnDisk};
 
 void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
                     const scan::NumberSeparators& separators, std::string& out) {
@@ -73,13 +81,37 @@ std::wstring CellText(const TreeModel& model, NodeIndex node, GridColumn column,
     return scan::ToWide(scan::FromUtf8(text));
 }
 
+std::wstring TimeCellText(const TreeModel& model, NodeIndex node, const scan::LocalTime& local) {
+    if (node == kNoNode || node >= model.Count()) return {};
+    return local.WindowText(model.LastWrite(node));
+}
+
 void GridCellTexts::AppendCell(NodeIndex node, GridColumn column, std::string& out) const {
+    if (column == GridColumn::LastWrite) {
+        if (node != kNoNode && node < model_.Count())
+            scan::AppendLocalIsoTime(out, local_, model_.LastWrite(node));
+        return;
+    }
     AppendCellText(model_, node, column, separators_, out);
 }
 
 void GridCellTexts::AppendMark(NodeIndex node, std::string& out) const {
     // Nearly every row has none: known before any text is made.
     if (HasMark(model_, node)) scan::AppendUtf8(scan::ToUtf16(ExportMarkText(model_, node)), out);
+}
+
+std::vector<commands::ExportColumn> TreeExportColumns(const std::vector<GridColumn>& shown) {
+    std::vector<commands::ExportColumn> columns;
+    const auto add = [&columns](GridColumn column) {
+        const widgets::ColumnSpec& spec = kGridColumns[static_cast<int>(column)];
+        columns.push_back(
+            {column, scan::ToUtf16(spec.caption), spec.alignment == Alignment::Right});
+    };
+    for (const GridColumn column : shown) add(column);
+    if (std::find(shown.begin(), shown.end(), GridColumn::LastWrite) == shown.end())
+        add(GridColumn::LastWrite);
+    columns.push_back(commands::kMarkColumn);
+    return columns;
 }
 
 bool HasMark(const TreeModel& model, NodeIndex node) {
@@ -149,10 +181,15 @@ int CompareNodes(const TreeModel& model, const scan::CodePage& codePage, NodeInd
     if (a == kNoNode || b == kNoNode) return 0;
     if (column == GridColumn::Name)
         return scan::CompareNames(codePage, model.Name(a), model.Name(b));
-    const bool onDisk = column == GridColumn::SizeOnDisk;
-    if (column != GridColumn::Bytes && !onDisk) return 0;
-    const Size x = onDisk ? model.SizeOnDisk(a) : model.SizeOf(a);
-    const Size y = onDisk ? model.SizeOnDisk(b) : model.SizeOf(b);
+    const auto value = [&](NodeIndex n) -> Size {
+        if (column == GridColumn::SizeOnDisk) return model.SizeOnDisk(n);
+        if (column == GridColumn::LastWrite) return model.LastWrite(n);
+        return model.SizeOf(n);
+    };
+    if (column != GridColumn::Bytes && column != GridColumn::SizeOnDisk &&
+        column != GridColumn::LastWrite)
+        return 0;
+    const Size x = value(a), y = value(b);
     return x > y ? 1 : x < y ? -1 : 0;
 }
 
@@ -189,8 +226,11 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
 }
 
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
+    if (clicked == GridColumn::LastWrite && current.column != GridColumn::LastWrite)
+        return scan::SortOrder{clicked, false};
     if (clicked == GridColumn::Name || clicked == GridColumn::Bytes ||
-        clicked == GridColumn::SizeOnDisk || clicked == GridColumn::Change)
+        clicked == GridColumn::LastWrite || clicked == GridColumn::SizeOnDisk ||
+        clicked == GridColumn::Change)
         return scan::SortOrder{clicked, !current.ascending};
     if (clicked == GridColumn::SizeText)
         return scan::SortOrder{GridColumn::Bytes, !current.ascending};

@@ -5,7 +5,8 @@
 namespace scan {
 
 // New columns come last so the columns' numbers in settings files and exports keep meaning
-// what they meant. Change is the difference from a scan file, shown while comparing.
+// what they meant. Change is the difference from a scan file, shown while comparing; LastWrite
+// is the last-write time (TreeModel::LastWrite).
 enum class GridColumn {
     Name,
     Bytes,
@@ -15,12 +16,14 @@ enum class GridColumn {
     TotalShare,
     TotalBar,
     SizeOnDisk,
-    Change
+    Change,
+    LastWrite
 };
-constexpr int kGridColumnCount = 9;
+constexpr int kGridColumnCount = 10;
 
 struct SortOrder {
-    GridColumn column = GridColumn::Bytes;  // by Name, SizeOnDisk, Change, or else by size
+    GridColumn column =
+        GridColumn::Bytes;  // by Name, SizeOnDisk, Change, LastWrite, or else by size
     bool ascending = false;
     bool operator==(const SortOrder&) const = default;
 };

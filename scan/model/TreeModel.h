@@ -235,6 +235,7 @@ class TreeModel {
     void InvalidateDisplayOrder();
     void EnsureDisplayOrder(NodeIndex folder) const;
     void SortChildren(NodeIndex folder, std::vector<uint32_t>& places) const;
+    Size SortKey(NodeIndex node) const;
     NodeIndex Advance(NodeIndex node, bool onlyVisible) const;
     uint32_t NodesBelow(NodeIndex folder) const;
     void PermuteLoose(std::vector<NodeIndex>& order);

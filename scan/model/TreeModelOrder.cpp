@@ -80,6 +80,22 @@ void TreeModel::InvalidateDisplayOrder() {
     orderedFolders_.clear();
 }
 
+// The key of a sort by anything but the name. An unknown time is 0, so it sorts as the oldest.
+Size TreeModel::SortKey(NodeIndex node) const {
+    switch (sort_.column) {
+        case GridColumn::SizeOnDisk:
+            return SizeOnDisk(node);
+        case GridColumn::Change:
+            if (changeKeys_ && node < changeKeys_->size()) return (*changeKeys_)[node];
+            break;
+        case GridColumn::LastWrite:
+            return LastWrite(node);
+        default:
+            break;
+    }
+    return SizeOf(node);
+}
+
 // places[pos] becomes the enumeration offset of the child shown at pos; ties keep the
 // enumeration order, so every sort is stable and total.
 void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) const {
@@ -95,15 +111,7 @@ void TreeModel::SortChildren(NodeIndex folder, std::vector<uint32_t>& places) co
             uint32_t place;
         };
         std::vector<Keyed> keyed(n);
-        const bool onDisk = sort_.column == GridColumn::SizeOnDisk;
-        const bool byChange = sort_.column == GridColumn::Change && changeKeys_ &&
-                              changeKeys_->size() >= size_t{first} + n;
-        for (uint32_t i = 0; i < n; ++i) {
-            const Size key = byChange ? (*changeKeys_)[first + i]
-                             : onDisk ? SizeOnDisk(first + i)
-                                      : SizeOf(first + i);
-            keyed[i] = {key, i};
-        }
+        for (uint32_t i = 0; i < n; ++i) keyed[i] = {SortKey(first + i), i};
         std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
             if (a.size != b.size) return ascending ? a.size < b.size : a.size > b.size;
             return a.place < b.place;

@@ -65,30 +65,31 @@ int64_t UnixFromCivil(const CivilTime& civil) {
 
 namespace {
 
-// The exports write a time a row: digits by hand, not a formatted print per field.
-void AppendDigits(std::string& out, int value, int width) {
-    char digits[4];
+// The exports write a time a row: digits by hand into one buffer, appended once.
+char* PutDigits(char* at, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
+        at[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, static_cast<size_t>(width));
+    return at + width;
 }
 
 }  // namespace
 
 void AppendIsoTime(std::string& out, const CivilTime& c) {
-    AppendDigits(out, c.year, 4);
-    out += '-';
-    AppendDigits(out, c.month, 2);
-    out += '-';
-    AppendDigits(out, c.day, 2);
-    out += ' ';
-    AppendDigits(out, c.hour, 2);
-    out += ':';
-    AppendDigits(out, c.minute, 2);
-    out += ':';
-    AppendDigits(out, c.second, 2);
+    char text[19];
+    char* at = PutDigits(text, c.year, 4);
+    *at++ = '-';
+    at = PutDigits(at, c.month, 2);
+    *at++ = '-';
+    at = PutDigits(at, c.day, 2);
+    *at++ = ' ';
+    at = PutDigits(at, c.hour, 2);
+    *at++ = ':';
+    at = PutDigits(at, c.minute, 2);
+    *at++ = ':';
+    PutDigits(at, c.second, 2);
+    out.append(text, sizeof text);
 }
 
 }  // namespace scan

@@ -7,6 +7,7 @@
 #include "scan/model/NumberText.h"
 #include "shared/CsvReader.h"
 #include "shared/FakeCodePage.h"
+#include "views/GridText.h"
 
 namespace commands {
 namespace {
@@ -16,10 +17,25 @@ using testing_support::ReadCsv;
 
 const CsvRecord kHeader = {"路径",          "名称",           "层级",   "大小(字节)", "大小",
                            "占上级文件夹%", "占总量%",        "文件数", "文件夹数",   "属性",
-                           "未完整读取",    "占用空间(字节)", "标记"};
+                           "未完整读取",    "占用空间(字节)", "标记",   "修改时间"};
+
+// Beijing time: eight hours ahead of UTC all year.
+class BeijingTime final : public scan::LocalTime {
+  public:
+    scan::CivilTime Civil(scan::WriteTime time) const override {
+        return scan::CivilFromUnix(scan::UnixSeconds(time) + 8 * 3600);
+    }
+    std::wstring WindowText(scan::WriteTime) const override { return {}; }
+};
+
+scan::WriteTime Utc(scan::CivilTime civil) {
+    return scan::WriteTimeFromUnix(scan::UnixFromCivil(civil));
+}
 
 // D:\数据 holding names a CSV writer must quote or keep intact, a folder that could not be
-// read, a file of a tenth of the whole, a hard-linked song and a file in the cloud.
+// read, a file of a tenth of the whole, a hard-linked song and a file in the cloud. Times: the
+// first file's is a leap day's last half hour in UTC (the next day in Beijing), the song's the
+// first second of 1980, the file in the cloud's unknown; 音乐's own, before 1980, is unknown too.
 struct CsvFixture {
     scan::test::FakeGbk gbk;
     scan::TreeModel model{gbk};
@@ -28,13 +44,14 @@ struct CsvFixture {
     CsvFixture() {
         const auto root = model.AddRoot(u"D:\\数据", scan::kAttributeDirectory);
         const scan::NewNode top[] = {
-            {u"a,b \"c\".txt", scan::kAttributeReadOnly | scan::kAttributeArchive},
-            {u"音乐 \U0001F600", scan::kAttributeDirectory},
+            {u"a,b \"c\".txt", scan::kAttributeReadOnly | scan::kAttributeArchive, 0, 0, 0,
+             Utc({2024, 2, 29, 23, 30, 0})},
+            {u"音乐 \U0001F600", scan::kAttributeDirectory, 0, 0, 0, Utc({1979, 12, 31, 23, 0, 0})},
             {u"锁住", scan::kAttributeDirectory},
             {u"two\r\nlines", scan::kAttributeArchive}};
         const auto first = model.AppendChildren(root, top);
         const scan::NewNode inMusic[] = {
-            {u"Песня.mp3", scan::kAttributeArchive},
+            {u"Песня.mp3", scan::kAttributeArchive, 0, 0, 0, Utc({1980, 1, 1, 0, 0, 0})},
             {u"空", scan::kAttributeHidden | scan::kAttributeDirectory}};
         const auto song = model.AppendChildren(first + 1, inMusic);
         model.AddSize(first, 1000, 4096);
@@ -45,11 +62,15 @@ struct CsvFixture {
         model.SetReadState(first + 2, scan::ReadState::Unreadable);
     }
 
-    // The grid's marks for the linked song and the file in the cloud.
+    // The grid's marks for the linked song and the file in the cloud; its export times.
     struct Marks final : CellTexts {
         const CsvFixture& fixture;
-        explicit Marks(const CsvFixture& f) : fixture(f) {}
-        void AppendCell(scan::NodeIndex, scan::GridColumn, std::string&) const override {}
+        const views::GridCellTexts grid;
+        explicit Marks(const CsvFixture& f) : fixture(f), grid(f.model, f.separators, f.beijing) {}
+        void AppendCell(scan::NodeIndex node, scan::GridColumn column,
+                        std::string& out) const override {
+            grid.AppendCell(node, column, out);
+        }
         void AppendMark(scan::NodeIndex node, std::string& out) const override {
             if (node == fixture.linked) out += "硬链接：共 2 个名称";
             if (node == fixture.inCloud) out += "云端";
@@ -66,6 +87,7 @@ struct CsvFixture {
         return ReadCsv(text);
     }
     std::string text;
+    BeijingTime beijing;
     scan::NodeIndex linked = scan::kNoNode, inCloud = scan::kNoNode;
 };
 
@@ -75,19 +97,19 @@ TEST(CsvExport, EveryNodeInTreeOrderWithItsNameIntactAndItsFiguresAsNumbers) {
     const std::vector<CsvRecord> expected = {
         kHeader,
         {"D:\\数据", "D:\\数据", "0", "10000", "10KB", "", "100.000", "3", "3", "D", "", "12288",
-         ""},
+         "", "2024-03-01 07:30:00"},
         {"D:\\数据\\音乐 😀", "音乐 😀", "1", "8000", "8KB", "80.000", "80.000", "1", "1", "D", "",
-         "8192", ""},
+         "8192", "", "1980-01-01 08:00:00"},
         {"D:\\数据\\音乐 😀\\Песня.mp3", "Песня.mp3", "2", "8000", "8KB", "100.000", "80.000", "0",
-         "0", "A", "", "8192", "硬链接：共 2 个名称"},
+         "0", "A", "", "8192", "硬链接：共 2 个名称", "1980-01-01 08:00:00"},
         {"D:\\数据\\音乐 😀\\空", "空", "2", "0", "0Byte", "0.000", "0.000", "0", "0", "HD", "", "0",
-         ""},
+         "", ""},
         {"D:\\数据\\a,b \"c\".txt", "a,b \"c\".txt", "1", "1000", "1000Byte", "10.000", "10.000",
-         "0", "0", "RA", "", "4096", ""},
+         "0", "0", "RA", "", "4096", "", "2024-03-01 07:30:00"},
         {"D:\\数据\\two\r\nlines", "two\r\nlines", "1", "1000", "1000Byte", "10.000", "10.000", "0",
-         "0", "A", "", "0", "云端"},
+         "0", "A", "", "0", "云端", ""},
         {"D:\\数据\\锁住", "锁住", "1", "0", "0Byte", "0.000", "0.000", "0", "0", "D", "无法读取",
-         "0", ""},
+         "0", "", ""},
     };
     ASSERT_EQ(records.size(), expected.size());
     for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i]) << "row " << i;

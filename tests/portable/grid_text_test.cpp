@@ -112,7 +112,8 @@ TEST_F(GridTextTest, ExportedCellsAreTheGridsTexts) {
     for (const scan::NumberSeparators& regional :
          {separators, scan::NumberSeparators{}, scan::NumberSeparators{"\u00A0", "\u066B"}}) {
         for (const scan::TreeModel* tree : {&model, &large}) {
-            const GridCellTexts texts(*tree, regional);
+            const scan::UtcTime utc;
+            const GridCellTexts texts(*tree, regional, utc);
             commands::TreeExportRows rows(*tree, columns, texts);
             commands::test::StringSink text, csv;
             ASSERT_TRUE(commands::RenderExport(commands::ExportKind::Text, rows, text));
@@ -279,6 +280,51 @@ TEST(HeaderClicks, SortTheNameAndSizeColumnsOnly) {
     }
     EXPECT_FALSE(AfterHeaderClick(GridColumn::FolderShare, s));
     EXPECT_FALSE(AfterHeaderClick(GridColumn::TotalBar, s));
+}
+
+// 修改时间: the newest first on the first click whatever the direction before, then each click
+// turns it; an unknown time is the oldest; equal times keep the listing's order both ways; a
+// folder sorts by the newest time below it.
+TEST(LastWriteSort, NewestFirstUnknownOldestTiesInListingOrder) {
+    const auto at = [](int year) {
+        return scan::WriteTimeFromUnix(scan::UnixFromCivil({year, 6, 1}));
+    };
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model{gbk};
+    const NodeIndex root = model.AddRoot(u"D:\\", kFolder);
+    const scan::NewNode files[] = {
+        {u"mid", 0, 0, 0, 0, at(2020)},      {u"unknown1"},
+        {u"new", 0, 0, 0, 0, at(2025)},      {u"mid2", 0, 0, 0, 0, at(2020)},
+        {u"old", 0, 0, 0, 0, at(1990)},      {u"unknown2"},
+        {u"dir", kFolder, 0, 0, 0, at(2010)}};
+    const NodeIndex first = model.AppendChildren(root, files);
+    const scan::NewNode inDir[] = {{u"newest", 0, 0, 0, 0, at(2026)}};
+    model.AppendChildren(first + 6, inDir);
+    const auto shown = [&] {
+        std::vector<std::u16string> names;
+        for (uint32_t i = 0; i < model.ChildCount(root); ++i)
+            names.emplace_back(model.Name(model.DisplayChild(root, i)));
+        return names;
+    };
+    using Names = std::vector<std::u16string>;
+    const Names newestFirst = {u"dir", u"new", u"mid", u"mid2", u"old", u"unknown1", u"unknown2"};
+    const Names oldestFirst = {u"unknown1", u"unknown2", u"old", u"mid", u"mid2", u"new", u"dir"};
+    const struct {
+        scan::SortOrder before;
+        const Names& expected;
+    } clicks[] = {{{GridColumn::Bytes, false}, newestFirst},
+                  {{GridColumn::Name, true}, newestFirst},
+                  {{GridColumn::LastWrite, false}, oldestFirst},
+                  {{GridColumn::LastWrite, true}, newestFirst}};
+    for (const auto& c : clicks) {
+        const auto next = AfterHeaderClick(GridColumn::LastWrite, c.before);
+        ASSERT_TRUE(next);
+        model.SetSort(*next);
+        EXPECT_EQ(shown(), c.expected) << static_cast<int>(c.before.column) << c.before.ascending;
+    }
+    EXPECT_EQ(CompareNodes(model, gbk, first, first + 2, GridColumn::LastWrite), -1);
+    EXPECT_EQ(CompareNodes(model, gbk, first, first + 3, GridColumn::LastWrite), 0);
+    EXPECT_EQ(CompareNodes(model, gbk, first + 1, first + 4, GridColumn::LastWrite), -1);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
         EXPECT_EQ(views::MarkOf(model, n).word, c.mark);
         // The exports write the hard link's count, and nothing for a row without a mark.
         std::string exported;
-        views::GridCellTexts(model, {}).AppendMark(n, exported);
+        views::GridCellTexts(model, {}, scan::UtcTime()).AppendMark(n, exported);
         const std::wstring mark = c.mark;
         EXPECT_EQ(exported, mark == L"硬链接" ? "硬链接：共 4 个名称" : ToUtf8(ToUtf16(mark)));
     }

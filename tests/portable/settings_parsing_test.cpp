@@ -109,6 +109,24 @@ TEST(ParseCommandLine, TheSaveSwitchKeepsTheScanWithOrWithoutAReport) {
     EXPECT_EQ(request.format, ReportFormat::Text);
 }
 
+TEST(ParseCommandLine, TheReportsAgeLimitsInDays) {
+    const struct {
+        const wchar_t* line;
+        std::optional<uint32_t> older, newer;
+    } cases[] = {
+        {L"D:\\ /report=r.csv", std::nullopt, std::nullopt},
+        {L"D:\\ /report=r.csv /OlderThan=365", 365u, std::nullopt},
+        {L"/newerthan=0 D:\\ /report=r.csv", std::nullopt, 0u},
+        {L"/image=v.img /report=r.txt /olderthan=00030 /newerthan=99999", 30u, 99999u},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.line);
+        EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report) << c.line << request.error;
+        EXPECT_EQ(request.olderThanDays, c.older) << c.line;
+        EXPECT_EQ(request.newerThanDays, c.newer) << c.line;
+    }
+}
+
 TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     const struct {
         const wchar_t *line, *error;
@@ -130,6 +148,16 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"/image= /report=r.csv", L"/image= 后缺少映像文件名"},
         {L"D:\\ /image=v.img /report=r.csv", L"给出 /image 时不能再给出文件夹"},
         {L"/image=v.img /image=w.img /report=r.csv", L"/image 只能给出一次"},
+        {L"D:\\ /report=r.csv /olderthan=", L"/olderthan= 后须是 0 到 99999 之间的天数："},
+        {L"D:\\ /report=r.csv /olderthan=-1", L"/olderthan= 后须是 0 到 99999 之间的天数：-1"},
+        {L"D:\\ /report=r.csv /newerthan=100000",
+         L"/newerthan= 后须是 0 到 99999 之间的天数：100000"},
+        {L"D:\\ /report=r.csv /newerthan=3.5", L"/newerthan= 后须是 0 到 99999 之间的天数：3.5"},
+        {L"D:\\ /report=r.csv /newerthan=30天", L"/newerthan= 后须是 0 到 99999 之间的天数：30天"},
+        {L"D:\\ /report=r.csv /olderthan=1 /olderthan=2", L"/olderthan 只能给出一次"},
+        {L"D:\\ /save=a.spandle /newerthan=7", L"/olderthan 和 /newerthan 须与 /report 一起使用"},
+        {L"D:\\ /report=r.csv /olderthan=30 /newerthan=30",
+         L"/olderthan 的天数须小于 /newerthan 的天数，否则没有文件可列出"},
     };
     for (const auto& c : cases) {
         const CommandLineRequest request = ParseCommandLine(c.line);

@@ -7,6 +7,7 @@
 
 #include "commands/ContextMenu.h"
 #include "platform/AppError.h"
+#include "platform/RegionalTime.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"
@@ -196,6 +197,14 @@ TEST(RowCount, CountsTheAnalysedFolderAndEveryRowBelowIt) {
     EXPECT_EQ(services.messages[0].owner, form.Handle());
 }
 
+// The time an export writes: ISO 8601 in the machine's zone.
+std::string ExportedTime(scan::WriteTime time) {
+    std::string text;
+    scan::AppendLocalIsoTime(text, platform::RegionalTime(), time);
+    return text;
+}
+
+// A hidden column stays out; the time, hidden too, is carried before the mark all the same.
 TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
     form->TBOptions.PerformClick();
     form->CB2.PerformClick();  // hides column 2, 大小
@@ -203,7 +212,7 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
 
     std::string expected =
         "\xEF\xBB\xBF名称\t大小(字节)\t文件夹内%\t文件夹内比列图\t总%"
-        "\t总比列图\t占用空间\t标记\r\n";
+        "\t总比列图\t占用空间\t修改时间\t标记\r\n";
     const auto& model = form->Model();
     int rows = 0;
     for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n), ++rows) {
@@ -216,6 +225,7 @@ TEST_F(ContextCommands, TextExportHoldsEveryRowByDepthWithoutTheHiddenColumn) {
             expected += '\t';
             expected += Utf8(form->vtsGetText(n, column));
         }
+        expected += '\t' + ExportedTime(model.LastWrite(n));
         expected += "\t\r\n";  // no row of the fixture has a mark
     }
     EXPECT_EQ(rows, 11);  // collapsed folders and all
@@ -250,8 +260,10 @@ TEST_F(ContextCommands, CsvExportHoldsEveryNodeWithItsFullPathAndTheFixturesTota
                                   [&](const auto& record) { return record[0] == deep; });
     ASSERT_NE(big, records.end());
     const std::string onDisk = std::to_string(form->Model().SizeOnDisk(Row(L"收藏\\深\\大.bin")));
+    const std::string time = ExportedTime(form->Model().LastWrite(Row(L"收藏\\深\\大.bin")));
+    EXPECT_EQ(time.size(), 19u);
     EXPECT_EQ(*big, (testing_support::CsvRecord{deep, "大.bin", "3", "900", "900Byte", "100.000",
-                                                "39.130", "0", "0", "A", "", onDisk, ""}));
+                                                "39.130", "0", "0", "A", "", onDisk, "", time}));
 }
 
 TEST_F(ContextCommands, AnUnwritableTargetIsReportedAndLeavesTheGridAsItWas) {

@@ -99,11 +99,11 @@ TEST_F(Keyboard, TheOptionsPageTakesItsBoxesButtonsAndOneRadioButtonInOrder) {
     ASSERT_EQ(form->RzPageControlMain.ActivePage(), app::TFormSpandle::TabOptions);
     ::SetFocus(form->TBExit.Handle());
     const std::vector<HWND> order = {
-        form->CBAuto.Handle(),    form->CBOnDisk.Handle(),  form->CB1.Handle(),
-        form->CB2.Handle(),       form->CB3.Handle(),       form->CB4.Handle(),
-        form->CB5.Handle(),       form->CB6.Handle(),       form->CB7.Handle(),
-        form->BTNAddReg.Handle(), form->BTNDelReg.Handle(), form->RadioButton1.Handle(),
-        form->TBAnalysis.Handle()};
+        form->CBAuto.Handle(),       form->CBOnDisk.Handle(),  form->CB1.Handle(),
+        form->CB2.Handle(),          form->CB3.Handle(),       form->CB4.Handle(),
+        form->CB5.Handle(),          form->CB6.Handle(),       form->CB7.Handle(),
+        form->CB8.Handle(),          form->BTNAddReg.Handle(), form->BTNDelReg.Handle(),
+        form->RadioButton1.Handle(), form->TBAnalysis.Handle()};
     EXPECT_EQ(TabWalk(order.size()), order);
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/ScanFiles.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/RegionalTime.h"
 #include "scan/model/Utf16.h"
 #include "shared/CraftedNtfs.h"
 #include "shared/CsvReader.h"
@@ -108,7 +109,7 @@ TEST_F(ReportMode, HardLinksCountOnceAndEveryFormatCarriesTheMarkAndTheSizeOnDis
     ASSERT_EQ(RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + csv + L"\"").exitCode, 0u);
     const auto records = ReadCsv(ReadWholeFile(csv));
     ASSERT_GE(records.size(), 2u);
-    ASSERT_EQ(records[0].size(), 13u);
+    ASSERT_EQ(records[0].size(), 14u);
     EXPECT_EQ(records[0][11], "占用空间(字节)");
     EXPECT_EQ(records[0][12], "标记");
     EXPECT_EQ(records[1][3], std::to_string(1500 + 40000 + 7 + 300)) << "the file counts once";
@@ -121,9 +122,47 @@ TEST_F(ReportMode, HardLinksCountOnceAndEveryFormatCarriesTheMarkAndTheSizeOnDis
     ASSERT_EQ(RunProgram(temp, L"\"" + Data() + L"\" \"/report=" + text + L"\"").exitCode, 0u);
     const std::string report = ReadWholeFile(text);
     const std::string header = report.substr(0, report.find("\r\n"));
-    EXPECT_EQ(header.substr(header.size() - 7), "\t标记");
+    EXPECT_EQ(header.substr(header.size() - 20), "\t修改时间\t标记");
     EXPECT_NE(header.find("占用空间"), std::string::npos);
     EXPECT_NE(report.find("\t硬链接：共 2 个名称\r\n"), std::string::npos);
+}
+
+// /olderthan keeps the files last written before that many days, every folder with its whole
+// total; the CSV's last column is the file's time in the zone of the machine, in ISO 8601.
+TEST_F(ReportMode, OlderThanListsOnlyTheOldFilesWithTheirLocalTimes) {
+    const std::wstring old = Data() + L"\\it's one.bin";
+    const scan::WriteTime written = scan::WriteTimeFromUnix(scan::UnixFromCivil({2001, 7, 1, 22}));
+    const uint64_t ticks = scan::FileTimeOf(written);
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE file = ::CreateFileW(old.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(::SetFileTime(file, nullptr, nullptr, &time));
+    ::CloseHandle(file);
+
+    const std::wstring csv = temp.Path() + L"\\r.csv";
+    const ProgramRun run =
+        RunProgram(temp, L"\"" + Data() + L"\" /olderthan=365 \"/report=" + csv + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto records = ReadCsv(ReadWholeFile(csv));
+    ASSERT_EQ(records.size(), 1 + 1 + 2 + 1u);  // header, root, both folders, the old file
+    EXPECT_EQ(records[0][13], "修改时间");
+    EXPECT_EQ(records[1][3], std::to_string(1500 + 40000 + 7 + 300)) << "totals stay whole";
+    EXPECT_EQ(records[1][7], "4");
+    const auto row = std::find_if(records.begin(), records.end(),
+                                  [&](const auto& record) { return record[0] == Utf8(old); });
+    ASSERT_NE(row, records.end());
+    std::string expected;
+    scan::AppendLocalIsoTime(expected, platform::RegionalTime(), written);
+    EXPECT_EQ((*row)[13], expected);
+    EXPECT_EQ(expected.size(), 19u);
+
+    const ProgramRun bad =
+        RunProgram(temp, L"\"" + Data() + L"\" /olderthan=一年 \"/report=" + csv + L"\"");
+    EXPECT_EQ(bad.exitCode, 1u);
+    EXPECT_NE(bad.err.find(Utf8(L"/olderthan= 后须是 0 到 99999 之间的天数：一年")),
+              std::string::npos)
+        << bad.err;
 }
 
 // Every failure returns its code, tells why, and leaves an existing report as it was.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/AnsiCodePage.h"
+#include "platform/RegionalTime.h"
 #include "scan/model/Utf16.h"
 #include "scan/walk/Scanner.h"
 #include "scan/walk/Win32DirectoryReader.h"
@@ -38,12 +39,18 @@ using testing_support::WhileGated;
 class ResultGrid : public FormFixture {
   protected:
     void Analyse() {
+        MakeTree();
+        Run();
+    }
+    void MakeTree() {
         temp.Folder(L"大文件夹");
         temp.File(L"大文件夹\\全部.bin", 174510);
         temp.File(L"报告.txt", 24690);
         temp.File(L"小.bin", 800);
         temp.Folder(L"其他");
         temp.File(L"其他\\零.txt", 0);
+    }
+    void Run() {
         form->FPath = temp.Path();
         form->BTNRun.PerformClick();
         Pump();
@@ -174,6 +181,57 @@ TEST_F(ResultGrid, HeaderClicksSortByNameAndSizeOnly) {
         EXPECT_EQ(Names(), root + step.rows) << "header " << step.header;
     }
     EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"grid-sorted-by-size").empty());
+}
+
+// Sets an entry's last-write time to the first second of the year (UTC); a folder after what
+// it holds, as making those changed it.
+void SetYear(const std::wstring& path, int year) {
+    const uint64_t ticks =
+        scan::FileTimeOf(scan::WriteTimeFromUnix(scan::UnixFromCivil({year, 1, 1})));
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    const HANDLE entry = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(entry, INVALID_HANDLE_VALUE) << testing::PrintToString(path);
+    EXPECT_TRUE(::SetFileTime(entry, nullptr, nullptr, &time));
+    ::CloseHandle(entry);
+}
+
+// 修改时间 is hidden until its box is checked; then it shows the regional text of each row's
+// time (a folder's newest below it) and sorts newest first on the first click.
+TEST_F(ResultGrid, TheTimeColumnShowsRegionalTimesAndSortsNewestFirst) {
+    MakeTree();
+    const struct {
+        const wchar_t* path;
+        int year;
+    } years[] = {{L"大文件夹\\全部.bin", 2010}, {L"大文件夹", 2005},
+                 {L"报告.txt", 2001},           {L"小.bin", 2020},
+                 {L"其他\\零.txt", 2015},       {L"其他", 2022}};
+    for (const auto& y : years) SetYear(temp.Path() + L"\\" + y.path, y.year);
+    Run();
+    constexpr int kTime = static_cast<int>(GridColumn::LastWrite);
+    EXPECT_EQ(form->ColumnOptions(kTime), 0x87Fu);
+    form->CB8.PerformClick();
+    EXPECT_EQ(form->ColumnOptions(kTime), 0x8FFu);
+
+    const platform::RegionalTime regional;
+    for (const auto& [name, year] :
+         {std::pair{L"大文件夹", 2010}, {L"其他", 2022}, {L"小.bin", 2020}}) {
+        const NodeIndex row = Find(name);
+        const scan::WriteTime time = form->Model().LastWrite(row);
+        EXPECT_EQ(time, scan::WriteTimeFromUnix(scan::UnixFromCivil({year, 1, 1})));
+        EXPECT_EQ(form->vtsGetText(row, GridColumn::LastWrite), regional.WindowText(time));
+        EXPECT_FALSE(regional.WindowText(time).empty());
+    }
+    const std::wstring root = temp.Path() + L"|";
+    ClickHeader(kTime);
+    EXPECT_EQ(form->vts.Sort(), (scan::SortOrder{GridColumn::LastWrite, false}));
+    EXPECT_EQ(Names(), root + L"其他|小.bin|大文件夹|报告.txt|");
+    ClickHeader(kTime);
+    EXPECT_EQ(Names(), root + L"报告.txt|大文件夹|小.bin|其他|");
+    ClickHeader(0);
+    ClickHeader(kTime);
+    EXPECT_EQ(Names(), root + L"其他|小.bin|大文件夹|报告.txt|");
+    EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"grid-time-column").empty());
 }
 
 TEST_F(ResultGrid, CollapsingAnAncestorOfTheFocusedRowTakesTheFocus) {

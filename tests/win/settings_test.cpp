@@ -60,6 +60,9 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
          {L"Sk", L"Act", L"C1", L"C6"}},
         // The later keys: the 占用空间 column and counting by size on disk.
         {"[Col]\r\nC7=0\r\n[Size]\r\nOnDisk=1\r\n", true, 1, 1, true, {L"OnDisk", L"C7"}},
+        // 修改时间 starts hidden: only a file that shows it differs from the form.
+        {"[Col]\r\nC9=1\r\n", true, 1, 1, true, {L"C9"}},
+        {"[Col]\r\nC9=0\r\n", true, 1, 1, true, {}},
     };
     for (const auto& c : cases) {
         Start(c.content);
@@ -79,6 +82,9 @@ TEST_F(Settings, StartUpReadsTheFileAndWritesBackOnlyWhatDiffersFromTheForm) {
         EXPECT_EQ(form->ColumnOptions(7), onDiskKeys ? 0x87Fu : 0x8FFu);
         EXPECT_EQ(form->CBOnDisk.Checked(), onDiskKeys);
         EXPECT_EQ(form->Model().CountsSizeOnDisk(), onDiskKeys);
+        const bool timeShown = before.find("C9=1") != std::string::npos;
+        EXPECT_EQ(form->CB8.Checked(), timeShown);
+        EXPECT_EQ(form->ColumnOptions(9), timeShown ? 0x8FFu : 0x87Fu);
         EXPECT_EQ(written_, c.written);
         if (!c.content) {
             EXPECT_FALSE(PathExists(path_)) << "default settings create no file";
@@ -110,7 +116,11 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_TRUE(form->Model().CountsSizeOnDisk());
     EXPECT_NE(ReadWholeFile(path_).find("C7=0"), std::string::npos);
     EXPECT_NE(ReadWholeFile(path_).find("OnDisk=1"), std::string::npos);
-    EXPECT_EQ(written_, (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk", L"C7", L"OnDisk"}));
+    form->CB8.PerformClick();
+    EXPECT_EQ(form->ColumnOptions(9), 0x8FFu);
+    EXPECT_NE(ReadWholeFile(path_).find("C9=1"), std::string::npos);
+    EXPECT_EQ(written_,
+              (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk", L"C7", L"OnDisk", L"C9"}));
 
     const std::wstring path = path_;
     app::FormOptions options;
@@ -121,6 +131,8 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_TRUE(form->RadioButton6.Checked());
     EXPECT_FALSE(form->CB7.Checked());
     EXPECT_TRUE(form->CBOnDisk.Checked());
+    EXPECT_TRUE(form->CB8.Checked());
+    EXPECT_EQ(form->ColumnOptions(9), 0x8FFu);
 
     // Auto-analysis off: choosing a folder only sets the path.
     testing_support::TempFolder temp;
@@ -176,7 +188,7 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
     Start(nullptr);
-    for (int code : {0, 11, -1, 1000}) form->SaveSetting(code);
+    for (int code : {0, 12, -1, 1000}) form->SaveSetting(code);
     EXPECT_FALSE(PathExists(path_));
 }
 
