@@ -103,9 +103,9 @@ void GridCellTexts::AppendMark(NodeIndex node, std::string& out) const {
 std::vector<commands::ExportColumn> TreeExportColumns(const std::vector<GridColumn>& shown) {
     std::vector<commands::ExportColumn> columns;
     const auto add = [&columns](GridColumn column) {
-        const widgets::ColumnSpec& spec = kGridColumns[static_cast<int>(column)];
+        const widgets::ColumnSpec& header = kGridColumns[static_cast<int>(column)];
         columns.push_back(
-            {column, scan::ToUtf16(spec.caption), spec.alignment == Alignment::Right});
+            {column, scan::ToUtf16(header.caption), header.alignment == Alignment::Right});
     };
     for (const GridColumn column : shown) add(column);
     if (std::find(shown.begin(), shown.end(), GridColumn::LastWrite) == shown.end())
