@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "scan/model/Utf16.h"
+
 namespace views {
 
 using scan::NodeIndex;
@@ -17,10 +19,6 @@ namespace {
 
 constexpr std::u16string_view kExpressionMark = u"re:";
 
-std::wstring Widened(std::u16string_view text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 }  // namespace
 
 std::unique_ptr<FindMatcher> FindMatcher::Make(const FindQuery& query, std::wstring& error) {
@@ -30,10 +28,11 @@ std::unique_ptr<FindMatcher> FindMatcher::Make(const FindQuery& query, std::wstr
             std::u16string_view(query.text).substr(kExpressionMark.size());
         expression = std::make_unique<Expression>();
         try {
-            expression->regex.assign(
-                Widened(source), std::regex::ECMAScript | std::regex::icase | std::regex::optimize);
+            expression->regex.assign(scan::ToWide(source), std::regex::ECMAScript |
+                                                               std::regex::icase |
+                                                               std::regex::optimize);
         } catch (const std::regex_error&) {
-            error = L"正则表达式无效：" + Widened(source);
+            error = L"正则表达式无效：" + scan::ToWide(source);
             return nullptr;
         }
         expression->onPath = source.find(u"\\\\") != source.npos;
