@@ -116,26 +116,4 @@ void TFormSpandle::AgeSelected(widgets::RowId row) {
     StartTreemap();
 }
 
-std::wstring AgesGridOwner::CellText(widgets::RowId row, int column) const {
-    return form_.AgesCellText(row, column);
-}
-void AgesGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const {
-    form_.AgesAfterCellPaint(dc, row, column, cell);
-}
-void AgesGridOwner::ApplySort(scan::SortOrder sort) {
-    form_.SortAges(sort);
-}
-void AgesGridOwner::HeaderClick(int column) {
-    form_.AgesHeaderClick(column);
-}
-void AgesGridOwner::FocusChanged(widgets::RowId row, int) {
-    form_.AgeSelected(row);
-}
-HMENU AgesGridOwner::PopupMenu(widgets::RowId, int, POINT) {
-    return form_.PmList;
-}
-void AgesGridOwner::MenuCommand(UINT command) {
-    form_.ListMenuCommand(form_.AgesGrid, command);
-}
-
 }  // namespace app

@@ -1,5 +1,5 @@
 // What the lists of the 类型, 最大文件 and 时间 pages ask of the main window, passed on to the
-// form's handlers (FormTypes.cpp, FormFileLists.cpp, FormAges.cpp).
+// form's handlers (FormTypes.cpp, FormFileLists.cpp).
 #pragma once
 
 #include "widgets/TreeGrid.h"
@@ -8,9 +8,21 @@ namespace app {
 
 class TFormSpandle;
 
-class TypesGridOwner final : public widgets::TreeGridOwner {
+// The lists that sum the analysed folder up (类型 by type, 时间 by age): the form describes
+// their rows, and the row chosen is what the treemap shows lit.
+class SummaryGridOwner final : public widgets::TreeGridOwner {
   public:
-    explicit TypesGridOwner(TFormSpandle& form) : form_(form) {}
+    struct Handlers {
+        std::wstring (TFormSpandle::*cellText)(widgets::RowId row, int column) const;
+        void (TFormSpandle::*afterCellPaint)(HDC dc, widgets::RowId row, int column,
+                                             const RECT& cell) const;
+        void (TFormSpandle::*sort)(scan::SortOrder sort);
+        void (TFormSpandle::*headerClick)(int column);
+        void (TFormSpandle::*chosen)(widgets::RowId row);
+        widgets::TreeGrid TFormSpandle::*grid;
+    };
+    SummaryGridOwner(TFormSpandle& form, const Handlers& handlers)
+        : form_(form), handlers_(handlers) {}
     std::wstring CellText(widgets::RowId row, int column) const override;
     void AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const override;
     void ApplySort(scan::SortOrder sort) override;
@@ -21,6 +33,7 @@ class TypesGridOwner final : public widgets::TreeGridOwner {
 
   private:
     TFormSpandle& form_;
+    Handlers handlers_;
 };
 
 // The two lists of files, alike in columns and commands: the largest of all, and the largest of
@@ -42,21 +55,6 @@ class FilesGridOwner final : public widgets::TreeGridOwner {
   private:
     TFormSpandle& form_;
     FileList list_;
-};
-
-class AgesGridOwner final : public widgets::TreeGridOwner {
-  public:
-    explicit AgesGridOwner(TFormSpandle& form) : form_(form) {}
-    std::wstring CellText(widgets::RowId row, int column) const override;
-    void AfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const override;
-    void ApplySort(scan::SortOrder sort) override;
-    void HeaderClick(int column) override;
-    void FocusChanged(widgets::RowId row, int column) override;
-    HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
-    void MenuCommand(UINT command) override;
-
-  private:
-    TFormSpandle& form_;
 };
 
 }  // namespace app

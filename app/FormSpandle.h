@@ -430,9 +430,15 @@ class TFormSpandle {
     int highlightedAge_ = -1;   // the age chosen on the 时间 page, likewise
     views::TreemapColouring treemapColouring_ = views::TreemapColouring::ByType;
     views::ListRows typeRows_, largestRows_, ageRows_, ageFileRows_;
-    TypesGridOwner typesOwner_{*this};
+    SummaryGridOwner typesOwner_{
+        *this,
+        {&TFormSpandle::TypesCellText, &TFormSpandle::TypesAfterCellPaint, &TFormSpandle::SortTypes,
+         &TFormSpandle::TypesHeaderClick, &TFormSpandle::TypeSelected, &TFormSpandle::TypesGrid}};
     FilesGridOwner largestOwner_{*this, FileList::Largest};
-    AgesGridOwner agesOwner_{*this};
+    SummaryGridOwner agesOwner_{
+        *this,
+        {&TFormSpandle::AgesCellText, &TFormSpandle::AgesAfterCellPaint, &TFormSpandle::SortAges,
+         &TFormSpandle::AgesHeaderClick, &TFormSpandle::AgeSelected, &TFormSpandle::AgesGrid}};
     FilesGridOwner ageFilesOwner_{*this, FileList::OfAge};
     platform::RegionalTime localTime_;
     views::TypeNames typeNames_;

@@ -109,27 +109,27 @@ void TFormSpandle::ExportList(widgets::TreeGrid& list, commands::ExportKind kind
     commands::SaveExport(hwnd_, kind, exported);
 }
 
-std::wstring TypesGridOwner::CellText(widgets::RowId row, int column) const {
-    return form_.TypesCellText(row, column);
+std::wstring SummaryGridOwner::CellText(widgets::RowId row, int column) const {
+    return (form_.*handlers_.cellText)(row, column);
 }
-void TypesGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column,
-                                    const RECT& cell) const {
-    form_.TypesAfterCellPaint(dc, row, column, cell);
+void SummaryGridOwner::AfterCellPaint(HDC dc, widgets::RowId row, int column,
+                                      const RECT& cell) const {
+    (form_.*handlers_.afterCellPaint)(dc, row, column, cell);
 }
-void TypesGridOwner::ApplySort(scan::SortOrder sort) {
-    form_.SortTypes(sort);
+void SummaryGridOwner::ApplySort(scan::SortOrder sort) {
+    (form_.*handlers_.sort)(sort);
 }
-void TypesGridOwner::HeaderClick(int column) {
-    form_.TypesHeaderClick(column);
+void SummaryGridOwner::HeaderClick(int column) {
+    (form_.*handlers_.headerClick)(column);
 }
-void TypesGridOwner::FocusChanged(widgets::RowId row, int) {
-    form_.TypeSelected(row);
+void SummaryGridOwner::FocusChanged(widgets::RowId row, int) {
+    (form_.*handlers_.chosen)(row);
 }
-HMENU TypesGridOwner::PopupMenu(widgets::RowId, int, POINT) {
+HMENU SummaryGridOwner::PopupMenu(widgets::RowId, int, POINT) {
     return form_.PmList;
 }
-void TypesGridOwner::MenuCommand(UINT command) {
-    form_.ListMenuCommand(form_.TypesGrid, command);
+void SummaryGridOwner::MenuCommand(UINT command) {
+    form_.ListMenuCommand(form_.*handlers_.grid, command);
 }
 
 }  // namespace app
