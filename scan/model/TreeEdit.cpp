@@ -21,8 +21,10 @@ uint64_t Bytes(Size size) {
     return static_cast<uint64_t>(size);
 }
 
+// What a node's flags say of the disk: a link not followed, a folder the exclusions left out.
 uint32_t CarriedFlags(const TreeModel& model, NodeIndex node) {
-    return model.HasFlag(node, kNodeLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
+    return (model.HasFlag(node, kNodeLinkNotFollowed) ? kNodeLinkNotFollowed : 0) |
+           (model.HasFlag(node, kNodeExcluded) ? kNodeExcluded : 0);
 }
 
 // The old block's folders by name, for carrying their expanded state and their children's.

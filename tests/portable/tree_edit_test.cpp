@@ -56,14 +56,18 @@ class TableReader final : public DirectoryReader {
 class TreeEdit : public ::testing::Test {
   protected:
     void SetUp() override {
-        disk.entries = {{u"a.txt", 10},          {u"docs\\b.txt", 5000},  {u"docs\\old\\c.txt", 7},
-                        {u"docs\\old\\d\\", 0},  {u"docs\\link>", 0},     {u"media\\e.bin", 9000},
-                        {u"media\\f\\g.bin", 3}, {u"media\\f\\h.bin", 4}, {u"z\\", 0}};
+        disk.entries = {
+            {u"a.txt", 10},          {u"docs\\b.txt", 5000},    {u"docs\\old\\c.txt", 7},
+            {u"docs\\old\\d\\", 0},  {u"docs\\link>", 0},       {u"media\\e.bin", 9000},
+            {u"media\\f\\g.bin", 3}, {u"media\\f\\h.bin", 4},   {u"z\\", 0},
+            {u"skip\\y.bin", 60},    {u"docs\\skip\\x.bin", 50}};
         Scan(model);
     }
     void Scan(TreeModel& into, std::u16string_view root = u"R:") {
         Scanner scanner;
-        ASSERT_TRUE(scanner.Start(root, into, disk));
+        ScanOptions options;
+        options.exclusions = NamePattern(u"skip");  // edits keep the folders it leaves out so
+        ASSERT_TRUE(scanner.Start(root, into, disk, options));
         ASSERT_TRUE(scanner.Wait(60s));
     }
     NodeIndex At(std::u16string_view path) const {
@@ -128,7 +132,9 @@ TEST_F(TreeEdit, RemovingAFileOrAFolderEqualsAFreshScanAndKeepsTheSiblings) {
         std::vector<std::u16string> gone;
     } cases[] = {
         {u"media\\e.bin", {u"media\\e.bin"}},
-        {u"docs", {u"docs\\b.txt", u"docs\\old\\c.txt", u"docs\\old\\d\\", u"docs\\link>"}},
+        {u"docs",
+         {u"docs\\b.txt", u"docs\\old\\c.txt", u"docs\\old\\d\\", u"docs\\link>",
+          u"docs\\skip\\x.bin"}},
         {u"a.txt", {u"a.txt"}},
         {u"media\\f\\g.bin", {u"media\\f\\g.bin"}},
     };

@@ -27,6 +27,7 @@ inline void ExpectSameTree(const TreeModel& model, NodeIndex node, const TreeMod
     EXPECT_EQ(model.OwnLastWrite(node), fresh.OwnLastWrite(other)) << name;
     EXPECT_EQ(model.HasFlag(node, kNodeLinkNotFollowed), fresh.HasFlag(other, kNodeLinkNotFollowed))
         << name;
+    EXPECT_EQ(model.HasFlag(node, kNodeExcluded), fresh.HasFlag(other, kNodeExcluded)) << name;
     ASSERT_EQ(model.ChildCount(node), fresh.ChildCount(other)) << name;
     for (uint32_t i = 0; i < model.ChildCount(node); ++i) {
         const NodeIndex child = model.Child(node, i);
