@@ -25,7 +25,9 @@ ScanFileError LoadNcduJson(ByteSource& source, TreeModel& model, ScanInfo& info)
 
 // Writes the whole model (which must have a root); false when the sink failed. A folder not
 // fully read has "read_error", a link not followed is "excluded" as another file system (listed,
-// not entered), the names of a hard-linked file share an "ino".
+// not entered), a folder the exclusions left out is "excluded" as by a pattern, without a size
+// (as ncdu writes what its patterns leave out; the reader takes such an entry back as an
+// excluded folder), the names of a hard-linked file share an "ino".
 bool SaveNcduJson(const TreeModel& model, const ScanInfo& info, std::u16string_view program,
                   std::u16string_view version, ByteSink& sink);
 

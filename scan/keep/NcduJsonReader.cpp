@@ -28,7 +28,8 @@ constexpr size_t kMaxKeyBytes = 256;                      // of a field's name
 constexpr uint64_t kLastTimestamp = 253402300799;         // 9999-12-31, in seconds since 1970
 constexpr uint64_t kFileTimeOf1970 = 116444736000000000;  // in 100 ns since 1601
 
-enum class Kind : uint8_t { File, Folder, NotEntered };
+// Excluded: left out by a pattern, unlooked-at (no size): as our own exclusions leave a folder.
+enum class Kind : uint8_t { File, Folder, NotEntered, Excluded };
 
 struct Entry {
     uint64_t size = 0, onDisk = 0, dev = 0, ino = 0;
@@ -37,6 +38,7 @@ struct Entry {
     WriteTime lastWrite = kUnknownTime;
     Kind kind = Kind::File;
     bool readError = false, hardLink = false, named = false;
+    bool sized = false, byPattern = false;
 };
 
 class NcduParser {
@@ -136,6 +138,9 @@ class NcduParser {
             lexer_.Take('}');
         }
         if (!e.named) Fail(ScanFileError::Damaged);
+        // ncdu leaves what its patterns name without a look, so without a size: such an entry
+        // is an excluded folder, as this program writes its own. One with a size stays a file.
+        if (e.byPattern && !e.sized && e.kind == Kind::File) e.kind = Kind::Excluded;
         return e;
     }
 
@@ -145,8 +150,10 @@ class NcduParser {
             Name(e, isRoot);
         } else if (key_ == "asize") {
             e.size = lexer_.Unsigned(kMaxSize);
+            e.sized = true;
         } else if (key_ == "dsize") {
             e.onDisk = lexer_.Unsigned(kMaxSize);
+            e.sized = true;
         } else if (key_ == "dev") {
             e.dev = lexer_.Unsigned(UINT64_MAX);
         } else if (key_ == "ino") {
@@ -160,10 +167,10 @@ class NcduParser {
         } else if (key_ == "excluded") {
             lexer_.String(text_, kMaxKeyBytes);
             // Another volume or a kernel file system: a folder listed and not entered (ncdu 1.x
-            // reads "otherfs" but writes "othfs"). An entry left out by a pattern stays what it
-            // was listed as.
+            // reads "otherfs" but writes "othfs").
             if (text_ == "otherfs" || text_ == "othfs" || text_ == "kernfs" || text_ == "frmlnk")
                 e.kind = Kind::NotEntered;
+            e.byPattern = text_ == "pattern";
         } else {
             lexer_.SkipValue();  // nlink, notreg, uid, mode and whatever later versions add
         }
@@ -243,9 +250,11 @@ class TreeBuilder {
         for (uint32_t i = begin; i < end; ++i) {
             const Entry& e = entries_[byFolder_[i]];
             const bool isFolder = e.kind != Kind::File;
+            const uint32_t flags = e.kind == Kind::NotEntered ? kNodeLinkNotFollowed
+                                   : e.kind == Kind::Excluded ? kNodeExcluded
+                                                              : 0;
             nodes_.push_back({parser_.NameOf(e), isFolder ? kAttributeDirectory : kAttributeArchive,
-                              e.size, e.kind == Kind::NotEntered ? kNodeLinkNotFollowed : 0,
-                              e.onDisk, e.lastWrite});
+                              e.size, flags, e.onDisk, e.lastWrite});
         }
         const NodeIndex first = model_.AppendChildren(node, nodes_);
         for (uint32_t i = begin; i < end; ++i) {

@@ -39,6 +39,7 @@ constexpr size_t kMaxPayload = 1024 * 1024;
 constexpr size_t kRecordFixedBytes = 28;
 constexpr uint16_t kFlagLinkNotFollowed = 1;
 constexpr unsigned kFlagReadStateShift = 1;  // two bits: scan::ReadState
+constexpr uint16_t kFlagExcluded = 8;        // a folder the exclusions left out
 
 inline void Put16(std::string& out, uint16_t v) {
     const char b[2] = {char(v), char(v >> 8)};

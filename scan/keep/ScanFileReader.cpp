@@ -156,8 +156,8 @@ class TreeLoader {
         nodes_.clear();
         for (const Record& r : group_) {
             const std::u16string_view name(names_.data() + r.nameAt, r.nameLength);
-            const uint32_t flags = (r.flags & kFlagLinkNotFollowed) ? kNodeLinkNotFollowed : 0;
-            nodes_.push_back({name, r.attributes, r.size, flags, r.onDisk, r.lastWrite});
+            nodes_.push_back(
+                {name, r.attributes, r.size, NodeFlags(r.flags), r.onDisk, r.lastWrite});
         }
         const NodeIndex first = model_.AppendChildren(folder_, nodes_);
         for (uint32_t i = 0; i < group_.size(); ++i) {
@@ -167,8 +167,13 @@ class TreeLoader {
         group_.clear();
         names_.clear();
     }
+    static uint32_t NodeFlags(uint16_t flags) {
+        return ((flags & kFlagLinkNotFollowed) ? kNodeLinkNotFollowed : 0) |
+               ((flags & kFlagExcluded) ? kNodeExcluded : 0);
+    }
     void ApplyFlags(NodeIndex node, uint16_t flags) {
         model_.SetFlag(node, kNodeLinkNotFollowed, (flags & kFlagLinkNotFollowed) != 0);
+        model_.SetFlag(node, kNodeExcluded, (flags & kFlagExcluded) != 0);
         const auto state = static_cast<ReadState>((flags >> kFlagReadStateShift) & 3u);
         if (state != ReadState::Complete) model_.SetReadState(node, state);
     }

@@ -46,6 +46,7 @@ class BlockWriter {
 
 uint16_t FlagsOf(const TreeModel& model, NodeIndex node) {
     uint16_t flags = model.HasFlag(node, kNodeLinkNotFollowed) ? kFlagLinkNotFollowed : 0;
+    if (model.HasFlag(node, kNodeExcluded)) flags |= kFlagExcluded;
     return flags | uint16_t(static_cast<uint16_t>(model.ReadStateOf(node)) << kFlagReadStateShift);
 }
 

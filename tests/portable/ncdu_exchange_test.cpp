@@ -133,10 +133,11 @@ TEST_F(NcduExchange, NcduReadsOurExportAndWritesTheSameTreeBack) {
 }
 
 // What a Windows analysis has and a Linux scan has not: a drive's path as the root, sizes above
-// 4 GiB, a link not followed, names beyond the BMP.
+// 4 GiB, a link not followed, a folder the exclusions left out, names beyond the BMP.
 TEST_F(NcduExchange, NcduKeepsWhatAWindowsAnalysisHolds) {
     const char* windows = R"([1,2,{},[{"name":"D:\\数据"},{"name":"big.vhdx","asize":5368709120,
-        "dsize":4294967296},{"name":"junction","excluded":"otherfs"},[{"name":"locked",
+        "dsize":4294967296},{"name":"junction","excluded":"otherfs"},
+        {"name":"node_modules","excluded":"pattern"},[{"name":"locked",
         "read_error":true}],[{"name":"😀"},{"name":"a","asize":1,"dsize":4096}]]])";
     test::StringSource source(windows);
     ASSERT_EQ(LoadNcduJson(source, analysed, info), ScanFileError::None);
@@ -147,6 +148,7 @@ TEST_F(NcduExchange, NcduKeepsWhatAWindowsAnalysisHolds) {
         Run("-f " + Quoted(scratch / "windows.json") + " -o " + Quoted(scratch / "back.json")), 0);
     ASSERT_EQ(Open(scratch / "back.json"), ScanFileError::None);
     EXPECT_EQ(opened.Name(opened.Root()), u"D:\\数据");
+    EXPECT_TRUE(opened.HasFlag(ChildNamed(opened, opened.Root(), u"node_modules"), kNodeExcluded));
     test::ExpectSameTree(analysed, analysed.Root(), opened, opened.Root());
 }
 

@@ -118,7 +118,8 @@ TEST_F(NcduJson, ABackslashInANameNeverSeparates) {
 TEST_F(NcduJson, AFolderOnAnotherVolumeIsListedNotEntered) {
     ASSERT_EQ(Load(R"([1,0,{},[{"name":"/"},{"name":"proc","excluded":"kernfs"},
                       {"name":"mnt","excluded":"othfs"},
-                      {"name":"x.o","asize":9,"excluded":"pattern"}]])"),
+                      {"name":"x.o","asize":9,"excluded":"pattern"},
+                      {"name":"node_modules","excluded":"pattern"}]])"),
               ScanFileError::None);
     for (const uint32_t notEntered : {0, 1}) {
         const NodeIndex folder = loaded.Child(loaded.Root(), notEntered);
@@ -127,6 +128,11 @@ TEST_F(NcduJson, AFolderOnAnotherVolumeIsListedNotEntered) {
     }
     EXPECT_FALSE(loaded.IsFolder(loaded.Child(loaded.Root(), 2)));
     EXPECT_EQ(loaded.SizeOf(loaded.Root()), 9);
+    // What a pattern left out unlooked-at (no size) is an excluded folder, as we write ours.
+    const NodeIndex excluded = loaded.Child(loaded.Root(), 3);
+    EXPECT_TRUE(loaded.IsFolder(excluded));
+    EXPECT_TRUE(loaded.HasFlag(excluded, kNodeExcluded));
+    EXPECT_FALSE(loaded.HasFlag(excluded, kNodeLinkNotFollowed));
 }
 
 std::string Nested(int depth, const std::string& inner) {

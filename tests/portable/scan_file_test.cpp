@@ -32,6 +32,7 @@ const WriteTime k2024 = WriteTimeFromUnix(1718000000), k2001 = WriteTimeFromUnix
 //   link\                not followed; time unknown
 //   locked\              unreadable; the first second of 1980
 //   a.txt                7; 2001
+//   node_modules\        left out by the exclusions
 class ScanFile : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,7 +40,8 @@ class ScanFile : public ::testing::Test {
         const NewNode top[] = {{u"文档", kFolder, 0, 0, 0, k2001},
                                {u"link", kFolder | kAttributeReparsePoint, 0, kNodeLinkNotFollowed},
                                {u"locked", kFolder, 0, 0, 0, kFirstSecond},
-                               {u"a.txt", kFile | 0x1, 7, 0, 4096, k2001}};
+                               {u"a.txt", kFile | 0x1, 7, 0, 4096, k2001},
+                               {u"node_modules", kFolder, 0, kNodeExcluded}};
         const NodeIndex docs = source.AppendChildren(root, top);
         source.SetReadState(docs + 2, ReadState::Unreadable);
         const std::u16string longName(300, u'长');
@@ -76,6 +78,7 @@ void ExpectSameTree(const TreeModel& a, NodeIndex x, const TreeModel& b, NodeInd
     EXPECT_EQ(a.SizeOf(x), b.SizeOf(y));
     EXPECT_EQ(a.SizeOnDisk(x), b.SizeOnDisk(y));
     EXPECT_EQ(a.HasFlag(x, kNodeLinkNotFollowed), b.HasFlag(y, kNodeLinkNotFollowed));
+    EXPECT_EQ(a.HasFlag(x, kNodeExcluded), b.HasFlag(y, kNodeExcluded));
     EXPECT_EQ(a.ReadStateOf(x), b.ReadStateOf(y));
     EXPECT_EQ(a.NameCount(x), b.NameCount(y));
     EXPECT_EQ(a.IsFurtherName(x), b.IsFurtherName(y));
