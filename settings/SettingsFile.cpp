@@ -6,6 +6,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/SystemFolders.h"
 #include "platform/Win32Owners.h"
+#include "settings/ExclusionSettings.h"
 #include "settings/IniEdit.h"
 #include "settings/IniNumber.h"
 
@@ -56,15 +57,30 @@ bool SettingsFile::ReadBool(const wchar_t* section, const wchar_t* key, bool fal
 }
 
 void SettingsFile::WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) const {
-    // The profile functions rewrite the file in place: a disk that fills up part way would cut
-    // it short. The whole new text replaces the file instead, or nothing does.
+    Edit([&](std::string_view bytes) {
+        return WithIniValue(bytes, Ascii(section), Ascii(key), std::to_string(value));
+    });
+}
+
+std::vector<std::u16string> SettingsFile::ReadExclusions() const {
+    std::string bytes;
+    if (ReadSettingsBytes(path_, bytes) != ERROR_SUCCESS) return {};
+    return ExclusionsInSettings(bytes);
+}
+
+void SettingsFile::WriteExclusions(const std::vector<std::u16string>& items) const {
+    Edit([&](std::string_view bytes) { return SettingsWithExclusions(bytes, items); });
+}
+
+// The profile functions rewrite the file in place: a disk that fills up part way would cut it
+// short. The whole new text replaces the file instead, or nothing does.
+void SettingsFile::Edit(const std::function<std::string(std::string_view)>& edited) const {
     std::string bytes;
     if (const DWORD error = ReadSettingsBytes(path_, bytes))
         throw platform::AppError(platform::WriteFailureText(kKind, path_, error));
-    const std::string edited =
-        WithIniValue(bytes, Ascii(section), Ascii(key), std::to_string(value));
+    const std::string text = edited(bytes);
     const auto failure = platform::WriteWholeOrNothing(
-        path_, kKind, [&](scan::ByteSink& sink) { return sink.Write(edited); });
+        path_, kKind, [&](scan::ByteSink& sink) { return sink.Write(text); });
     if (failure) throw platform::AppError(*failure);
 }
 

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace settings {
 
@@ -18,8 +21,15 @@ class SettingsFile {
     // file then stays as it was.
     void WriteInteger(const wchar_t* section, const wchar_t* key, int32_t value) const;
     void WriteBool(const wchar_t* section, const wchar_t* key, bool value) const;
+    // The exclusion list (settings/ExclusionSettings.h); empty when the file cannot be read.
+    std::vector<std::u16string> ReadExclusions() const;
+    // Replaces the list in the file; throws as WriteInteger does.
+    void WriteExclusions(const std::vector<std::u16string>& items) const;
 
   private:
+    // The file's new text made from its old one, written whole or not at all.
+    void Edit(const std::function<std::string(std::string_view)>& edited) const;
+
     std::wstring path_;
 };
 
