@@ -117,12 +117,14 @@ std::vector<commands::ExportColumn> TreeExportColumns(const std::vector<GridColu
 bool HasMark(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode || node >= model.Count()) return false;
     // Most trees hold no hard links: then no search for the node's names.
-    return scan::IsInCloud(model.Attributes(node)) ||
+    return scan::IsInCloud(model.Attributes(node)) || model.HasFlag(node, scan::kNodeExcluded) ||
            (!model.LinkedNames().empty() && model.NameCount(node) > 1);
 }
 
 widgets::RowMark MarkOf(const TreeModel& model, NodeIndex node) {
     if (!HasMark(model, node)) return {};
+    if (model.HasFlag(node, scan::kNodeExcluded))
+        return {L"已排除", L"已排除：在排除列表中，分析时未进入，未计入大小"};
     if (scan::IsInCloud(model.Attributes(node))) {
         if (model.IsFolder(node)) return {L"云端", L"云端文件夹：内容不在本机，未打开，未计入大小"};
         return {L"云端", L"云端文件：数据不在本机，占用空间为本机实际占用，分析时不会下载"};

@@ -62,8 +62,8 @@ class GridCellTexts final : public commands::CellTexts {
 // 修改时间 when it is not among them (every export of the tree carries the time), then the mark.
 std::vector<commands::ExportColumn> TreeExportColumns(const std::vector<GridColumn>& shown);
 
-// The mark of a file with several names ("硬链接") or of an entry in the cloud ("云端"),
-// with its tooltip; none for other rows.
+// The mark of a file with several names ("硬链接"), of an entry in the cloud ("云端") or of a
+// folder the exclusions left out ("已排除"), with its tooltip; none for other rows.
 widgets::RowMark MarkOf(const scan::TreeModel& model, scan::NodeIndex node);
 bool HasMark(const scan::TreeModel& model, scan::NodeIndex node);
 // The mark as the exports write it: the hard link's tooltip (it holds the count), or 云端.

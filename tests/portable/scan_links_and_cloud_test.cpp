@@ -63,7 +63,8 @@ void FillVolumeWithLinksAndPlaceholders(FixedReader& r) {
     r.folders[u"R\\"] = {{u"a", kFolder, 0, 0, 0},
                          {u"cloud", kFolder | kAttributeRecallOnOpen, 0, 0, 0},
                          {u"top.bin", kFile, 1000, 1024, 7 + kHigh},
-                         {u"offline.doc", kFile | kAttributeOffline, 50000, 0, 9}};
+                         {u"offline.doc", kFile | kAttributeOffline, 50000, 0, 9},
+                         {u"skip", kFolder, 0, 0, 0}};
     r.folders[u"R\\a\\"] = {{u"b", kFolder, 0, 0, 0},
                             {u"one.bin", kFile, 1000, 1024, 7 + kHigh},
                             {u"other.bin", kFile, 300, 4096, 7 + 2 * kHigh},
@@ -71,6 +72,7 @@ void FillVolumeWithLinksAndPlaceholders(FixedReader& r) {
     r.folders[u"R\\a\\b\\"] = {{u"two.bin", kFile, 1000, 1024, 7 + kHigh},
                                {u"three.bin", kFile, 1000, 1024, 7 + kHigh}};
     r.folders[u"R\\cloud\\"] = {{u"never.bin", kFile, 1, 1, 13}};
+    r.folders[u"R\\skip\\"] = {{u"never.bin", kFile, 1, 1, 17}};
 }
 
 class LinksAndCloud : public ::testing::TestWithParam<unsigned> {};
@@ -83,12 +85,13 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
     Scanner scanner;
     ScanOptions options;
     options.workers = GetParam();
+    options.exclusions = NamePattern(u"SKIP");
     ASSERT_TRUE(scanner.Start(u"R", model, reader, options));
     ASSERT_TRUE(scanner.Wait(10s));
     ASSERT_FALSE(scanner.Failed());
 
     EXPECT_EQ(reader.Listed(), (std::set<std::u16string>{u"R\\", u"R\\a\\", u"R\\a\\b\\"}))
-        << "the placeholder folder is never listed";
+        << "the placeholder folder and the excluded one are never listed";
     std::map<std::u16string, NodeIndex> nodes;
     for (NodeIndex n = model.Root(); n != kNoNode; n = model.Next(n))
         nodes[test::NodePath(model, n, u'\\')] = n;
@@ -109,6 +112,7 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
         {u"R\\cloud\\", 0, 0, 1, L"云端"},
         {u"R\\offline.doc", 50000, 0, 1, L"云端"},
         {u"R\\a\\hydrate.me", 4000, 0, 1, L"云端"},
+        {u"R\\skip\\", 0, 0, 1, L"已排除"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.path));
@@ -126,6 +130,7 @@ TEST_P(LinksAndCloud, EachFolderCountsAFileOnceAndPlaceholdersStayUnopened) {
     }
     EXPECT_EQ(views::MarkOf(model, nodes[u"R\\a\\b\\three.bin"]).tip, L"硬链接：共 4 个名称");
     EXPECT_FALSE(views::MarkOf(model, nodes[u"R\\cloud\\"]).tip.empty());
+    EXPECT_FALSE(views::MarkOf(model, nodes[u"R\\skip\\"]).tip.empty());
 
     // The type, largest-file and age pages count the linked file once too.
     const views::FileTypeSummary types = views::SummariseFileTypes(model, model.Root(), {});
