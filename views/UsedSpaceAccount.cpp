@@ -16,7 +16,10 @@ UsedSpaceAccount AccountUsedSpace(const AnalysedSpace& analysed, scan::Size used
     const scan::Size metadata = analysed.metadataOnDisk.value_or(0);
     account.foundBytes = std::clamp<scan::Size>(analysed.foundOnDisk, 0, used);
     account.metadataBytes = std::clamp<scan::Size>(metadata, 0, used - account.foundBytes);
-    account.unexplainedBytes = used - account.foundBytes - account.metadataBytes;
+    account.excludedBytes = std::clamp<scan::Size>(
+        analysed.excludedOnDisk.value_or(0), 0, used - account.foundBytes - account.metadataBytes);
+    account.unexplainedBytes =
+        used - account.foundBytes - account.metadataBytes - account.excludedBytes;
     account.found = scan::FormatSize(analysed.foundOnDisk, separators);
     account.metadata =
         analysed.metadataOnDisk ? scan::FormatSize(metadata, separators) : L"未读取MFT，无从得知";
@@ -24,6 +27,12 @@ UsedSpaceAccount AccountUsedSpace(const AnalysedSpace& analysed, scan::Size used
                          ? L"无"
                          : std::to_wstring(analysed.foldersNotRead) + L"个文件夹，大小不详";
     account.unexplained = scan::FormatSize(account.unexplainedBytes, separators);
+    if (!analysed.excluding)
+        account.excluded = L"无";
+    else if (analysed.excludedOnDisk)
+        account.excluded = scan::FormatSize(*analysed.excludedOnDisk, separators);
+    else
+        account.excluded = L"未读取MFT，计入未说明";
     return account;
 }
 

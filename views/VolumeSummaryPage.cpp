@@ -7,7 +7,7 @@ namespace views {
 namespace {
 
 const widgets::FontSpec kFont{L"Arial", -11};
-constexpr int kSpacerHeight = 13, kGroupHeight = 192, kAccountGap = 8, kAccountHeight = 136;
+constexpr int kSpacerHeight = 13, kGroupHeight = 192, kAccountGap = 8, kAccountHeight = 160;
 constexpr int kAccountValueLeft = 150;
 constexpr int kChartLeft = 288, kValueLeft = 118, kValueGap = 8;
 constexpr UINT kAnswerReady = WM_APP + 1;
@@ -82,6 +82,7 @@ void VolumeSummaryPage::CreateAccountBox(HWND page) {
     const Row rows[] = {
         {labFound, labFoundv, L"文件和文件夹：", &FoundSwatch, kUsedColour},
         {labMetadata, labMetadatav, L"NTFS元数据：", &MetadataSwatch, kMetadataColour},
+        {labExcluded, labExcludedv, L"已排除：", &ExcludedSwatch, kExcludedColour},
         {labUnread, labUnreadv, L"无法读取的文件夹：", nullptr, {}},
         {labUnexplained, labUnexplainedv, L"未说明：", &UnexplainedSwatch, kUnexplainedColour}};
     int top = 32;
@@ -159,17 +160,19 @@ bool VolumeSummaryPage::IsVolumeRoot() const {
                                   static_cast<int>(root.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The used slice split three ways; the zero-sized parts add no slice.
+// The used slice split four ways; the zero-sized parts add no slice.
 void VolumeSummaryPage::ShowAccount() {
     const UsedSpaceAccount account = AccountUsedSpace(*analysed_, figures_.usedBytes, separators_);
     labFoundv.SetText(account.found);
     labMetadatav.SetText(account.metadata);
+    labExcludedv.SetText(account.excluded);
     labUnreadv.SetText(account.unread);
     labUnexplainedv.SetText(account.unexplained);
     AccountBox.SetVisible(true);
     const std::pair<scan::Size, widgets::Colour> parts[] = {
         {account.foundBytes, kUsedColour},
         {account.metadataBytes, kMetadataColour},
+        {account.excludedBytes, kExcludedColour},
         {account.unexplainedBytes, kUnexplainedColour}};
     for (const auto& [bytes, colour] : parts) {
         if (bytes > 0) Chart1.Add(static_cast<double>(bytes), L"", colour);

@@ -27,6 +27,7 @@ class VolumeSummaryPage {
     static constexpr widgets::Colour kFreeColour = widgets::Rgb(255, 0, 255);
     static constexpr widgets::Colour kMetadataColour = widgets::Rgb(255, 160, 0);
     static constexpr widgets::Colour kUnexplainedColour = widgets::Rgb(160, 160, 160);
+    static constexpr widgets::Colour kExcludedColour = widgets::Rgb(0, 170, 170);
 
     void Create(HWND page);
     void Layout();  // the group box spans the page's width
@@ -52,9 +53,9 @@ class VolumeSummaryPage {
     widgets::PieChart Chart1;
     // Where the used space goes (shown for a volume root only).
     widgets::GroupBox AccountBox;
-    widgets::Label labFound, labMetadata, labUnread, labUnexplained;
-    widgets::ElidedLabel labFoundv, labMetadatav, labUnreadv, labUnexplainedv;
-    widgets::Swatch FoundSwatch, MetadataSwatch, UnexplainedSwatch;
+    widgets::Label labFound, labMetadata, labExcluded, labUnread, labUnexplained;
+    widgets::ElidedLabel labFoundv, labMetadatav, labExcludedv, labUnreadv, labUnexplainedv;
+    widgets::Swatch FoundSwatch, MetadataSwatch, ExcludedSwatch, UnexplainedSwatch;
 
   private:
     // Where the answering thread's wake-up arrives, on the page's own thread.

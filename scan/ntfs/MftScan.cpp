@@ -25,6 +25,7 @@ bool MftScan::Start(std::unique_ptr<MftByteSource> source, MftScanRequest reques
     progress_ = 0;
     detail_.clear();
     metadataOnDisk_ = 0;
+    excludedOnDisk_ = 0;
     outcome_ = MftScanOutcome::Running;
     done_ = false;
     try {
@@ -100,6 +101,7 @@ MftScanOutcome MftScan::ReadAndBuild() {
     }
     progress_ = model_->Count() - 1;
     metadataOnDisk_ = tree.metadataOnDisk;
+    excludedOnDisk_ = tree.excludedOnDisk;
     return MftScanOutcome::Built;
 }
 

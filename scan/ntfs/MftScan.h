@@ -54,6 +54,8 @@ class MftScan {
     // NTFS's own space on the volume (MftTreeResult::metadataOnDisk); final once Done() is true and
     // the outcome is Built, 0 otherwise.
     uint64_t MetadataOnDisk() const { return done_.load() ? metadataOnDisk_ : 0; }
+    // What the exclusions left out, on disk (MftTreeResult::excludedOnDisk); as MetadataOnDisk.
+    uint64_t ExcludedOnDisk() const { return done_.load() ? excludedOnDisk_ : 0; }
 
   private:
     void Run();
@@ -69,6 +71,7 @@ class MftScan {
     std::atomic<uint64_t> progress_{0};
     std::string detail_;           // written by the scan's thread before done_
     uint64_t metadataOnDisk_ = 0;  // as detail_
+    uint64_t excludedOnDisk_ = 0;  // as detail_
     std::thread thread_;
 };
 
