@@ -46,6 +46,18 @@ void BarChart(Graphics& g, bool on) {
     g.DrawLine(&axis, 2.0f, 29.5f, 30.0f, 29.5f);
 }
 
+struct Stroke {
+    float x1, y1, x2, y2;
+};
+
+// A cross or a plus: two thick strokes with round ends.
+void TwoStrokes(Graphics& g, const Color& colour, const Stroke& first, const Stroke& second) {
+    Pen pen(colour, 6.0f);
+    pen.SetStartCap(LineCapRound);
+    pen.SetEndCap(LineCapRound);
+    for (const Stroke& s : {first, second}) g.DrawLine(&pen, s.x1, s.y1, s.x2, s.y2);
+}
+
 void Diskette(Graphics& g, bool on) {
     SolidBrush body(Tone(40, 90, 170, on));
     g.FillRectangle(&body, 5.0f, 5.0f, 22.0f, 22.0f);
@@ -228,14 +240,14 @@ void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
         case ButtonGlyph::Magnifier:
             Magnifier(g, 12.0f, 12.0f, 8.5f, on);
             break;
-        case ButtonGlyph::Cross: {
-            Pen pen(Tone(220, 30, 30, on), 6.0f);
-            pen.SetStartCap(LineCapRound);
-            pen.SetEndCap(LineCapRound);
-            g.DrawLine(&pen, 7.0f, 7.0f, 25.0f, 25.0f);
-            g.DrawLine(&pen, 25.0f, 7.0f, 7.0f, 25.0f);
+        case ButtonGlyph::Cross:
+            TwoStrokes(g, Tone(220, 30, 30, on), {7.0f, 7.0f, 25.0f, 25.0f},
+                       {25.0f, 7.0f, 7.0f, 25.0f});
             break;
-        }
+        case ButtonGlyph::Plus:
+            TwoStrokes(g, Tone(30, 150, 30, on), {16.0f, 6.0f, 16.0f, 26.0f},
+                       {6.0f, 16.0f, 26.0f, 16.0f});
+            break;
         case ButtonGlyph::Diskette:
             Diskette(g, on);
             break;
