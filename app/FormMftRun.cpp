@@ -28,8 +28,7 @@ TFormSpandle::MftRun TFormSpandle::ReadThroughMft(const std::wstring& folder) {
     scan::MftScanRequest request{
         std::move(target->folderInVolume),
         scan::ToUtf16(std::wstring_view(folder).substr(0, folder.size() - 1)),
-        [window] { ::PostMessageW(window, WM_NULL, 0, 0); },
-        {}};
+        [window] { ::PostMessageW(window, WM_NULL, 0, 0); }, ExclusionPattern()};
     try {
         if (!mftScan_.Start(std::move(target->source), std::move(request), model_)) {
             return MftRun::NotUsed;

@@ -1,6 +1,8 @@
-// The Options page: auto-analysis, the grid's columns, the Explorer verb and the skins.
+// The Options page: auto-analysis, the grid's columns, the Explorer verb, the exclusions and the
+// skins.
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "settings/ExclusionSettings.h"
 #include "widgets/Dpi.h"
 
 namespace app {
@@ -22,28 +24,28 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
 
     GroupBox3.Create(page, L"", {0, 0, 848, kGeneralHeight});
     HWND g3 = GroupBox3.Handle();
-    CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 513, 17}, kFont, true);
+    CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 260, 17}, kFont, true);
     CBAuto.OnClick([this] { CBAutoClick(); });
-    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {560, 16, 260, 17}, kFont, false);
+    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {296, 16, 230, 17}, kFont, false);
     CBOnDisk.OnClick([this] { CBOnDiskClick(); });
-    GroupBox4.Create(g3, L"表格显示的列", {13, 40, 820, 89});
+    GroupBox4.Create(g3, L"表格显示的列", {13, 40, 524, 89});
     HWND g4 = GroupBox4.Handle();
     // The tag is the box's settings code: the 占用空间 and 修改时间 boxes came after the skin's
-    // code 8.
+    // code 8. The three columns of boxes leave the page's right side to the exclusions.
     const struct {
         widgets::CheckBox& box;
         const wchar_t* caption;
         int tag, left, top;
-    } columns[] = {{CB1, L"大小(字节)", 2, 32, 22},
-                   {CB2, L"大小", 3, 288, 22},
-                   {CB3, L"文件夹内%", 4, 560, 22},
-                   {CB4, L"文件夹内比例图", 5, 32, 44},
-                   {CB5, L"总%", 6, 288, 44},
-                   {CB6, L"总比例图", 7, 560, 44},
-                   {CB7, L"占用空间", kSizeOnDiskBoxTag, 32, 66},
-                   {CB8, L"修改时间", kLastWriteBoxTag, 288, 66}};
+    } columns[] = {{CB1, L"大小(字节)", 2, 20, 22},
+                   {CB2, L"大小", 3, 190, 22},
+                   {CB3, L"文件夹内%", 4, 360, 22},
+                   {CB4, L"文件夹内比例图", 5, 20, 44},
+                   {CB5, L"总%", 6, 190, 44},
+                   {CB6, L"总比例图", 7, 360, 44},
+                   {CB7, L"占用空间", kSizeOnDiskBoxTag, 20, 66},
+                   {CB8, L"修改时间", kLastWriteBoxTag, 190, 66}};
     for (const auto& c : columns) {
-        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 217, 17}, kFont,
+        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 160, 17}, kFont,
                      c.tag != kLastWriteBoxTag);
         c.box.OnClick([this, &box = c.box] { CB1Click(box); });
     }
@@ -52,6 +54,7 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     BTNAddReg.OnClick([this] { BTNAddRegClick(); });
     BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 132, 258, 29}, kFont);
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
+    CreateExclusionGroup(g3);
 
     Panel2.Create(page, L"", {0, 0, 848, kSkinHeaderHeight}, &widgets::PageColour);
     Image4.Create(Panel2.Handle(), widgets::ToolGlyph::LetterA, {15, 0, 32, 32});
@@ -61,6 +64,28 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     RECT client{};
     ::GetClientRect(page, &client);
     LayoutOptionsPage(client);
+}
+
+// Right of the columns: the list, a box to type a name or pattern in, the buttons, and what the
+// list does in two lines.
+void TFormSpandle::CreateExclusionGroup(HWND parent) {
+    GroupBox5.Create(parent, L"排除", {545, 4, 292, 164});
+    HWND g5 = GroupBox5.Handle();
+    LBExclusions.Create(g5, {10, 18, 272, 58}, kFont);
+    EDExclusion.Create(g5, {10, 80, 178, 22}, kFont, settings::kMaxExclusionLength);
+    BTNAddExcludedName.Create(g5, L"添加名称", widgets::ButtonGlyph::Plus, {194, 79, 88, 24},
+                              kFont);
+    BTNAddExcludedName.OnClick([this] { BTNAddExcludedNameClick(); });
+    BTNAddExcludedFolder.Create(g5, L"添加文件夹…", widgets::ButtonGlyph::OpenFolder,
+                                {10, 106, 132, 24}, kFont);
+    BTNAddExcludedFolder.OnClick([this] { BTNAddExcludedFolderClick(); });
+    BTNRemoveExclusion.Create(g5, L"删除所选", widgets::ButtonGlyph::Cross, {150, 106, 132, 24},
+                              kFont);
+    BTNRemoveExclusion.OnClick([this] { BTNRemoveExclusionClick(); });
+    const widgets::Label::Style hint{kFont, std::nullopt, false};
+    LabExclusionHint1.Create(g5, L"分析时不进入这些文件夹，也不列出这些文件。", 10, 134, hint);
+    LabExclusionHint2.Create(g5, L"含 \\ 的项比对完整路径，其余比对名称；可用 * 和 ?", 10, 148,
+                             hint);
 }
 
 void TFormSpandle::LayoutOptionsPage(const RECT& page) {

@@ -1,6 +1,7 @@
 // 刷新: one folder's contents scanned again in place, with the run's workers, progress,
-// 已扫描文件 and Cancel, then grafted into the tree; a file's entry read again; the analysed
-// folder analysed anew. Every change of the tree after a run goes through EditTree.
+// 已扫描文件 and Cancel and the exclusions in force, then grafted into the tree; a file's entry
+// read again; the analysed folder analysed anew. Every change of the tree after a run goes through
+// EditTree.
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "app/MessageTexts.h"
@@ -45,6 +46,9 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
         }
         return RemoveEntry(folder);
     }
+    // Refreshed with the exclusions in force now: a folder they name becomes an empty row.
+    if (parent != kNoNode && ExclusionPattern().Matches(model_.Name(folder), scan::ToUtf16(path)))
+        return LeaveOutFolder(folder);
     Label13.SetText(FMsgScanning);
     SetBusyState();
     FCancelled = 0;
@@ -65,6 +69,7 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
     }
     EditTree(folder, [&] {
         scan::ReplaceChildren(model_, folder, refreshModel_);
+        model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
         // What the cancel cut off is missing somewhere below: the folder says so itself.
         if (cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
     });
@@ -75,10 +80,26 @@ void TFormSpandle::RefreshFolder(NodeIndex folder) {
                    MB_OK | MB_ICONERROR);
 }
 
+// As the scan leaves a folder the exclusions name: listed, empty, not entered.
+void TFormSpandle::LeaveOutFolder(NodeIndex folder) {
+    refreshModel_.Clear();
+    refreshModel_.AddRoot(model_.Name(folder), scan::kAttributeDirectory);
+    EditTree(folder, [&] {
+        scan::ReplaceChildren(model_, folder, refreshModel_);
+        model_.SetFlag(folder, scan::kNodeExcluded, true);
+    });
+    refreshModel_.Clear();
+    Label13.SetText(FMsgDone);
+}
+
 // The file's folder is listed again and the file's entry taken from it; a file that became
 // a folder, or a folder that cannot be listed, has its folder scanned again.
 void TFormSpandle::RefreshFile(NodeIndex file) {
     const NodeIndex parent = model_.Parent(file);
+    // A file the exclusions name now is not listed, as in a scan.
+    if (ExclusionPattern().Matches(model_.Name(file),
+                                   scan::ToUtf16(views::StatusText(model_, file))))
+        return RemoveEntry(file);
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     scan::DirectoryListing listing;
     const std::atomic<bool> go{false};

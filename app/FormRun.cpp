@@ -41,6 +41,7 @@ void TFormSpandle::BTNRunClick() {
         return;
     }
     const std::wstring path = FPath;  // what a handler does meanwhile does not change the run
+    if (RefuseExcludedFolder(path)) return;  // before anything on screen changes
     lastRunFailed_ = false;
     const platform::ScopeExit closing([this] { CloseRun(); });
     Label13.SetText(FMsgScanning);
@@ -150,6 +151,8 @@ bool TFormSpandle::WalkTree(const std::wstring& folder, scan::TreeModel& model) 
     options.workers = options_.scanWorkers;
     options.threadInit = &platform::DisableWow64RedirectionOnThisThread;
     options.startThread = options_.startScanThread;
+    // A path item is compared with full paths: a refreshed folder is walked from its own.
+    options.exclusions = ExclusionPattern();
     HWND window = hwnd_;
     options.onDone = [window] { ::PostMessageW(window, WM_NULL, 0, 0); };  // wakes the wait
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;

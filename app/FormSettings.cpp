@@ -43,6 +43,8 @@ void TFormSpandle::LoadSettings() {
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
     model_.CountSizeOnDisk(FCountOnDisk);
+    FExclusions = file.ReadExclusions();
+    ShowExclusions(-1);
     for (size_t i = 0; i < FShowColumn.size(); ++i)
         ShowColumn(kColumnKeys[i].column, FShowColumn[i]);
     // Putting the controls in line runs their handlers where a state changes, which writes
@@ -61,7 +63,7 @@ void TFormSpandle::LoadSettings() {
 
 void TFormSpandle::SaveSetting(int32_t code) {
     const auto unsignedCode = static_cast<uint32_t>(code);
-    if (unsignedCode < 1 || unsignedCode > kLastWriteBoxTag) return;
+    if (unsignedCode < 1 || unsignedCode > kExclusionsCode) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
     try {
@@ -70,6 +72,7 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (column >= 0) file.WriteBool(kCol, key = kColumnKeys[column].key, FShowColumn[column]);
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
         if (code == kCountOnDiskTag) file.WriteBool(kSize, key = kOnDiskKey, FCountOnDisk);
+        if (code == kExclusionsCode) file.WriteExclusions(FExclusions), key = L"Exclude";
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);

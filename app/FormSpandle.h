@@ -23,6 +23,7 @@
 #include "platform/RegionalTime.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/keep/ScanFile.h"
+#include "scan/model/NamePattern.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/ScanMethod.h"
 #include "scan/model/TreeModel.h"
@@ -49,11 +50,13 @@
 #include "widgets/IconPicture.h"
 #include "widgets/Label.h"
 #include "widgets/LegendStrip.h"
+#include "widgets/ListBox.h"
 #include "widgets/LookPreview.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/Radar.h"
 #include "widgets/StatusBar.h"
+#include "widgets/TextBox.h"
 #include "widgets/ToolBar.h"
 #include "widgets/TreeGrid.h"
 #include "widgets/TreemapView.h"
@@ -136,6 +139,11 @@ class TFormSpandle {
     void CB1Click(widgets::CheckBox& sender);
     void RadioButton1Click(widgets::RadioButton& sender);
     std::wstring SettingsPath() const;
+    // The 排除 group: a folder from the folder dialog, the name typed beside the list, or the
+    // chosen item out; each change is saved at once and counts from the next scan on.
+    void BTNAddExcludedFolderClick();
+    void BTNAddExcludedNameClick();
+    void BTNRemoveExclusionClick();
     uint32_t ColumnOptions(int column) const { return vts.ColumnOptions(column); }
     // Explorer integration.
     void BTNAddRegClick();
@@ -251,6 +259,11 @@ class TFormSpandle {
     widgets::GroupBox GroupBox3, GroupBox4, GroupBox2;
     widgets::CheckBox CBAuto, CBOnDisk, CB1, CB2, CB3, CB4, CB5, CB6, CB7, CB8;
     widgets::BitButton BTNAddReg, BTNDelReg;
+    widgets::GroupBox GroupBox5;  // 排除
+    widgets::ListBox LBExclusions;
+    widgets::TextBox EDExclusion;
+    widgets::BitButton BTNAddExcludedFolder, BTNAddExcludedName, BTNRemoveExclusion;
+    widgets::Label LabExclusionHint1, LabExclusionHint2;
     widgets::LookPreview Image6, Image7, Image8, Image12, Image13, Image14;
     widgets::RadioButton RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
         RadioButton6;
@@ -266,6 +279,8 @@ class TFormSpandle {
 
     // Settings codes of the Options page's boxes added after the skin's code 8.
     static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10, kLastWriteBoxTag = 11;
+    // The settings code of the exclusion list, saved whole.
+    static constexpr int kExclusionsCode = 12;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
                          TabLargest = 5, TabAges = 6;
@@ -287,6 +302,8 @@ class TFormSpandle {
     // By settings::kColumnKeys: the specified six, 占用空间, then 修改时间 (hidden at first).
     std::array<bool, 8> FShowColumn{true, true, true, true, true, true, true, false};
     bool FCountOnDisk = false;  // shares, pie, treemap and type pages by size on disk
+    // What the scans leave out: folder paths and name patterns (settings/ExclusionSettings.h).
+    std::vector<std::u16string> FExclusions;
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;
     HMENU PmTree = nullptr;  // the grid's context menu, made with the commands
@@ -304,6 +321,13 @@ class TFormSpandle {
     void CreateAboutPage(HWND page);
     void CreateOptionsPage(HWND page);
     void CreateSkinGroup(HWND page);
+    void CreateExclusionGroup(HWND parent);
+    void ShowExclusions(int selected);
+    void ChangeExclusions(std::vector<std::u16string> items, int selected);
+    // The exclusions as the scans compare them.
+    scan::NamePattern ExclusionPattern() const;
+    // A folder the exclusions name, or one inside it, is not analysed: a message says why.
+    bool RefuseExcludedFolder(const std::wstring& path);
     void LayoutOptionsPage(const RECT& page);
     void ReadCommandLine();
     void ApplySkin(int32_t number);
@@ -388,6 +412,7 @@ class TFormSpandle {
     void RefreshEntry(scan::NodeIndex node);
     void RefreshFolder(scan::NodeIndex folder);
     void RefreshFile(scan::NodeIndex file);
+    void LeaveOutFolder(scan::NodeIndex folder);
     void DeleteFocusedEntry(bool permanently);
     bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
     void RemoveEntry(scan::NodeIndex node);

@@ -24,7 +24,9 @@ void TFormSpandle::ShowUsedSpaceAccount(const std::wstring& folder) {
     if (lastScanMethod_ == scan::ScanMethod::Mft &&
         mftScan_.Outcome() == scan::MftScanOutcome::Built) {
         analysed.metadataOnDisk = static_cast<scan::Size>(mftScan_.MetadataOnDisk());
+        analysed.excludedOnDisk = static_cast<scan::Size>(mftScan_.ExcludedOnDisk());
     }
+    analysed.excluding = !FExclusions.empty();
     analysed.foldersNotRead = foldersNotFullyRead_;
     SummaryPage.SetAnalysis(analysed);
 }

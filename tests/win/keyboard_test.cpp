@@ -98,12 +98,25 @@ TEST_F(Keyboard, TheOptionsPageTakesItsBoxesButtonsAndOneRadioButtonInOrder) {
     Press('A', VK_MENU);  // 选项(&A)
     ASSERT_EQ(form->RzPageControlMain.ActivePage(), app::TFormSpandle::TabOptions);
     ::SetFocus(form->TBExit.Handle());
-    const std::vector<HWND> order = {
-        form->CBAuto.Handle(),       form->CBOnDisk.Handle(),  form->CB1.Handle(),
-        form->CB2.Handle(),          form->CB3.Handle(),       form->CB4.Handle(),
-        form->CB5.Handle(),          form->CB6.Handle(),       form->CB7.Handle(),
-        form->CB8.Handle(),          form->BTNAddReg.Handle(), form->BTNDelReg.Handle(),
-        form->RadioButton1.Handle(), form->TBAnalysis.Handle()};
+    const std::vector<HWND> order = {form->CBAuto.Handle(),
+                                     form->CBOnDisk.Handle(),
+                                     form->CB1.Handle(),
+                                     form->CB2.Handle(),
+                                     form->CB3.Handle(),
+                                     form->CB4.Handle(),
+                                     form->CB5.Handle(),
+                                     form->CB6.Handle(),
+                                     form->CB7.Handle(),
+                                     form->CB8.Handle(),
+                                     form->BTNAddReg.Handle(),
+                                     form->BTNDelReg.Handle(),
+                                     form->LBExclusions.Handle(),
+                                     form->EDExclusion.Handle(),
+                                     form->BTNAddExcludedName.Handle(),
+                                     form->BTNAddExcludedFolder.Handle(),
+                                     form->BTNRemoveExclusion.Handle(),
+                                     form->RadioButton1.Handle(),
+                                     form->TBAnalysis.Handle()};
     EXPECT_EQ(TabWalk(order.size()), order);
 }
 

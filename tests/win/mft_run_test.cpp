@@ -19,6 +19,7 @@
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeSource.h"
 #include "shared/GatedByteSource.h"
+#include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -61,12 +62,21 @@ class MftRun : public FormFixture {
   protected:
     // The window reads every folder from the image, as if the folder were on its volume.
     void UseVolume(std::function<std::unique_ptr<scan::MftByteSource>()> open,
-                   std::u16string folderInVolume = u"") {
+                   std::u16string folderInVolume = u"", std::wstring settingsPath = {}) {
         app::FormOptions options;
+        options.settingsPath = std::move(settingsPath);
         options.openMftVolume = [open, folderInVolume](const std::wstring&) {
             return std::optional<app::MftTarget>(app::MftTarget{open(), folderInVolume});
         };
         CreateForm(std::move(options));
+    }
+    // Until the volume's answer is on the summary page.
+    void WaitForSummary() {
+        const DWORD start = ::GetTickCount();
+        while (form->SummaryPage.Waiting() && ::GetTickCount() - start < 10000) {
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            Pump();
+        }
     }
     std::wstring Note() const {
         const auto& note = form->AppStatusBar.NotePanel();
@@ -119,11 +129,7 @@ TEST_F(MftRun, TheSummaryOfAVolumeRootNamesTheMetadata) {
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
     ASSERT_EQ(form->LastScanMethod(), scan::ScanMethod::Mft);
-    const DWORD start = ::GetTickCount();
-    while (form->SummaryPage.Waiting() && ::GetTickCount() - start < 10000) {
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        Pump();
-    }
+    WaitForSummary();
     auto& page = form->SummaryPage;
     EXPECT_TRUE(page.AccountBox.Visible());
     EXPECT_EQ(page.labFoundv.Text(), L"84KB");  // 4 KiB, 8 KiB and 72 KiB of clusters
@@ -139,6 +145,40 @@ TEST_F(MftRun, TheSummaryOfAVolumeRootNamesTheMetadata) {
     form->RzPageControl1.SetActivePage(app::TFormSpandle::TabSummary);
     Pump();
     EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"mft-summary-page").empty());
+}
+
+// What the exclusions leave out is known on disk here: the account gives it its own line.
+TEST_F(MftRun, TheExclusionsLeaveOutWhatTheyNameAndTheSummaryCountsIt) {
+    if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    platform::ReplaceVolumes(std::make_shared<RootVolume>(temp.Path() + L"\\"));
+    const struct RestoreVolumes {
+        ~RestoreVolumes() { platform::ReplaceVolumes(nullptr); }
+    } restore;
+    const std::wstring settings = FreshSettingsPath();
+    testing_support::WriteWholeFile(settings, "[Exclude]\r\nE1=sub\r\n");
+    UseVolume([] { return std::make_unique<scan::MftVolumeSource>(kImage); }, u"", settings);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    ASSERT_EQ(form->LastScanMethod(), scan::ScanMethod::Mft);
+    EXPECT_EQ(Listing(),
+              L"\\a.bin|5000\n\\sub|0\n\\中文目录\\文件名.txt|1234\n\\中文目录|1234\n"
+              L"\\空文件夹|0\n");
+    const auto& model = form->Model();
+    const scan::NodeIndex sub = NodeNamed(L"sub");
+    ASSERT_NE(sub, scan::kNoNode);
+    EXPECT_TRUE(model.HasFlag(sub, scan::kNodeExcluded));
+    EXPECT_EQ(form->vtsGetMark(sub).word, L"已排除");
+    WaitForSummary();
+    auto& page = form->SummaryPage;
+    EXPECT_EQ(page.labFoundv.Text(), L"12KB");
+    EXPECT_EQ(page.labExcludedv.Text(), L"72KB");  // b.bin's 70000 bytes in 4 KiB clusters
+    const widgets::PieModel& pie = page.Chart1.Model();
+    ASSERT_EQ(pie.Count(), 5u);
+    EXPECT_EQ(pie.Slice(2).value, 72.0 * 1024);
+    EXPECT_EQ(pie.Slice(2).colour, RGB(0, 170, 170));
+    form->RzPageControl1.SetActivePage(app::TFormSpandle::TabSummary);
+    Pump();
+    EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"mft-excluded-summary").empty());
 }
 
 TEST_F(MftRun, ASubfolderIsItsSubtreeOnly) {

@@ -54,12 +54,7 @@ class RefreshDelete : public FormFixture {
     }
     // The row of the entry at this path below the analysed folder ("" for its own row).
     NodeIndex Row(const std::wstring& relative) const {
-        const auto& model = form->Model();
-        const std::wstring path =
-            relative.empty() ? analysed + L"\\" : analysed + L"\\" + relative + L"\\";
-        for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n))
-            if (form->NodePath(n) == path) return n;
-        return scan::kNoNode;
+        return RowOfPath(relative.empty() ? analysed + L"\\" : analysed + L"\\" + relative + L"\\");
     }
     void Focus(const std::wstring& relative) {
         ASSERT_NE(Row(relative), scan::kNoNode);

@@ -188,7 +188,7 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
     Start(nullptr);
-    for (int code : {0, 12, -1, 1000}) form->SaveSetting(code);
+    for (int code : {0, 13, -1, 1000}) form->SaveSetting(code);
     EXPECT_FALSE(PathExists(path_));
 }
 

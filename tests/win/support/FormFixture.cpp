@@ -66,6 +66,13 @@ scan::NodeIndex FormFixture::NodeNamed(const std::wstring& name) const {
     return scan::kNoNode;
 }
 
+scan::NodeIndex FormFixture::RowOfPath(const std::wstring& path) const {
+    const scan::TreeModel& model = form->Model();
+    for (scan::NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n))
+        if (form->NodePath(n) == path) return n;
+    return scan::kNoNode;
+}
+
 std::wstring FormFixture::TextOf(HWND window) {
     wchar_t buffer[1024] = {};
     ::GetWindowTextW(window, buffer, 1024);

@@ -28,6 +28,9 @@ class FormFixture : public ::testing::Test {
     static std::vector<std::wstring> ListColumn(const widgets::TreeGrid& grid, int column);
     // The first node of the model with this name; none when there is none.
     scan::NodeIndex NodeNamed(const std::wstring& name) const;
+    // The row of the tree whose full path (TFormSpandle::NodePath, a folder's ending in '\') is
+    // this; none when there is none.
+    scan::NodeIndex RowOfPath(const std::wstring& path) const;
     static std::wstring TextOf(HWND window);
     // A settings file path of this test's own, not yet existing.
     static std::wstring FreshSettingsPath();
