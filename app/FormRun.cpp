@@ -131,6 +131,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
 // on a local NTFS volume is read through the MFT; any other, or one whose read fails, walked.
 bool TFormSpandle::ScanTree(const std::wstring& folder) {
     lastScanMethod_ = scan::ScanMethod::Walk;
+    runExcluding_ = !FExclusions.empty();  // the list may change on the Options page meanwhile
     switch (ReadThroughMft(folder)) {
         case MftRun::Read:
             lastScanMethod_ = scan::ScanMethod::Mft;

@@ -434,6 +434,7 @@ class TFormSpandle {
     scan::Scanner scanner_;
     scan::MftScan mftScan_;
     scan::ScanMethod lastScanMethod_ = scan::ScanMethod::Walk;
+    bool runExcluding_ = false;      // the last analysis's scan had exclusions in force
     scan::ScanInfo scanInfo_;        // of the analysis on screen
     bool analysisFromFile_ = false;  // it was opened, not scanned: its entries may be gone
     std::wstring pendingScanFile_;   // given on the command line, opened at first activation

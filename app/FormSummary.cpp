@@ -26,7 +26,7 @@ void TFormSpandle::ShowUsedSpaceAccount(const std::wstring& folder) {
         analysed.metadataOnDisk = static_cast<scan::Size>(mftScan_.MetadataOnDisk());
         analysed.excludedOnDisk = static_cast<scan::Size>(mftScan_.ExcludedOnDisk());
     }
-    analysed.excluding = !FExclusions.empty();
+    analysed.excluding = runExcluding_;
     analysed.foldersNotRead = foldersNotFullyRead_;
     SummaryPage.SetAnalysis(analysed);
 }

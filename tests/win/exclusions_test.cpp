@@ -168,6 +168,16 @@ TEST_F(Exclusions, ARefreshScansWithTheListInForceNow) {
     EXPECT_EQ(model.SizeOf(Row(L"src\\node_modules")), 9);
     EXPECT_EQ(form->vtsGetMark(Row(L"src\\node_modules")).word, L"");
 
+    // A folder by its full path, below the refreshed one: compared with its full path too.
+    temp.Folder(L"src\\cache");
+    temp.File(L"src\\cache\\c.bin", 777);
+    services.folderAnswers = {temp.Path() + L"\\src\\cache"};
+    form->BTNAddExcludedFolder.PerformClick();
+    form->FocusRow(Row(L"src"));
+    form->NRefreshClick();
+    ExpectExcludedRow(L"src\\cache");
+    EXPECT_EQ(model.SizeOf(Row(L"src")), 349);
+
     // src into the list: refreshed, it becomes an empty row marked, and the totals follow.
     form->EDExclusion.SetText(L"src");
     form->BTNAddExcludedName.PerformClick();
