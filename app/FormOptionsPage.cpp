@@ -76,6 +76,7 @@ void TFormSpandle::CreateExclusionGroup(HWND parent) {
     BTNAddExcludedName.Create(g5, L"添加名称", widgets::ButtonGlyph::Plus, {194, 79, 88, 24},
                               kFont);
     BTNAddExcludedName.OnClick([this] { BTNAddExcludedNameClick(); });
+    EDExclusion.OnEnter([this] { BTNAddExcludedNameClick(); });
     BTNAddExcludedFolder.Create(g5, L"添加文件夹…", widgets::ButtonGlyph::OpenFolder,
                                 {10, 106, 132, 24}, kFont);
     BTNAddExcludedFolder.OnClick([this] { BTNAddExcludedFolderClick(); });

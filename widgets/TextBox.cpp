@@ -1,5 +1,7 @@
 #include "widgets/TextBox.h"
 
+#include <commctrl.h>
+
 #include "widgets/Dpi.h"
 
 namespace widgets {
@@ -11,6 +13,24 @@ void TextBox::Create(HWND parent, const Bounds& bounds, const FontSpec& font, si
                               nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(font)), FALSE);
     ::SendMessageW(hwnd_, EM_SETLIMITTEXT, limit, 0);
+    ::SetWindowSubclass(hwnd_, &TextBox::Subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// Enter is the box's own key while it has a handler: the edit box would only beep.
+LRESULT CALLBACK TextBox::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                   DWORD_PTR self) {
+    const auto& handler = reinterpret_cast<TextBox*>(self)->onEnter_;
+    const bool enter = wParam == VK_RETURN && handler;
+    if (message == WM_GETDLGCODE && enter)
+        return ::DefSubclassProc(hwnd, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    if (message == WM_CHAR && enter) return 0;
+    if (message == WM_KEYDOWN && enter) {
+        const std::function<void()> run = handler;  // the handler may replace it
+        run();
+        return 0;
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(hwnd, &TextBox::Subclass, 1);
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 std::wstring TextBox::Text() const {

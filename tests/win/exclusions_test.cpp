@@ -195,8 +195,8 @@ TEST_F(Exclusions, TheOptionsPageSavesEachChangeAtOnce) {
     form->EDExclusion.SetText(L"  obj  ");
     form->BTNAddExcludedName.PerformClick();
     EXPECT_EQ(form->EDExclusion.Text(), L"");
-    form->EDExclusion.SetText(L"*.TMP");
-    form->BTNAddExcludedName.PerformClick();
+    form->EDExclusion.SetText(L"*.TMP");  // Enter in the box adds it too
+    ::SendMessageW(form->EDExclusion.Handle(), WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(form->LBExclusions.Selected(), 1);
     // A folder from the dialog, by its full path; a cancelled dialog adds nothing.
     services.folderAnswers = {temp.Path() + L"\\src\\", std::nullopt};
