@@ -14,24 +14,18 @@ namespace app {
 void TFormSpandle::BTNAddExcludedFolderClick() {
     const auto chosen =
         platform::Current().ChooseFolder(hwnd_, L"选择分析时不进入的文件夹", LabCur.Text());
-    if (!chosen) return;
-    std::vector<std::u16string> items = FExclusions;
-    items.push_back(scan::ToUtf16(scan::FullPathName(*chosen)));
-    ChangeExclusions(std::move(items), static_cast<int>(FExclusions.size()));
+    if (chosen) AddExclusion(scan::ToUtf16(scan::FullPathName(*chosen)));
 }
 
 void TFormSpandle::BTNAddExcludedNameClick() {
     const std::wstring typed = EDExclusion.Text();
-    const std::vector<std::u16string> added = settings::TidyExclusions({scan::ToUtf16(typed)});
-    if (added.empty()) {
+    if (settings::TidyExclusions({scan::ToUtf16(typed)}).empty()) {
         MessageBox(L"请在“添加名称”左边的框中输入要排除的名称，例如 node_modules 或 *.tmp。",
                    FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
-    std::vector<std::u16string> items = FExclusions;
-    items.push_back(added.front());
     EDExclusion.SetText(L"");
-    ChangeExclusions(std::move(items), static_cast<int>(FExclusions.size()));
+    AddExclusion(scan::ToUtf16(typed));
 }
 
 void TFormSpandle::BTNRemoveExclusionClick() {
@@ -45,25 +39,24 @@ void TFormSpandle::BTNRemoveExclusionClick() {
     ChangeExclusions(std::move(items), std::min(row, static_cast<int>(items.size()) - 1));
 }
 
-// An item already listed (in any case) stays where it was, and is selected. The list is at most
-// settings::kMaxExclusions long: a further item is refused with a word why.
-void TFormSpandle::ChangeExclusions(std::vector<std::u16string> items, int selected) {
-    if (items.size() > settings::kMaxExclusions) {
+// An item already listed (in any case) is only selected; the list holds at most
+// settings::kMaxExclusions, and a further item is refused with a word why.
+void TFormSpandle::AddExclusion(const std::u16string& item) {
+    if (const size_t same = settings::FindExclusion(FExclusions, item); same != item.npos)
+        return ShowExclusions(static_cast<int>(same));
+    if (FExclusions.size() >= settings::kMaxExclusions) {
         MessageBox(L"排除列表最多" + std::to_wstring(settings::kMaxExclusions) +
                        L"项，请先删除不再需要的项。",
                    FMsgTitle, MB_OK | MB_ICONWARNING);
         return;
     }
-    const bool added = items.size() > FExclusions.size();
-    std::vector<std::u16string> tidy = settings::TidyExclusions(items);
-    if (added && tidy.size() == FExclusions.size()) {
-        const std::u16string& item = items.back();
-        const auto same = std::find_if(tidy.begin(), tidy.end(), [&](const std::u16string& kept) {
-            return settings::TidyExclusions({kept, item}).size() == 1;
-        });
-        selected = static_cast<int>(same - tidy.begin());
-    }
-    FExclusions = std::move(tidy);
+    std::vector<std::u16string> items = FExclusions;
+    items.push_back(item);
+    ChangeExclusions(settings::TidyExclusions(items), static_cast<int>(FExclusions.size()));
+}
+
+void TFormSpandle::ChangeExclusions(std::vector<std::u16string> items, int selected) {
+    FExclusions = std::move(items);
     ShowExclusions(selected);
     SaveSetting(kExclusionsCode);
 }

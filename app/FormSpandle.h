@@ -323,6 +323,7 @@ class TFormSpandle {
     void CreateSkinGroup(HWND page);
     void CreateExclusionGroup(HWND parent);
     void ShowExclusions(int selected);
+    void AddExclusion(const std::u16string& item);
     void ChangeExclusions(std::vector<std::u16string> items, int selected);
     // The exclusions as the scans compare them.
     scan::NamePattern ExclusionPattern() const;

@@ -161,6 +161,15 @@ std::vector<std::u16string> TidyExclusions(const std::vector<std::u16string>& it
     return kept;
 }
 
+size_t FindExclusion(const std::vector<std::u16string>& items, std::u16string_view item) {
+    const std::vector<std::u16string> one = TidyExclusions({std::u16string(item)});
+    if (one.empty()) return std::u16string::npos;
+    const std::u16string key = FoldedCase(one.front());
+    for (size_t i = 0; i < items.size(); ++i)
+        if (FoldedCase(items[i]) == key) return i;
+    return std::u16string::npos;
+}
+
 std::vector<std::u16string> ExclusionsInSettings(std::string_view file) {
     std::vector<std::u16string> items;
     if (IsUtf16(file)) {

@@ -21,6 +21,10 @@ constexpr size_t kMaxExclusionLength = 1024;  // UTF-16 code units; a folder pat
 // dropped, at most kMaxExclusions.
 std::vector<std::u16string> TidyExclusions(const std::vector<std::u16string>& items);
 
+// The place in items (a tidied list) of the item that names what item names, in any case; npos
+// when none does.
+size_t FindExclusion(const std::vector<std::u16string>& items, std::u16string_view item);
+
 // The tidied list the settings file's bytes hold; empty when the file has no [Exclude].
 std::vector<std::u16string> ExclusionsInSettings(std::string_view file);
 

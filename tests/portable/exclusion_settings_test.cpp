@@ -77,6 +77,15 @@ TEST(ExclusionSettings, HostileContentIsBounded) {
     EXPECT_EQ(read.front(), u"0");
 }
 
+TEST(ExclusionSettings, AnItemIsFoundAsTidiedInAnyCase) {
+    const Items items = {u"node_modules", u"D:\\Backup", u"*.tmp"};
+    EXPECT_EQ(FindExclusion(items, u" NODE_modules "), 0u);
+    EXPECT_EQ(FindExclusion(items, u"d:\\backup\\"), 1u);
+    EXPECT_EQ(FindExclusion(items, u"*.TMP"), 2u);
+    EXPECT_EQ(FindExclusion(items, u"*.tm"), std::u16string::npos);
+    EXPECT_EQ(FindExclusion(items, u"   "), std::u16string::npos);
+}
+
 TEST(ExclusionSettings, WhatCannotBeAnItemIsNeverWritten) {
     const std::string written =
         SettingsWithExclusions("", {u"a\r\n[Skin]\r\nSk=9", u"  ", u"b", u"B"});

@@ -229,4 +229,24 @@ TEST_F(Exclusions, TheOptionsPageSavesEachChangeAtOnce) {
                                                    L"obj", temp.Path() + L"\\src"}));
 }
 
+TEST_F(Exclusions, AFullListRefusesAFurtherItemAndKeepsWhatItHas) {
+    std::vector<std::u16string> full;
+    for (size_t i = 0; i < settings::kMaxExclusions; ++i)
+        full.push_back(u"item" + scan::ToUtf16(std::to_wstring(i)));
+    testing_support::WriteWholeFile(settingsPath, settings::SettingsWithExclusions("", full));
+    Start();
+    ASSERT_EQ(Listed().size(), settings::kMaxExclusions);
+    form->EDExclusion.SetText(L"one more");
+    form->BTNAddExcludedName.PerformClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, L"排除列表最多256项，请先删除不再需要的项。");
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(Saved(), full);
+    // One already listed is only selected, full or not.
+    form->EDExclusion.SetText(L"ITEM7");
+    form->BTNAddExcludedName.PerformClick();
+    EXPECT_EQ(form->LBExclusions.Selected(), 7);
+    EXPECT_EQ(services.messages.size(), 1u);
+}
+
 }  // namespace
