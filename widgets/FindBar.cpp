@@ -10,7 +10,7 @@
 namespace widgets {
 namespace {
 
-constexpr int kRowHeight = 22, kButtonWidth = 80, kGap = 8;
+constexpr int kRow1 = 8, kRow2 = 36, kButtonWidth = 80, kGap = 8;
 constexpr int kPatternLeft = 78, kFoldersWidth = 96;
 constexpr const wchar_t* kUnits[] = {L"字节", L"KB", L"MB", L"GB"};
 // The digits a minimum size may have; its meaning is the owner's.
@@ -30,50 +30,52 @@ void FindBar::Create(HWND parent, const Bounds& bounds, const FontSpec& font, Ev
     font_ = font;
     events_ = std::move(events);
     Panel::Create(parent, L"查找", bounds, &PanelColour, false);
+    boxHeight_ = MeasureText(font_, L"名称").cy + Scale(6);
     HWND bar = Handle();
     const Label::Style plain{font_, std::nullopt, false};
-    const int row1 = 8, row2 = 36;
     // Created in reading order, which is the order Tab follows.
-    patternLabel_.Create(bar, L"名称：", 10, row1 + 4, plain);
-    pattern_ =
-        CreateBox(WC_EDITW, ES_AUTOHSCROLL | WS_BORDER, {kPatternLeft, row1, 300, kRowHeight});
+    patternLabel_.Create(bar, L"名称：", 10, kRow1 + 3, plain);
+    pattern_ = CreateBox(WC_EDITW, ES_AUTOHSCROLL | WS_BORDER, {kPatternLeft, kRow1, 300, 0});
     ::SendMessageW(pattern_, EM_SETCUEBANNER, TRUE,
                    reinterpret_cast<LPARAM>(L"例如 *.iso;*.zip 或 re:^IMG_\\d+\\.jpg$"));
-    folders_.Create(bar, L"包括文件夹", 0, {400, row1 + 2, kFoldersWidth, 18}, font_, false);
-    find_.Create(bar, L"查找", ButtonGlyph::Magnifier, {500, row1 - 2, kButtonWidth, 26}, font_);
-    cancel_.Create(bar, L"取消", ButtonGlyph::Cross, {590, row1 - 2, kButtonWidth, 26}, font_);
-    minimumLabel_.Create(bar, L"最小大小：", 10, row2 + 4, plain);
-    minimum_ =
-        CreateBox(WC_EDITW, ES_NUMBER | ES_RIGHT | WS_BORDER, {kPatternLeft, row2, 90, kRowHeight});
+    folders_.Create(bar, L"包括文件夹", 0, {400, kRow1 + 1, kFoldersWidth, 18}, font_, false);
+    find_.Create(bar, L"查找", ButtonGlyph::Magnifier, {500, kRow1 - 2, kButtonWidth, 26}, font_);
+    cancel_.Create(bar, L"取消", ButtonGlyph::Cross, {590, kRow1 - 2, kButtonWidth, 26}, font_);
+    minimumLabel_.Create(bar, L"最小大小：", 10, kRow2 + 3, plain);
+    minimum_ = CreateBox(WC_EDITW, ES_NUMBER | ES_RIGHT | WS_BORDER, {kPatternLeft, kRow2, 90, 0});
     ::SendMessageW(minimum_, EM_SETLIMITTEXT, kMinimumDigits, 0);
     unit_ = CreateBox(WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL,
-                      {kPatternLeft + 94, row2, 64, kRowHeight + 4 * 18});
+                      {kPatternLeft + 94, kRow2, 64, 4 * 18});
     for (const wchar_t* unit : kUnits)
         ::SendMessageW(unit_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(unit));
     ::SendMessageW(unit_, CB_SETCURSEL, 2, 0);  // MB: what a search for space is counted in
-    datesLabel_.Create(bar, L"修改日期：", 258, row2 + 4, plain);
-    from_ = CreateDayBox({326, row2, 130, kRowHeight});
-    toLabel_.Create(bar, L"至", 462, row2 + 4, plain);
-    to_ = CreateDayBox({482, row2, 130, kRowHeight});
+    datesLabel_.Create(bar, L"修改日期：", 258, kRow2 + 3, plain);
+    from_ = CreateDayBox(fromChecked_, L"从", 326, kRow2);
+    to_ = CreateDayBox(toChecked_, L"至", 480, kRow2);
     find_.OnClick([this] { events_.find(); });
     cancel_.OnClick([this] { events_.cancel(); });
 }
 
+// Bounds at 96 DPI; the height is added to the text boxes' own.
 HWND FindBar::CreateBox(const wchar_t* className, DWORD style, const Bounds& b) {
-    HWND box = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
-                                 Scale(b.x), Scale(b.y), Scale(b.width), Scale(b.height), Handle(),
-                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND box =
+        ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, Scale(b.x),
+                          Scale(b.y), Scale(b.width), boxHeight_ + Scale(b.height), Handle(),
+                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(GetFont(font_)), FALSE);
     return box;
 }
 
-// Off at first: no limit. The span is the one a last-write time can hold.
-HWND FindBar::CreateDayBox(const Bounds& bounds) {
-    HWND box = CreateBox(DATETIMEPICK_CLASSW, DTS_SHORTDATEFORMAT | DTS_SHOWNONE, bounds);
+// A day box behind a check box of its own: off at first, no limit that way. The days offered
+// are the ones a last-write time can hold.
+HWND FindBar::CreateDayBox(CheckBox& check, const wchar_t* caption, int left, int top) {
+    check.Create(Handle(), caption, 0, {left, top + 1, 34, 18}, font_, false);
+    HWND box = CreateBox(DATETIMEPICK_CLASSW, DTS_SHORTDATEFORMAT, {left + 34, top, 110, 0});
     ::SendMessageW(box, DTM_SETMCFONT, reinterpret_cast<WPARAM>(GetFont(font_)), FALSE);
     SYSTEMTIME span[2] = {DayAt(1980, 1, 1), DayAt(2115, 12, 31)};
     ::SendMessageW(box, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(span));
-    ::SendMessageW(box, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    ::EnableWindow(box, FALSE);
+    check.OnClick([&check, box] { ::EnableWindow(box, check.Checked()); });
     return box;
 }
 
@@ -89,9 +91,10 @@ std::wstring FindBar::TextOf(HWND box) {
     return text;
 }
 
-std::optional<scan::CivilTime> FindBar::DayOf(HWND box) {
+std::optional<scan::CivilTime> FindBar::DayOf(const CheckBox& check, HWND box) {
     SYSTEMTIME t{};
-    if (::SendMessageW(box, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID)
+    if (!check.Checked() ||
+        ::SendMessageW(box, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&t)) != GDT_VALID)
         return std::nullopt;
     return scan::CivilTime{t.wYear, t.wMonth, t.wDay, 0, 0, 0};
 }
@@ -130,14 +133,15 @@ void FindBar::Layout() {
     const int button = Scale(kButtonWidth), gap = Scale(kGap);
     const int cancelLeft = client.right - gap - button, findLeft = cancelLeft - gap - button;
     const int foldersLeft = findLeft - Scale(16) - Scale(kFoldersWidth);
-    const int top = Scale(6), height = Scale(26);
+    const int top = Scale(kRow1 - 2), height = Scale(26);
     cancel_.SetPixelBounds({cancelLeft, top, cancelLeft + button, top + height});
     find_.SetPixelBounds({findLeft, top, findLeft + button, top + height});
+    const int checkTop = Scale(kRow1 + 1);
     folders_.SetPixelBounds(
-        {foldersLeft, Scale(10), foldersLeft + Scale(kFoldersWidth), Scale(10) + Scale(18)});
+        {foldersLeft, checkTop, foldersLeft + Scale(kFoldersWidth), checkTop + Scale(18)});
     const int patternLeft = Scale(kPatternLeft);
-    ::MoveWindow(pattern_, patternLeft, Scale(8),
-                 std::max(Scale(120), foldersLeft - gap - patternLeft), Scale(kRowHeight), TRUE);
+    ::MoveWindow(pattern_, patternLeft, Scale(kRow1),
+                 std::max(Scale(120), foldersLeft - gap - patternLeft), boxHeight_, TRUE);
 }
 
 LRESULT FindBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

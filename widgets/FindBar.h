@@ -28,9 +28,9 @@ class FindBar : public Panel {
     std::wstring Pattern() const { return TextOf(pattern_); }
     std::wstring Minimum() const { return TextOf(minimum_); }
     int Unit() const;  // the index of the unit chosen: 字节, KB, MB, GB
-    // The days chosen; none where the box's check is off. Only the date counts.
-    std::optional<scan::CivilTime> From() const { return DayOf(from_); }
-    std::optional<scan::CivilTime> To() const { return DayOf(to_); }
+    // The days chosen; none where the day's check box is off. Only the date counts.
+    std::optional<scan::CivilTime> From() const { return DayOf(fromChecked_, from_); }
+    std::optional<scan::CivilTime> To() const { return DayOf(toChecked_, to_); }
     bool Folders() const { return folders_.Checked(); }
 
     // While a search runs 查找 is off and 取消 stops the search.
@@ -46,6 +46,8 @@ class FindBar : public Panel {
     HWND UnitBox() const { return unit_; }
     HWND FromBox() const { return from_; }
     HWND ToBox() const { return to_; }
+    CheckBox& FromCheck() { return fromChecked_; }
+    CheckBox& ToCheck() { return toChecked_; }
     CheckBox& FoldersBox() { return folders_; }
     BitButton& FindButton() { return find_; }
     BitButton& CancelButton() { return cancel_; }
@@ -55,16 +57,17 @@ class FindBar : public Panel {
 
   private:
     HWND CreateBox(const wchar_t* className, DWORD style, const Bounds& bounds);
-    HWND CreateDayBox(const Bounds& bounds);
+    HWND CreateDayBox(CheckBox& check, const wchar_t* caption, int left, int top);
     void Layout();
     static std::wstring TextOf(HWND box);
-    static std::optional<scan::CivilTime> DayOf(HWND box);
+    static std::optional<scan::CivilTime> DayOf(const CheckBox& check, HWND box);
 
     FontSpec font_;
     Events events_;
-    Label patternLabel_, minimumLabel_, datesLabel_, toLabel_;
+    int boxHeight_ = 0;  // pixels: the text boxes', as tall as the list box's closed field
+    Label patternLabel_, minimumLabel_, datesLabel_;
     HWND pattern_ = nullptr, minimum_ = nullptr, unit_ = nullptr, from_ = nullptr, to_ = nullptr;
-    CheckBox folders_;
+    CheckBox folders_, fromChecked_, toChecked_;
     BitButton find_, cancel_;
 };
 

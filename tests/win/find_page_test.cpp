@@ -14,6 +14,7 @@
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "widgets/FocusNavigation.h"
 
 namespace {
 
@@ -134,6 +135,24 @@ TEST_F(FindPage, TheMatchesAreListedLargestFirstWithTheirCountAndTotal) {
     EXPECT_EQ(FoundNames().size(), 4u);
 }
 
+TEST_F(FindPage, TheBarsBoxesAreTabStopsInReadingOrder) {
+    form->BTNFindClick();
+    widgets::FindBar& bar = form->FindBarPanel;
+    const std::vector<HWND> order{bar.PatternBox(),          bar.FoldersBox().Handle(),
+                                  bar.FindButton().Handle(), bar.CancelButton().Handle(),
+                                  bar.MinimumBox(),          bar.UnitBox(),
+                                  bar.FromCheck().Handle(),  bar.FromBox(),
+                                  bar.ToCheck().Handle(),    bar.ToBox()};
+    EXPECT_FALSE(::IsWindowEnabled(bar.FromBox())) << "no limit until its box is checked";
+    bar.FromCheck().SetChecked(true);
+    bar.ToCheck().SetChecked(true);
+    std::vector<HWND> walked{::GetFocus()};
+    while (walked.size() < order.size())
+        walked.push_back(widgets::NextTabStop(form->Handle(), walked.back(), false));
+    EXPECT_EQ(walked, order);
+    testing_support::SaveScreenshot(form->Handle(), L"find-bar");
+}
+
 TEST_F(FindPage, SizesDatesExpressionsAndFoldersNarrowTheMatches) {
     SYSTEMTIME tomorrow{};
     ::GetLocalTime(&tomorrow);
@@ -161,8 +180,9 @@ TEST_F(FindPage, SizesDatesExpressionsAndFoldersNarrowTheMatches) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.pattern.size()) + " " +
                      testing_support::Utf8(c.pattern));
-        ::SendMessageW(form->FindBarPanel.FromBox(), DTM_SETSYSTEMTIME,
-                       c.fromTomorrow ? GDT_VALID : GDT_NONE, reinterpret_cast<LPARAM>(&tomorrow));
+        form->FindBarPanel.FromCheck().SetChecked(c.fromTomorrow);
+        ::SendMessageW(form->FindBarPanel.FromBox(), DTM_SETSYSTEMTIME, GDT_VALID,
+                       reinterpret_cast<LPARAM>(&tomorrow));
         Find(c.pattern, c.minimum, c.unit, c.folders);
         EXPECT_EQ(FoundNames(), c.names);
         EXPECT_EQ(StatusText(), TotalsText(c.names.size(), c.bytes));
