@@ -2,6 +2,8 @@
 // largest files of the chosen age, and the 查找结果 page's matches. All have the same columns,
 // sorts and commands: Enter leads to the entry's row in the grid; the menu's commands and the
 // keys act on the list's entry where it is, and its 导出 writes the list as shown.
+#include <numeric>
+
 #include "app/FormListOwners.h"
 #include "app/FormSpandle.h"
 #include "app/ListSort.h"
@@ -68,8 +70,18 @@ int TFormSpandle::FileImageIndex(FileList list, widgets::RowId row, int column) 
 }
 
 void TFormSpandle::SortFiles(FileList list, scan::SortOrder sort) {
-    FileListRows(list).SetOrder(views::LargestOrder(
-        model_, ListedFiles(list), static_cast<LargestColumn>(ColumnOf(sort)), sort.ascending));
+    const std::vector<NodeIndex>& files = ListedFiles(list);
+    const auto column = static_cast<LargestColumn>(ColumnOf(sort));
+    const bool bySize = column == LargestColumn::Bytes || column == LargestColumn::SizeText ||
+                        column == LargestColumn::Share;
+    // The matches come largest first: the window never sorts millions of them into the order
+    // they already have.
+    if (list == FileList::Found && bySize && !sort.ascending) {
+        std::vector<uint32_t> order(files.size());
+        std::iota(order.begin(), order.end(), 0u);
+        return FileListRows(list).SetOrder(std::move(order));
+    }
+    FileListRows(list).SetOrder(views::LargestOrder(model_, files, column, sort.ascending));
 }
 
 void TFormSpandle::FilesHeaderClick(FileList list, int column) {

@@ -19,6 +19,7 @@ struct TFormSpandle::FindRun {
     views::FindQuery query;
     std::unique_ptr<views::FindMatcher> matcher;
     views::FindResult result;
+    std::shared_ptr<std::vector<scan::NodeIndex>> lit;  // the matches in node order
     bool repeat = false;  // the same search after an edit: the page and the list's place stay
     uint32_t focusedPlace = 0;
 };
@@ -88,6 +89,8 @@ void TFormSpandle::SearchFor(std::shared_ptr<FindRun> run) {
     findJob_.Start(
         [this, run, root](const std::atomic<bool>& stop) {
             run->result = views::FindEntries(model_, root, *run->matcher, &stop);
+            run->lit = std::make_shared<std::vector<scan::NodeIndex>>(run->result.matches);
+            std::sort(run->lit->begin(), run->lit->end());
         },
         [window] { ::PostMessageW(window, kFindDone, 0, 0); });
     pendingFind_ = std::move(run);
@@ -116,9 +119,7 @@ void TFormSpandle::FindDone() {
     }
     foundQuery_ = run->query;
     found_ = std::move(run->result);
-    auto lit = std::make_shared<std::vector<scan::NodeIndex>>(found_.matches);
-    std::sort(lit->begin(), lit->end());
-    litMatches_ = std::move(lit);
+    litMatches_ = std::move(run->lit);
     FillFoundList();
     if (run->repeat && FoundGrid.VisibleCount() > 0) {
         const widgets::RowId row = FoundGrid.VisibleRowAt(

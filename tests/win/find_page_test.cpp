@@ -6,14 +6,18 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "app/MessageLoop.h"
 #include "commands/ContextMenu.h"
 #include "scan/model/NumberText.h"
+#include "scan/model/Utf16.h"
 #include "shared/CsvReader.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "testkit/SyntheticReader.h"
 #include "widgets/FocusNavigation.h"
 
 namespace {
@@ -318,6 +322,40 @@ TEST_F(FindPage, ANewAnalysisClearsTheResults) {
     Find(L"*.iso");
     Analyse();
     EXPECT_EQ(TreemapColourOf(NodeNamed(L"f.bin")), bin);
+}
+
+// Every match, not a first thousand: a generated tree's every file, in the order of their sizes.
+class FindMany : public FormFixture {
+  protected:
+    TempFolder temp;
+    const scan::SyntheticReader reader{scan::ToUtf16(temp.Path()),
+                                       {.depth = 3, .foldersPerFolder = 8, .filesPerFolder = 40}};
+};
+
+TEST_F(FindMany, EveryMatchIsListedLargestFirst) {
+    UseReader(reader);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    const scan::TreeModel& model = form->Model();
+    uint64_t files = 0;
+    for (NodeIndex n = model.Root(); n != scan::kNoNode; n = model.Next(n))
+        files += model.IsFolder(n) ? 0 : 1;
+    ASSERT_GT(files, 20000u);
+    const DWORD start = ::GetTickCount();
+    ::SetWindowTextW(form->FindBarPanel.PatternBox(), L"*.dat");
+    form->StartFind();
+    for (int i = 0; i < 3000 && form->FindRunning(); ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_FALSE(form->FindRunning());
+    std::printf("%llu matches listed in %lu ms\n", static_cast<unsigned long long>(files),
+                ::GetTickCount() - start);
+    ASSERT_EQ(form->FoundGrid.VisibleCount(), files);
+    const auto& grid = form->FoundGrid;
+    for (uint32_t i = 1; i < grid.VisibleCount(); ++i)
+        ASSERT_GE(model.SizeInUse(form->Found().matches[grid.VisibleRowAt(i - 1)]),
+                  model.SizeInUse(form->Found().matches[grid.VisibleRowAt(i)]));
 }
 
 }  // namespace
