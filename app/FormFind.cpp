@@ -20,6 +20,7 @@ struct TFormSpandle::FindRun {
     std::unique_ptr<views::FindMatcher> matcher;
     views::FindResult result;
     std::shared_ptr<std::vector<scan::NodeIndex>> lit;  // the matches in node order
+    uint32_t serial = 0;  // which search a finished one's message is of
     bool repeat = false;  // the same search after an edit: the page and the list's place stay
     uint32_t focusedPlace = 0;
 };
@@ -86,13 +87,14 @@ void TFormSpandle::SearchFor(std::shared_ptr<FindRun> run) {
     StopFind();
     const scan::NodeIndex root = model_.Root();
     HWND window = hwnd_;
+    run->serial = ++findSerial_;
     findJob_.Start(
         [this, run, root](const std::atomic<bool>& stop) {
             run->result = views::FindEntries(model_, root, *run->matcher, &stop);
             run->lit = std::make_shared<std::vector<scan::NodeIndex>>(run->result.matches);
             std::sort(run->lit->begin(), run->lit->end());
         },
-        [window] { ::PostMessageW(window, kFindDone, 0, 0); });
+        [window, serial = run->serial] { ::PostMessageW(window, kFindDone, serial, 0); });
     pendingFind_ = std::move(run);
     FindBarPanel.SetSearching(true);
     findSeconds_ = 0;
@@ -106,14 +108,16 @@ void TFormSpandle::ShowFindProgress() {
     AppStatusBar.Panel().SetText(L"正在查找…… " + std::to_wstring(findSeconds_) + FMsgSeconds);
 }
 
-void TFormSpandle::FindDone() {
+// A search stopped or replaced meanwhile has posted its end too: only the running one's counts,
+// so the window never waits here for a search still under way.
+void TFormSpandle::FindDone(WPARAM serial) {
+    if (!pendingFind_ || pendingFind_->serial != serial) return;
     findJob_.Join();
-    if (!pendingFind_) return;  // stopped meanwhile
     const std::shared_ptr<FindRun> run = std::move(pendingFind_);
     StopFind();
     if (findJob_.OutOfMemory()) {
         ClearFound();
-        MessageBox(OutOfMemoryText(L"查找时内存用尽，查找未完成。", L"\r"), FMsgTitle,
+        MessageBox(OutOfMemoryText(texts::kOutOfMemoryFind, L"\r"), FMsgTitle,
                    MB_OK | MB_ICONERROR);
         return;
     }

@@ -225,7 +225,7 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             PageWorkDone();
             return 0;
         case kFindDone:
-            FindDone();
+            FindDone(wParam);
             return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -389,7 +389,7 @@ class TFormSpandle {
     struct FindRun;
     void ShowFindBar(bool shown);
     void SearchFor(std::shared_ptr<FindRun> run);
-    void FindDone();
+    void FindDone(WPARAM serial);
     void ShowFindProgress();
     void ShowFoundTotals();
     void FillFoundList();
@@ -474,6 +474,7 @@ class TFormSpandle {
     // The matches in node order, for the treemap's work to light them up; none: nothing lit.
     std::shared_ptr<const std::vector<scan::NodeIndex>> litMatches_;
     int findSeconds_ = 0;
+    uint32_t findSerial_ = 0;
     std::shared_ptr<TreemapResult> pendingTreemap_;
     std::shared_ptr<const views::FileTypeSummary> types_;
     std::vector<views::TreemapRect> treemapRects_;

@@ -309,12 +309,25 @@ TEST_F(FindPage, TheListExportsItselfInEachFormat) {
     EXPECT_EQ(records[4][0], "e.iso");
 }
 
-TEST_F(FindPage, ANewAnalysisClearsTheResults) {
-    Find(L"*.iso");
-    ASSERT_EQ(FoundNames().size(), 2u);
+TEST_F(FindPage, ANewAnalysisAnOpenedScanFileOrAComparisonClearsTheResults) {
+    const std::wstring kept = temp.Path() + L"\\kept.spandle";
+    ASSERT_TRUE(form->SaveScanFile(kept));
+    const std::function<bool()> clearing[] = {
+        [&] {
+            Analyse();
+            return true;
+        },
+        [&] { return form->OpenScanFile(kept); },
+        [&] { return form->CompareWithScanFile(kept); },
+    };
+    for (const auto& clear : clearing) {
+        Find(L"*.iso");
+        ASSERT_EQ(FoundNames().size(), 2u);
+        ASSERT_TRUE(clear());
+        EXPECT_TRUE(FoundNames().empty());
+        EXPECT_TRUE(form->Found().matches.empty());
+    }
     Analyse();
-    EXPECT_TRUE(FoundNames().empty());
-    EXPECT_TRUE(form->Found().matches.empty());
     // Nothing left to light up: the map has its colours back.
     form->RzPageControl1.SetActivePage(app::TFormSpandle::TabTreemap);
     WaitForPageWork();
