@@ -1,7 +1,7 @@
 // 删除到回收站 (Del) and the permanent delete (Shift+Del) of an entry (the grid's focused row,
-// or a list's), after
-// the user's confirmation. A success takes the entry out of the tree and every figure above
-// it at once; a failure reports the system's reason and reads the entry again from the disk.
+// or a list's), after the user's confirmation. A success takes the entry out of the tree and
+// every figure above it at once; a failure reports the system's reason and reads the entry
+// again from the disk.
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
