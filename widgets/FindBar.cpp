@@ -36,8 +36,6 @@ void FindBar::Create(HWND parent, const Bounds& bounds, const FontSpec& font, Ev
     // Created in reading order, which is the order Tab follows.
     patternLabel_.Create(bar, L"名称：", 10, kRow1 + 3, plain);
     pattern_ = CreateBox(WC_EDITW, ES_AUTOHSCROLL | WS_BORDER, {kPatternLeft, kRow1, 300, 0});
-    ::SendMessageW(pattern_, EM_SETCUEBANNER, TRUE,
-                   reinterpret_cast<LPARAM>(L"例如 *.iso;*.zip 或 re:^IMG_\\d+\\.jpg$"));
     folders_.Create(bar, L"包括文件夹", 0, {400, kRow1 + 1, kFoldersWidth, 18}, font_, false);
     find_.Create(bar, L"查找", ButtonGlyph::Magnifier, {500, kRow1 - 2, kButtonWidth, 26}, font_);
     cancel_.Create(bar, L"取消", ButtonGlyph::Cross, {590, kRow1 - 2, kButtonWidth, 26}, font_);
@@ -52,6 +50,8 @@ void FindBar::Create(HWND parent, const Bounds& bounds, const FontSpec& font, Ev
     datesLabel_.Create(bar, L"修改日期：", 258, kRow2 + 3, plain);
     from_ = CreateDayBox(fromChecked_, L"从", 326, kRow2);
     to_ = CreateDayBox(toChecked_, L"至", 480, kRow2);
+    examplesLabel_.Create(bar, L"例：*.iso;*.zip  re:^IMG_\\d+\\.jpg$", 630, kRow2 + 3,
+                          {font_, RGB(110, 110, 110), false});
     find_.OnClick([this] { events_.find(); });
     cancel_.OnClick([this] { events_.cancel(); });
 }

@@ -65,7 +65,7 @@ class FindBar : public Panel {
     FontSpec font_;
     Events events_;
     int boxHeight_ = 0;  // pixels: the text boxes', as tall as the list box's closed field
-    Label patternLabel_, minimumLabel_, datesLabel_;
+    Label patternLabel_, minimumLabel_, datesLabel_, examplesLabel_;
     HWND pattern_ = nullptr, minimum_ = nullptr, unit_ = nullptr, from_ = nullptr, to_ = nullptr;
     CheckBox folders_, fromChecked_, toChecked_;
     BitButton find_, cancel_;
