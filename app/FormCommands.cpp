@@ -1,6 +1,6 @@
-// The context menu's row commands. They act on the grid's focused row, which a right click
-// has made the clicked row. Only 刷新 and 删除到回收站 change the tree (FormRefresh.cpp,
-// FormDelete.cpp).
+// The context menu's row commands. The grid's act on its focused row, which a right click
+// has made the clicked row; a list of files' act on the list's entry (EntryCommand). Only 刷新
+// and 删除到回收站 change the tree (FormRefresh.cpp, FormDelete.cpp).
 #include "app/FormSpandle.h"
 #include "commands/CommandPaths.h"
 #include "commands/ContextMenu.h"
@@ -12,17 +12,20 @@
 #include "views/GridText.h"
 
 namespace app {
+namespace {
+
+commands::ShellRequest ExplorerOf(std::wstring_view path, bool isFolder) {
+    return commands::ExplorerRequest(path, isFolder, platform::WindowsFolder());
+}
+commands::ShellRequest OpenerOf(std::wstring_view path, bool isFolder) {
+    return commands::OpenRequest(path, isFolder, platform::WindowsFolder());
+}
+
+}  // namespace
 
 void TFormSpandle::PmTreeCommand(UINT command) {
+    if (EntryCommand(command, vts.FocusedRow())) return;
     switch (command) {
-        case commands::kNRM:
-            return NRMClick();
-        case commands::kNOpen:
-            return NOpenClick();
-        case commands::kNSerch:
-            return NSerchClick();
-        case commands::kNProperty:
-            return NPropertyClick();
         case commands::kNFindMax:
             return NFindMaxClick();
         case commands::kNExp:
@@ -41,18 +44,39 @@ void TFormSpandle::PmTreeCommand(UINT command) {
             return Csv1Click();
         case commands::kNcduJson1:
             return NcduJson1Click();
-        case commands::kNRefresh:
-            return NRefreshClick();
-        case commands::kNRecycle:
-            return NRecycleClick();
         default:
             return;
     }
 }
 
+bool TFormSpandle::EntryCommand(UINT command, scan::NodeIndex entry) {
+    switch (command) {
+        case commands::kNRM:
+            RunOnEntry(entry, &ExplorerOf);
+            return true;
+        case commands::kNOpen:
+            RunOnEntry(entry, &OpenerOf);
+            return true;
+        case commands::kNSerch:
+            RunOnEntry(entry, &commands::SearchRequest);
+            return true;
+        case commands::kNProperty:
+            RunOnEntry(entry, &commands::PropertiesRequest);
+            return true;
+        case commands::kNRefresh:
+            RefreshCommand(entry);
+            return true;
+        case commands::kNRecycle:
+            DeleteEntry(entry, false);
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Results of the shell are not checked: what the shell reports by itself is all the user sees.
-void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool)) {
-    const scan::NodeIndex node = vts.FocusedRow();
+void TFormSpandle::RunOnEntry(scan::NodeIndex node,
+                              commands::ShellRequest (*request)(std::wstring_view, bool)) {
     if (node == scan::kNoNode) return;
     // An opened analysis may be old: say so rather than let the shell fail its own way.
     if (analysisFromFile_ && !platform::EntryExists(NodePath(node))) {
@@ -74,20 +98,16 @@ void TFormSpandle::RunOnFocusedRow(commands::ShellRequest (*request)(std::wstrin
 }
 
 void TFormSpandle::NRMClick() {
-    RunOnFocusedRow([](std::wstring_view path, bool isFolder) {
-        return commands::ExplorerRequest(path, isFolder, platform::WindowsFolder());
-    });
+    EntryCommand(commands::kNRM, vts.FocusedRow());
 }
 void TFormSpandle::NOpenClick() {
-    RunOnFocusedRow([](std::wstring_view path, bool isFolder) {
-        return commands::OpenRequest(path, isFolder, platform::WindowsFolder());
-    });
+    EntryCommand(commands::kNOpen, vts.FocusedRow());
 }
 void TFormSpandle::NSerchClick() {
-    RunOnFocusedRow(&commands::SearchRequest);
+    EntryCommand(commands::kNSerch, vts.FocusedRow());
 }
 void TFormSpandle::NPropertyClick() {
-    RunOnFocusedRow(&commands::PropertiesRequest);
+    EntryCommand(commands::kNProperty, vts.FocusedRow());
 }
 
 void TFormSpandle::NFindMaxClick() {
@@ -113,14 +133,15 @@ bool TFormSpandle::IsRowKey(WPARAM key) {
 }
 
 bool TFormSpandle::RowKeyCommand(WPARAM key) {
-    if (key == VK_F5) {
-        NRefreshClick();
-    } else if (key == VK_DELETE) {
-        if (::GetKeyState(VK_SHIFT) < 0)
-            DeleteFocusedPermanently();
-        else
-            NRecycleClick();
-    }
+    return EntryKeyCommand(key, vts.FocusedRow());
+}
+
+// F5 refreshes the entry, Del recycles it, Shift+Del deletes it for good.
+bool TFormSpandle::EntryKeyCommand(WPARAM key, scan::NodeIndex entry) {
+    if (key == VK_F5)
+        RefreshCommand(entry);
+    else if (key == VK_DELETE)
+        DeleteEntry(entry, ::GetKeyState(VK_SHIFT) < 0);
     return IsRowKey(key);
 }
 

@@ -1,6 +1,7 @@
-// 删除到回收站 (Del) and the permanent delete (Shift+Del) of the focused row's entry, after
-// the user's confirmation. A success takes the entry out of the tree and every figure above
-// it at once; a failure reports the system's reason and reads the entry again from the disk.
+// 删除到回收站 (Del) and the permanent delete (Shift+Del) of an entry (the grid's focused row,
+// or a list's), after the user's confirmation. A success takes the entry out of the tree and
+// every figure above it at once; a failure reports the system's reason and reads the entry
+// again from the disk.
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "commands/ContextMenu.h"
@@ -16,11 +17,11 @@ using scan::kNoNode;
 using scan::NodeIndex;
 
 void TFormSpandle::NRecycleClick() {
-    DeleteFocusedEntry(false);
+    DeleteEntry(vts.FocusedRow(), false);
 }
 
 void TFormSpandle::DeleteFocusedPermanently() {
-    DeleteFocusedEntry(true);
+    DeleteEntry(vts.FocusedRow(), true);
 }
 
 // Never the analysed folder, nor a folder that is the root of a volume (a drive, a mount
@@ -36,15 +37,14 @@ bool TFormSpandle::CanDelete(NodeIndex node) const {
     return true;
 }
 
-HMENU TFormSpandle::PreparedPmTree(HMENU menu) {
-    const bool offered = CanDelete(vts.FocusedRow());
+HMENU TFormSpandle::PreparedPmTree(HMENU menu, NodeIndex entry) {
+    const bool offered = CanDelete(entry);
     ::EnableMenuItem(menu, commands::kNRecycle, MF_BYCOMMAND | (offered ? MF_ENABLED : MF_GRAYED));
     return menu;
 }
 
-void TFormSpandle::DeleteFocusedEntry(bool permanently) {
+void TFormSpandle::DeleteEntry(NodeIndex node, bool permanently) {
     if (RefuseWhileBusy()) return;
-    const NodeIndex node = vts.FocusedRow();
     if (!CanDelete(node)) return;
     const std::wstring path = views::StatusText(model_, node);
     if (!ConfirmDelete(node, path, permanently)) return;

@@ -87,7 +87,7 @@ int TFormSpandle::vtsGetImageIndex(NodeIndex node, GridColumn column) {
 }
 
 HMENU TFormSpandle::vtsGetPopupMenu(NodeIndex node, GridColumn column, POINT) {
-    return node != kNoNode && column == GridColumn::Name ? PreparedPmTree(PmTree) : nullptr;
+    return node != kNoNode && column == GridColumn::Name ? PreparedPmTree(PmTree, node) : nullptr;
 }
 
 std::wstring TFormSpandle::NodePath(NodeIndex node) const {

@@ -96,6 +96,7 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
     vts.BeginUpdate();
     vts.Clear();
     StopPageWork();  // before the tree changes under the pages' work
+    ClearFound();
     EndComparison();
     model_.Swap(loaded);
     scanInfo_ = info;
@@ -145,6 +146,7 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
                    FMsgTitle, MB_OK | MB_ICONWARNING);
         return false;
     }
+    ClearFound();
     comparison_ = std::make_shared<const scan::ScanComparison>(model_, baseline);
     model_.SetChangeKeys(&comparison_->Changes());
     ShowColumn(scan::GridColumn::Change, true);

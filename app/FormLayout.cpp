@@ -77,6 +77,9 @@ void TFormSpandle::CreateReportPage(HWND page) {
     Label15.Create(p, L"支持文件夹拖放，您可以把文件夹或磁盘拖入本程序进行分析！", 120, 88,
                    {kFormFont, RGB(0, 0, 128), false});
 
+    // Hidden until Ctrl+F or 查找; shown, it pushes the pages down.
+    FindBarPanel.Create(page, {0, kPanel1Height, 848, widgets::FindBar::kHeight}, kFormFont,
+                        {[this] { StartFind(); }, [this] { CancelFind(); }});
     RzPageControl1.Create(page, {0, kPanel1Height, 848, 516 - kPanel1Height}, true);
     RzPageControl1.AddPage(L"网格");
     RzPageControl1.AddPage(L"饼图");
@@ -85,6 +88,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzPageControl1.AddPage(L"类型");
     RzPageControl1.AddPage(L"最大文件");
     RzPageControl1.AddPage(L"时间");
+    RzPageControl1.AddPage(L"查找结果");
     CreateGrid(RzPageControl1.Page(TabGrid).Handle());
     PiePage.Create(RzPageControl1.Page(TabPie).Handle());
     SummaryPage.Create(RzPageControl1.Page(TabSummary).Handle());
@@ -92,6 +96,8 @@ void TFormSpandle::CreateReportPage(HWND page) {
     CreateTypePages(RzPageControl1.Page(TabTypes).Handle(),
                     RzPageControl1.Page(TabLargest).Handle());
     CreateAgesPage(RzPageControl1.Page(TabAges).Handle());
+    CreateFileList(FoundGrid, RzPageControl1.Page(TabFound).Handle(), L"查找结果表格", foundRows_,
+                   foundOwner_);
 }
 
 // One row, created left to right so that Tab follows the reading order.
@@ -107,12 +113,15 @@ void TFormSpandle::CreateRunButtons(HWND p) {
     BTNCancel.Create(p, L"取消", ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
     BTNCompare.Create(p, L"与保存的结果比较", ButtonGlyph::Compare, {606, 56, 130, 29}, kFormFont);
     BTNCompare.SetHint(L"与同一文件夹保存的分析结果比较，查看哪些变大了");
+    BTNFind.Create(p, L"查找", ButtonGlyph::Magnifier, {742, 56, 80, 29}, kFormFont);
+    BTNFind.SetHint(L"在分析结果中按名称、大小和修改日期查找 (Ctrl+F)");
     RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
     BTNSaveScan.OnClick([this] { BTNSaveScanClick(); });
     BTNOpenScan.OnClick([this] { BTNOpenScanClick(); });
     BTNRun.OnClick([this] { BTNRunClick(); });
     BTNCancel.OnClick([this] { BTNCancelClick(); });
     BTNCompare.OnClick([this] { BTNCompareClick(); });
+    BTNFind.OnClick([this] { BTNFindClick(); });
 }
 
 void TFormSpandle::CreateAboutPage(HWND page) {
@@ -138,11 +147,15 @@ void TFormSpandle::LayoutControls() {
     RzPageControlMain.SetPixelBounds({0, toolbar, client.right, client.bottom - status});
     RECT page = RzPageControlMain.Page(TabReport).ClientRect();
     Panel1.SetPixelBounds({0, 0, page.right, Scale(kPanel1Height)});
-    RzPageControl1.SetPixelBounds({0, Scale(kPanel1Height), page.right, page.bottom});
+    const int pagesTop =
+        Scale(kPanel1Height) + (FindBarPanel.Visible() ? Scale(widgets::FindBar::kHeight) : 0);
+    FindBarPanel.SetPixelBounds({0, Scale(kPanel1Height), page.right, pagesTop});
+    RzPageControl1.SetPixelBounds({0, pagesTop, page.right, page.bottom});
     vts.SetPixelBounds(RzPageControl1.Page(TabGrid).ClientRect());
     ShowTreemapLegend();
     TypesGrid.SetPixelBounds(RzPageControl1.Page(TabTypes).ClientRect());
     LargestGrid.SetPixelBounds(RzPageControl1.Page(TabLargest).ClientRect());
+    FoundGrid.SetPixelBounds(RzPageControl1.Page(TabFound).ClientRect());
     LayoutAgesPage();
     PiePage.Layout();
     SummaryPage.Layout();

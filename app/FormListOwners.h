@@ -36,9 +36,9 @@ class SummaryGridOwner final : public widgets::TreeGridOwner {
     Handlers handlers_;
 };
 
-// The two lists of files, alike in columns and commands: the largest of all, and the largest of
-// the age chosen on the 时间 page.
-enum class FileList { Largest, OfAge };
+// The lists of files, alike in columns and commands: the largest of all, the largest of the age
+// chosen on the 时间 page, and the matches of 查找.
+enum class FileList { Largest, OfAge, Found };
 
 class FilesGridOwner final : public widgets::TreeGridOwner {
   public:
@@ -47,6 +47,7 @@ class FilesGridOwner final : public widgets::TreeGridOwner {
     int ImageIndex(widgets::RowId row, int column) override;
     void ApplySort(scan::SortOrder sort) override;
     void HeaderClick(int column) override;
+    void FocusChanged(widgets::RowId row, int column) override;
     void RowActivated(widgets::RowId row) override;
     HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
     void MenuCommand(UINT command) override;

@@ -18,8 +18,11 @@ using scan::kNoNode;
 using scan::NodeIndex;
 
 void TFormSpandle::NRefreshClick() {
+    RefreshCommand(vts.FocusedRow());
+}
+
+void TFormSpandle::RefreshCommand(NodeIndex node) {
     if (RefuseWhileBusy()) return;
-    const NodeIndex node = vts.FocusedRow();
     if (node == kNoNode) return;
     if (node != model_.Root()) return RefreshEntry(node);
     FPath = analysedPath_;
@@ -119,11 +122,16 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
 }
 
 // An entry gone from the disk leaves the tree. Its folder changed with it: the folder's own
-// last-write time is read again (kept as it was when it cannot be). The focus moves to the
-// row that took the entry's place.
+// last-write time is read again (kept as it was when it cannot be). A grid focus that went with
+// it moves to the row that took the entry's place.
 void TFormSpandle::RemoveEntry(NodeIndex node) {
     const NodeIndex parent = model_.Parent(node);
     const uint32_t position = model_.DisplayPosition(node);
+    const auto goes = [&](NodeIndex row) {
+        return row != kNoNode && (row == node || model_.IsBelow(row, node));
+    };
+    const bool focusGoes =
+        vts.FocusedRow() == kNoNode || goes(vts.FocusedRow()) || goes(vts.SelectedRow());
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     const scan::WriteTime parentTime =
         reader.FolderLastWrite(scan::ToUtf16(views::NodePath(model_, parent)));
@@ -131,17 +139,20 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
         scan::RemoveNode(model_, node);
         if (parentTime != scan::kUnknownTime) model_.SetOwnLastWrite(parent, parentTime);
     });
+    if (!focusGoes) return;
     const uint32_t count = model_.ChildCount(parent);
     FocusRow(count == 0 ? parent : model_.DisplayChild(parent, std::min(position, count - 1)));
 }
 
 // The pages' work stops before the tree changes; afterwards the grid learns the rows below
-// folder again and every figure shown follows: totals, counts, pie, treemap, types and the
-// largest files.
+// folder again and every figure shown follows: totals, counts, pie, treemap, types, the
+// largest files and the matches of 查找.
 void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
     NodeIndex zoom = treemapRoot_;
     if (zoom != kNoNode && (zoom == folder || model_.IsBelow(zoom, folder))) zoom = folder;
     StopPageWork();
+    const std::optional<views::FindQuery> findAgain = FindInForce();
+    StopFind();
     const scan::SubtreeFigures before = scan::FiguresOf(model_, folder);
     edit();
     const scan::SubtreeFigures after = scan::FiguresOf(model_, folder);
@@ -152,6 +163,7 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
     AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
     FillFolderPie(model_.Root());
+    RepeatFind(findAgain);  // the nodes' indices may have changed
     treemapRoot_ = zoom;
     StartTreemap();
 }

@@ -105,6 +105,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.BeginUpdate();
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
+    ClearFound();
     EndComparison();
     AppStatusBar.SetNote(L"");
     analysedPath_ = path;

@@ -102,12 +102,18 @@ void TFormSpandle::CB1Click(widgets::CheckBox& sender) {
 void TFormSpandle::CBOnDiskClick() {
     FCountOnDisk = CBOnDisk.Checked();
     const bool redraw = !runInProgress_ && model_.Root() != scan::kNoNode;
-    if (redraw) StopPageWork();
+    // 查找's minimum size and order are of the size in use too.
+    const std::optional<views::FindQuery> findAgain = FindInForce();
+    if (redraw) {
+        StopPageWork();
+        StopFind();
+    }
     model_.CountSizeOnDisk(FCountOnDisk);
     SaveSetting(kCountOnDiskTag);
     if (!redraw) return;
     vts.Invalidate();
     FillFolderPie(model_.Root());
+    RepeatFind(findAgain);
     StartPageWork();
 }
 

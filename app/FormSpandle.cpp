@@ -56,6 +56,7 @@ TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
     CreateControls();
     PmTree = commands::CreatePmTree();
     PmList = commands::CreateListMenu();
+    PmFiles = commands::CreateFileListMenu();
     FormCreate();
 }
 
@@ -67,6 +68,7 @@ TFormSpandle::~TFormSpandle() {
     widgets::SetErrorReporter(nullptr);
     ::DestroyMenu(PmTree);
     ::DestroyMenu(PmList);
+    ::DestroyMenu(PmFiles);
 }
 
 void TFormSpandle::CreateWindowFrame() {
@@ -222,11 +224,15 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kPageWorkDone:
             PageWorkDone();
             return 0;
+        case kFindDone:
+            FindDone(wParam);
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_TIMER:
             if (wParam == 1) Timer1Timer();
+            if (wParam == kFindTimer) ShowFindProgress();
             return 0;
         case WM_CLOSE:
             if (FormCloseQuery()) FormClose();

@@ -35,6 +35,7 @@
 #include "views/BackgroundJob.h"
 #include "views/CushionShading.h"
 #include "views/FileTypes.h"
+#include "views/FindSearch.h"
 #include "views/FolderPiePage.h"
 #include "views/ImageListEx.h"
 #include "views/ListRows.h"
@@ -45,6 +46,7 @@
 #include "views/VolumeSummaryPage.h"
 #include "widgets/BitButton.h"
 #include "widgets/CheckBox.h"
+#include "widgets/FindBar.h"
 #include "widgets/FocusNavigation.h"
 #include "widgets/GroupBox.h"
 #include "widgets/IconPicture.h"
@@ -165,15 +167,28 @@ class TFormSpandle {
     void SortTypes(scan::SortOrder sort);
     void TypesHeaderClick(int column);
     void TypeSelected(widgets::RowId row);
-    // The lists of files, the largest files' and an age's (FormFileLists.cpp).
+    // The lists of files, the largest files', an age's and the matches of 查找
+    // (FormFileLists.cpp). Their commands act on the list's entry.
     std::wstring FileCellText(FileList list, widgets::RowId row, int column) const;
     int FileImageIndex(FileList list, widgets::RowId row, int column);
     void SortFiles(FileList list, scan::SortOrder sort);
     void FilesHeaderClick(FileList list, int column);
     void FileActivated(FileList list, widgets::RowId row);
     HMENU FilePopupMenu(FileList list, widgets::RowId row);
+    void FileMenuCommand(FileList list, UINT command);
     bool FileKeyCommand(FileList list, widgets::RowId row, WPARAM key);
+    void FileFocused(FileList list, widgets::RowId row);
     widgets::TreeGrid& FileListGrid(FileList list);
+    // 查找 (FormFind.cpp): Ctrl+F and 查找 open the bar; its 查找 (Enter) searches the analysed
+    // folder off the window's thread, its 取消 (Esc) stops the search or closes the bar. The
+    // matches fill the 查找结果 page and light up on the treemap until the next analysis.
+    void BTNFindClick();
+    void StartFind();
+    void CancelFind();
+    bool FindRunning() const { return pendingFind_ != nullptr; }
+    const views::FindResult& Found() const { return found_; }
+    // Ctrl+F anywhere in the window, Enter and Esc in the bar; true when taken.
+    bool HandleKey(const MSG& message);
     // The 时间 page (FormAges.cpp): the ages' list; choosing one lists its largest files.
     std::wstring AgesCellText(widgets::RowId row, int column) const;
     void AgesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
@@ -213,6 +228,8 @@ class TFormSpandle {
     void SortTree(scan::SortOrder sort);
     // Context menu of the grid (FormCommands.cpp, FormExport.cpp).
     void PmTreeCommand(UINT command);
+    // The commands that act on one entry alone (资源管理器 to 删除到回收站); false for others.
+    bool EntryCommand(UINT command, scan::NodeIndex entry);
     void NRMClick();
     void NOpenClick();
     void NSerchClick();
@@ -232,6 +249,7 @@ class TFormSpandle {
     void NRecycleClick();
     void DeleteFocusedPermanently();
     bool RowKeyCommand(WPARAM key);
+    bool EntryKeyCommand(WPARAM key, scan::NodeIndex entry);
 
     std::wstring HelpFilePath() const;
     // From the first step of BTNRunClick to its last, a cancelled scan winding down included.
@@ -249,7 +267,8 @@ class TFormSpandle {
     widgets::RadarPicture ImageScan, cxImgScan;
     widgets::Label Label3, LabCur, Label7, Label9, Label8, Label10, Label14, Label13, Label15;
     widgets::BitButton RzBtnDirectory, BTNRun, BTNCancel;
-    widgets::BitButton BTNSaveScan, BTNOpenScan, BTNCompare;
+    widgets::BitButton BTNSaveScan, BTNOpenScan, BTNCompare, BTNFind;
+    widgets::FindBar FindBarPanel;
     widgets::PageControl RzPageControl1;
     views::FolderPiePage PiePage;
     views::VolumeSummaryPage SummaryPage;
@@ -276,6 +295,7 @@ class TFormSpandle {
     widgets::LegendStrip TreemapLegend;  // the ages' colours, while the map is coloured by age
     widgets::TreeGrid TypesGrid, LargestGrid;
     widgets::TreeGrid AgesGrid, AgeFilesGrid;
+    widgets::TreeGrid FoundGrid;
 
     // Settings codes of the Options page's boxes added after the skin's code 8.
     static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10, kLastWriteBoxTag = 11;
@@ -283,9 +303,12 @@ class TFormSpandle {
     static constexpr int kExclusionsCode = 12;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
-                         TabLargest = 5, TabAges = 6;
+                         TabLargest = 5, TabAges = 6, TabFound = 7;
     // Posted by the pages' background work when it has finished.
     static constexpr UINT kPageWorkDone = WM_APP + 0x40;
+    // Posted by 查找's search when it has finished.
+    static constexpr UINT kFindDone = WM_APP + 0x41;
+    static constexpr UINT_PTR kFindTimer = 2;  // the search's seconds (1 is the run's Timer1)
 
     // Fields, in the order the rest of the program expects them.
     int32_t FCancelled = 0;
@@ -306,8 +329,9 @@ class TFormSpandle {
     std::vector<std::u16string> FExclusions;
     int32_t FSkinIndex = 1;
     views::TImageListEx FIconList;
-    HMENU PmTree = nullptr;  // the grid's context menu, made with the commands
-    HMENU PmList = nullptr;  // the 类型 list's: its 导出 submenu
+    HMENU PmTree = nullptr;   // the grid's context menu, made with the commands
+    HMENU PmList = nullptr;   // the 类型 list's: its 导出 submenu
+    HMENU PmFiles = nullptr;  // the lists of files': the entry's commands and the list's 导出
     scan::NumberSeparators FSeparators;
 
   private:
@@ -384,6 +408,25 @@ class TFormSpandle {
     void CreateFileList(widgets::TreeGrid& grid, HWND page, const wchar_t* name,
                         views::ListRows& rows, FilesGridOwner& owner);
     void CreateAgesPage(HWND page);
+    views::ListRows& FileListRows(FileList list);
+    std::wstring TypeDescription(scan::NodeIndex file) const;
+    // 查找 (FormFind.cpp).
+    struct FindRun;
+    void ShowFindBar(bool shown);
+    void SearchFor(std::shared_ptr<FindRun> run);
+    void FindDone(WPARAM serial);
+    void ShowFindProgress();
+    void ShowFoundTotals();
+    void FillFoundList();
+    // Stops a search; the results shown stay until ClearFound or RepeatFind.
+    void StopFind();
+    // The search running, else the one the results are of; none when there are none.
+    std::optional<views::FindQuery> FindInForce() const;
+    // A new analysis, an opened scan file or a comparison: the results go with the old tree.
+    void ClearFound();
+    // After the tree changed: the search again (FindInForce before the change), the list empty
+    // meanwhile; none clears the results.
+    void RepeatFind(const std::optional<views::FindQuery>& query);
     void LayoutAgesPage();
     void FillTypePages();
     void FillAgesPage();
@@ -406,15 +449,17 @@ class TFormSpandle {
     void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);
     void EndComparison();
     std::wstring ChangeCellText(scan::NodeIndex node) const;
-    void RunOnFocusedRow(commands::ShellRequest (*request)(std::wstring_view, bool));
+    void RunOnEntry(scan::NodeIndex node,
+                    commands::ShellRequest (*request)(std::wstring_view, bool));
     static bool IsRowKey(WPARAM key);
-    HMENU PreparedPmTree(HMENU menu);
+    HMENU PreparedPmTree(HMENU menu, scan::NodeIndex entry);
     bool CanDelete(scan::NodeIndex node) const;
+    void RefreshCommand(scan::NodeIndex node);
     void RefreshEntry(scan::NodeIndex node);
     void RefreshFolder(scan::NodeIndex folder);
     void RefreshFile(scan::NodeIndex file);
     void LeaveOutFolder(scan::NodeIndex folder);
-    void DeleteFocusedEntry(bool permanently);
+    void DeleteEntry(scan::NodeIndex node, bool permanently);
     bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
     void RemoveEntry(scan::NodeIndex node);
     void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
@@ -449,6 +494,14 @@ class TFormSpandle {
     widgets::FocusMemory focusMemory_;
     // Declared after the model: it stops and joins before the model goes.
     views::BackgroundJob pageJob_;
+    views::BackgroundJob findJob_;
+    std::shared_ptr<FindRun> pendingFind_;
+    std::optional<views::FindQuery> foundQuery_;  // the search the results are of
+    views::FindResult found_;
+    // The matches in node order, for the treemap's work to light them up; none: nothing lit.
+    std::shared_ptr<const std::vector<scan::NodeIndex>> litMatches_;
+    int findSeconds_ = 0;
+    uint32_t findSerial_ = 0;
     std::shared_ptr<TreemapResult> pendingTreemap_;
     std::shared_ptr<const views::FileTypeSummary> types_;
     std::vector<views::TreemapRect> treemapRects_;
@@ -456,7 +509,7 @@ class TFormSpandle {
     int highlightedType_ = -1;  // the type chosen on the 类型 page; the treemap dims the rest
     int highlightedAge_ = -1;   // the age chosen on the 时间 page, likewise
     views::TreemapColouring treemapColouring_ = views::TreemapColouring::ByType;
-    views::ListRows typeRows_, largestRows_, ageRows_, ageFileRows_;
+    views::ListRows typeRows_, largestRows_, ageRows_, ageFileRows_, foundRows_;
     SummaryGridOwner typesOwner_{
         *this,
         {&TFormSpandle::TypesCellText, &TFormSpandle::TypesAfterCellPaint, &TFormSpandle::SortTypes,
@@ -467,6 +520,7 @@ class TFormSpandle {
         {&TFormSpandle::AgesCellText, &TFormSpandle::AgesAfterCellPaint, &TFormSpandle::SortAges,
          &TFormSpandle::AgesHeaderClick, &TFormSpandle::AgeSelected, &TFormSpandle::AgesGrid}};
     FilesGridOwner ageFilesOwner_{*this, FileList::OfAge};
+    FilesGridOwner foundOwner_{*this, FileList::Found};
     platform::RegionalTime localTime_;
     views::TypeNames typeNames_;
     std::vector<std::wstring> typeDescriptions_;

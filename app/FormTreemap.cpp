@@ -102,12 +102,14 @@ void TFormSpandle::StartTreemap() {
     colours.chosenAge = highlightedAge_;
     pageJob_.Start(
         [this, result, analysed, width = client.right, height = client.bottom, colours,
-         clock = AgeClockNow(), changes = comparison_](const std::atomic<bool>& stop) mutable {
+         clock = AgeClockNow(), changes = comparison_,
+         lit = litMatches_](const std::atomic<bool>& stop) mutable {
             if (!result->types)
                 result->types = std::make_shared<const views::FileTypeSummary>(
                     views::SummariseFileTypes(model_, analysed, clock, 1000, &stop));
             colours.types = result->types.get();
             colours.changes = changes.get();
+            colours.lit = lit.get();
             result->picture = views::Picture(width, height);
             result->rects = views::LayoutTreemap(
                 model_, result->root, width, height,
@@ -194,7 +196,7 @@ void TFormSpandle::TreemapContextMenu(int x, int y, POINT screen) {
     const NodeIndex node = TreemapEntryAt(x, y);
     if (node == kNoNode) return;
     FocusRow(node);
-    HMENU menu = PreparedPmTree(commands::CreatePmTree());
+    HMENU menu = PreparedPmTree(commands::CreatePmTree(), node);
     const UINT zoomOut = treemapRoot_ != model_.Root() ? MF_STRING : MF_STRING | MF_GRAYED;
     UINT at = 0;
     ::InsertMenuW(menu, at++, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");

@@ -37,6 +37,7 @@ void TFormSpandle::FillTypePages() {
     }
     TypesGrid.EndUpdate();  // sorts the new rows
     LargestGrid.EndUpdate();
+    FoundGrid.Invalidate();  // its 类型 column reads the descriptions
     FillAgesPage();
 }
 

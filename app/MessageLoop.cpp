@@ -40,6 +40,7 @@ bool DispatchOne(TFormSpandle& form, const MSG& message) {
         widgets::MoveFocusByTab(form.Handle(), ::GetKeyState(VK_SHIFT) < 0);
         return true;
     }
+    if (BelongsTo(form, message.hwnd) && form.HandleKey(message)) return true;
     if (IsAltLetter(message) && BelongsTo(form, message.hwnd) &&
         form.HandleAccelerator(static_cast<wchar_t>(message.wParam)))
         return true;

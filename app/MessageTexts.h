@@ -22,6 +22,7 @@ inline constexpr wchar_t kOutOfMemoryScan[] = L"扫描文件夹时内存用尽�
 inline constexpr wchar_t kOutOfMemoryMft[] = L"读取磁盘的主文件表时内存用尽，未列出任何文件。";
 inline constexpr wchar_t kOutOfMemoryImage[] = L"读取映像的主文件表时内存用尽。";
 inline constexpr wchar_t kOutOfMemoryPages[] = L"绘制矩形图和统计文件类型时内存用尽。";
+inline constexpr wchar_t kOutOfMemoryFind[] = L"查找时内存用尽，查找未完成。";
 inline constexpr wchar_t kOutOfMemoryExport[] = L"导出时内存用尽，导出未完成。";
 inline constexpr wchar_t kOutOfMemoryReport[] = L"写报告时内存用尽，报告未写入。";
 inline constexpr wchar_t kOutOfMemoryReportScan[] = L"扫描文件夹时内存用尽，报告未写入。";

@@ -25,6 +25,9 @@ constexpr Item kTopItems[] = {
     {kNCount, L"行数(&N)"},
 };
 
+// The items up to 删除到回收站 act on the entry alone.
+constexpr size_t kEntryItemCount = 7;
+
 constexpr Item kExportItems[] = {
     {kHtml1, L"网页(html)"},
     {kRtf1, L"富文本(RTF)"},
@@ -54,6 +57,14 @@ HMENU CreatePmTree() {
     HMENU menu = ::CreatePopupMenu();
     for (const Item& item : kTopItems) Append(menu, item);
     AppendExportMenu(menu, true);
+    return menu;
+}
+
+HMENU CreateFileListMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    for (size_t i = 0; i < kEntryItemCount; ++i) Append(menu, kTopItems[i]);
+    Append(menu, {0, nullptr});
+    AppendExportMenu(menu, false);
     return menu;
 }
 

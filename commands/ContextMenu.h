@@ -34,6 +34,9 @@ enum PmTreeCommand : UINT {
 HMENU CreatePmTree();
 // The 类型 list's menu: the 导出 submenu alone (a type is no file to open).
 HMENU CreateListMenu();
+// The lists of files' menu: the commands on the entry (资源管理器 to 删除到回收站) and the
+// list's 导出; the grid's own commands (its folders, its rows) are left to the grid.
+HMENU CreateFileListMenu();
 
 // The export an item of the 导出 submenu asks for; none for the other items.
 std::optional<ExportKind> ExportKindOf(UINT command);

@@ -1,9 +1,23 @@
 #include "views/TreemapColours.h"
 
+#include <algorithm>
+
 #include "views/ChangeColours.h"
 #include "views/CushionShading.h"
 
 namespace views {
+
+namespace {
+
+// The node, or a folder above it, is among the sorted nodes.
+bool IsLit(const scan::TreeModel& model, scan::NodeIndex node,
+           const std::vector<scan::NodeIndex>& lit) {
+    for (; node != scan::kNoNode; node = model.Parent(node))
+        if (std::binary_search(lit.begin(), lit.end(), node)) return true;
+    return false;
+}
+
+}  // namespace
 
 TreemapColouring ShownColouring(TreemapColouring chosen, bool comparing) {
     return chosen == TreemapColouring::ByChange && !comparing ? TreemapColouring::ByType : chosen;
@@ -29,7 +43,8 @@ uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area,
             break;
     }
     const bool dimmed = (colours.chosenType >= 0 && type != colours.chosenType) ||
-                        (colours.chosenAge >= 0 && age != colours.chosenAge);
+                        (colours.chosenAge >= 0 && age != colours.chosenAge) ||
+                        (colours.lit && !IsLit(model, area.node, *colours.lit));
     return dimmed ? Dimmed(rgb) : rgb;
 }
 

@@ -1,9 +1,10 @@
 // What colours the treemap's areas: the file's type (the default), the age of its last change,
-// or, while comparing with a scan file, its change. A type or an age chosen on its page leaves
-// the other areas dimmed.
+// or, while comparing with a scan file, its change. A type or an age chosen on its page, and the
+// matches of 查找, leave the other areas dimmed.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "scan/keep/ScanComparison.h"
 #include "scan/model/TreeModel.h"
@@ -23,6 +24,9 @@ struct AreaColours {
     const scan::ScanComparison* changes = nullptr;  // none unless comparing
     int chosenType = -1;                            // index into types->Types(), or -1
     int chosenAge = -1;                             // an Age, or -1
+    // The matches of 查找 in node order: entries neither among them nor inside a folder among
+    // them are dimmed. None: nothing dimmed for it.
+    const std::vector<scan::NodeIndex>* lit = nullptr;
 };
 
 // A folder's remaining area (its own and the entries too small to draw) is grey by type and by

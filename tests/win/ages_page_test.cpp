@@ -51,14 +51,6 @@ class AgesPage : public FormFixture {
         form->BTNRun.PerformClick();
         WaitForPageWork();
     }
-    uint32_t ColourOf(NodeIndex node) {
-        const RECT client = form->Treemap.ClientRect();
-        for (int y = 2; y < client.bottom; y += 4)
-            for (int x = 2; x < client.right; x += 4)
-                if (form->TreemapEntryAt(x, y) == node) return form->Treemap.PixelAt(x, y);
-        ADD_FAILURE() << "not on the map";
-        return 0;
-    }
     TempFolder temp;
 };
 
@@ -91,13 +83,13 @@ TEST_F(AgesPage, TheAgesAddUpToTheFolderAndAnAgeListsItsFiles) {
 TEST_F(AgesPage, TheTreemapColoursByAgeWithItsLegendAndDimsTheOtherAges) {
     Analyse();
     const NodeIndex fresh = NodeNamed(L"新.txt"), old = NodeNamed(L"老.bin");
-    const uint32_t byType = ColourOf(fresh);
+    const uint32_t byType = TreemapColourOf(fresh);
     EXPECT_FALSE(form->TreemapLegend.Visible()) << "by type, as it always looked";
     form->ColourTreemapBy(views::TreemapColouring::ByAge);
     WaitForPageWork();
     EXPECT_TRUE(form->TreemapLegend.Visible());
     EXPECT_EQ(form->TreemapLegend.Entries().size(), 8u);
-    const uint32_t fresh1 = ColourOf(fresh), old1 = ColourOf(old);
+    const uint32_t fresh1 = TreemapColourOf(fresh), old1 = TreemapColourOf(old);
     EXPECT_NE(fresh1, byType);
     const auto lightness = [](uint32_t rgb) {
         return (rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
@@ -108,8 +100,8 @@ TEST_F(AgesPage, TheTreemapColoursByAgeWithItsLegendAndDimsTheOtherAges) {
 
     form->AgesGrid.SetFocusedRow(form->AgesGrid.VisibleRowAt(0));  // 今天
     WaitForPageWork();
-    EXPECT_EQ(ColourOf(fresh), fresh1);
-    EXPECT_NE(ColourOf(old), old1) << "the other ages fade";
+    EXPECT_EQ(TreemapColourOf(fresh), fresh1);
+    EXPECT_NE(TreemapColourOf(old), old1) << "the other ages fade";
 
     form->ColourTreemapBy(views::TreemapColouring::ByType);
     WaitForPageWork();

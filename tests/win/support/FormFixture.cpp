@@ -52,6 +52,15 @@ void FormFixture::WaitForPageWork() {
     ASSERT_FALSE(form->TreemapPending());
 }
 
+uint32_t FormFixture::TreemapColourOf(scan::NodeIndex node) const {
+    const RECT client = form->Treemap.ClientRect();
+    for (int y = 2; y < client.bottom; y += 3)
+        for (int x = 2; x < client.right; x += 3)
+            if (form->TreemapEntryAt(x, y) == node) return form->Treemap.PixelAt(x, y);
+    ADD_FAILURE() << "not on the map";
+    return 0;
+}
+
 std::vector<std::wstring> FormFixture::ListColumn(const widgets::TreeGrid& grid, int column) {
     std::vector<std::wstring> texts;
     for (uint32_t i = 0; i < grid.VisibleCount(); ++i)

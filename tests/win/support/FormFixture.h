@@ -26,6 +26,8 @@ class FormFixture : public ::testing::Test {
     void WaitForPageWork();
     // The texts of a list's column, in the order shown.
     static std::vector<std::wstring> ListColumn(const widgets::TreeGrid& grid, int column);
+    // The colour of the entry's area in the treemap's picture; a failure when it has none.
+    uint32_t TreemapColourOf(scan::NodeIndex node) const;
     // The first node of the model with this name; none when there is none.
     scan::NodeIndex NodeNamed(const std::wstring& name) const;
     // The row of the tree whose full path (TFormSpandle::NodePath, a folder's ending in '\') is
