@@ -29,8 +29,11 @@
 #include "scan/walk/Win32DirectoryReader.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
+#include "views/FileTypes.h"
+#include "views/FindReport.h"
 #include "views/GridText.h"
 #include "views/KeepTexts.h"
+#include "views/TypeNames.h"
 
 namespace app {
 namespace {
@@ -117,10 +120,12 @@ std::wstring OutOfMemory(const wchar_t* doing) {
 
 // False when the scan could not start or failed; the workers have ended either way. Memory
 // that runs out stops it as a failure: a partial tree is no report.
-bool Scan(const std::wstring& folder, scan::TreeModel& model, bool& outOfMemory) {
+bool Scan(const std::wstring& folder, const scan::NamePattern& exclusions, scan::TreeModel& model,
+          bool& outOfMemory) {
     const scan::Win32DirectoryReader reader;
     scan::Scanner scanner;
     scan::ScanOptions options;
+    options.exclusions = exclusions;
     options.threadInit = &platform::DisableWow64RedirectionOnThisThread;
     try {
         if (!scanner.Start(scan::ToUtf16(folder), model, reader, options)) return false;
@@ -135,14 +140,15 @@ bool Scan(const std::wstring& folder, scan::TreeModel& model, bool& outOfMemory)
 
 // The whole volume in an NTFS image, read through its MFT with the byte source the program
 // reads volumes with; the root is named after the image. kReportDone when it is in the model.
-int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo& info) {
+int ReadImage(const std::wstring& image, const scan::NamePattern& exclusions,
+              scan::TreeModel& model, scan::ScanInfo& info) {
     scan::MftVolumeSource source(image);
     if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
     const std::atomic<bool> stop{false};
     try {
         scan::MftReadResult read = scan::ReadMft(source, scan::ToUtf16(image), model, stop);
         if (read.error != scan::MftError::None ||
-            scan::BuildMftTree(read.volume, u"", model).error != scan::MftError::None) {
+            scan::BuildMftTree(read.volume, u"", model, exclusions).error != scan::MftError::None) {
             return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
         }
     } catch (const std::bad_alloc&) {
@@ -155,9 +161,14 @@ int ReadImage(const std::wstring& image, scan::TreeModel& model, scan::ScanInfo&
 }
 
 // The tree of the folder, or of the scan file given in its place; kReportDone when it is in
-// the model.
-int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& info) {
+// the model. A scan file was scanned before: exclusions cannot leave anything out of it.
+int Analyse(const std::wstring& folder, const scan::NamePattern& exclusions, scan::TreeModel& model,
+            scan::ScanInfo& info) {
     if (IsScanFileName(folder)) {
+        if (!exclusions.Empty())
+            return Fail(
+                kReportBadArguments,
+                L"参数错误：/exclude 只用于扫描文件夹或映像，不能用于分析结果文件：" + folder);
         if (!platform::EntryExists(folder))
             return Fail(kReportFolderUnreadable, L"文件不存在：" + folder);
         const scan::ScanFileError error = ReadScanFile(folder, model, info);
@@ -167,8 +178,10 @@ int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& 
     }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
+    if (exclusions.MatchesPath(scan::ToUtf16(folder)))
+        return Fail(kReportBadArguments, L"参数错误：/exclude 排除了要分析的文件夹本身：" + folder);
     bool outOfMemory = false;
-    if (!Scan(folder, model, outOfMemory)) {
+    if (!Scan(folder, exclusions, model, outOfMemory)) {
         return Fail(kReportScanFailed, outOfMemory ? OutOfMemory(texts::kOutOfMemoryReportScan)
                                                    : L"扫描失败：" + folder);
     }
@@ -178,30 +191,44 @@ int Analyse(const std::wstring& folder, scan::TreeModel& model, scan::ScanInfo& 
     return kReportDone;
 }
 
-int RunReport(const settings::CommandLineRequest& request) {
-    platform::AnsiCodePage codePage;
-    scan::TreeModel model(codePage);
-    scan::ScanInfo info;
-    const int analysed = request.imageFile.empty()
-                             ? Analyse(scan::FullPathName(request.folder), model, info)
-                             : ReadImage(scan::FullPathName(request.imageFile), model, info);
-    if (analysed != kReportDone) return analysed;
-    if (!request.saveFile.empty()) {
-        const std::wstring file = scan::FullPathName(request.saveFile);
-        if (const auto failure = WriteScanFile(file, model, info))
-            return Fail(kReportNotWritten, *failure);
-        TellCaller(L"分析结果已保存：" + file, STD_OUTPUT_HANDLE);
-    }
-    if (request.reportFile.empty()) return kReportDone;
+// The search of /find and /minsize, within the age switches' limits; none, with the reason
+// told, for an expression that does not compile.
+std::unique_ptr<views::FindMatcher> ReportMatcher(const settings::CommandLineRequest& request,
+                                                  const commands::FileAgeFilter& filter) {
+    const commands::FileAgeFilter::TimeLimits limits = filter.Limits();
+    const views::FindQuery query{scan::ToUtf16(*request.find), request.minBytes, limits.from,
+                                 limits.before};
+    std::wstring error;
+    auto matcher = views::FindMatcher::Make(query, error);
+    if (!matcher) Fail(kReportBadArguments, L"参数错误：" + error);
+    return matcher;
+}
+
+// The files found, in place of the tree: largest first, with the 最大文件 page's columns.
+bool RenderFound(const scan::TreeModel& model, const views::FindMatcher& matcher,
+                 ReportFormat format, commands::ByteSink& sink, views::FindResult& found) {
+    found = views::FindEntries(model, model.Root(), matcher);
+    const scan::NumberSeparators separators = platform::UserNumberSeparators();
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    views::TypeNames typeNames;
+    views::FindReportRows rows(
+        model, found, format == ReportFormat::Csv, separators, local,
+        [&typeNames](std::u16string_view name) { return typeNames.Of(views::TypeOfName(name)); });
+    return commands::RenderExport(KindOf(format), rows, sink);
+}
+
+int WriteReport(const settings::CommandLineRequest& request, const scan::TreeModel& model,
+                const scan::ScanInfo& info, const commands::FileAgeFilter& filter,
+                const views::FindMatcher* matcher) {
     const std::wstring target = scan::FullPathName(request.reportFile);
-    const commands::FileAgeFilter filter(
-        scan::UnixSeconds(scan::WriteTimeFromFileTime(NowFileTime())), request.olderThanDays,
-        request.newerThanDays);
+    views::FindResult found;
     bool outOfMemory = false;
     const auto failure =
         platform::WriteWholeOrNothing(target, L"报告文件", [&](commands::ByteSink& sink) {
             try {
-                return Render(model, info, request.format, filter, sink);
+                return matcher ? RenderFound(model, *matcher, request.format, sink, found)
+                               : Render(model, info, request.format, filter, sink);
             } catch (const std::bad_alloc&) {  // the file is not left half written
                 outOfMemory = true;
                 return false;
@@ -210,7 +237,39 @@ int RunReport(const settings::CommandLineRequest& request) {
     if (outOfMemory) return Fail(kReportNotWritten, OutOfMemory(texts::kOutOfMemoryReport));
     if (failure) return Fail(kReportNotWritten, *failure);
     TellCaller(L"报告已写入：" + target, STD_OUTPUT_HANDLE);
+    if (matcher)
+        TellCaller(L"找到 " + std::to_wstring(found.matches.size()) + L" 个文件，共 " +
+                       scan::FormatSize(static_cast<scan::Size>(found.bytes),
+                                        platform::UserNumberSeparators()),
+                   STD_OUTPUT_HANDLE);
     return kReportDone;
+}
+
+int RunReport(const settings::CommandLineRequest& request) {
+    const commands::FileAgeFilter filter(
+        scan::UnixSeconds(scan::WriteTimeFromFileTime(NowFileTime())), request.olderThanDays,
+        request.newerThanDays);
+    std::unique_ptr<views::FindMatcher> matcher;
+    if (request.find && !(matcher = ReportMatcher(request, filter))) return kReportBadArguments;
+    std::vector<std::u16string> items;
+    for (const std::wstring& item : request.exclusions) items.push_back(scan::ToUtf16(item));
+    const scan::NamePattern exclusions = scan::NamePattern::OfItems(items);
+    platform::AnsiCodePage codePage;
+    scan::TreeModel model(codePage);
+    scan::ScanInfo info;
+    const int analysed =
+        request.imageFile.empty()
+            ? Analyse(scan::FullPathName(request.folder), exclusions, model, info)
+            : ReadImage(scan::FullPathName(request.imageFile), exclusions, model, info);
+    if (analysed != kReportDone) return analysed;
+    if (!request.saveFile.empty()) {
+        const std::wstring file = scan::FullPathName(request.saveFile);
+        if (const auto failure = WriteScanFile(file, model, info))
+            return Fail(kReportNotWritten, *failure);
+        TellCaller(L"分析结果已保存：" + file, STD_OUTPUT_HANDLE);
+    }
+    if (request.reportFile.empty()) return kReportDone;
+    return WriteReport(request, model, info, filter, matcher.get());
 }
 
 }  // namespace

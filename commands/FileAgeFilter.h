@@ -28,6 +28,13 @@ class FileAgeFilter {
         return seconds > after_ && seconds < before_;
     }
 
+    // The same bounds as last-write times, for a search's limits (views::FindQuery): a time is
+    // kept from `from` on and before `before`; kUnknownTime where a bound does not limit.
+    struct TimeLimits {
+        scan::WriteTime from = scan::kUnknownTime, before = scan::kUnknownTime;
+    };
+    TimeLimits Limits() const;
+
   private:
     bool active_ = false;
     // Exclusive bounds in seconds since 1970.

@@ -2,6 +2,9 @@
 
 #include <cwctype>
 
+#include "scan/model/NamePattern.h"
+#include "scan/model/Utf16.h"
+
 namespace settings {
 namespace {
 
@@ -69,10 +72,70 @@ std::optional<std::wstring> ReadDays(const std::wstring& value, const wchar_t* n
     return std::nullopt;
 }
 
+// A count of bytes: decimal digits, optionally followed by K, M or G (any case; 1K = 1024
+// bytes). None for anything else or a count beyond 64 bits.
+std::optional<uint64_t> BytesOf(const std::wstring& text) {
+    size_t digits = 0;
+    uint64_t count = 0;
+    for (; digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9'; ++digits) {
+        const auto digit = static_cast<uint64_t>(text[digits] - L'0');
+        if (count > (UINT64_MAX - digit) / 10) return std::nullopt;
+        count = count * 10 + digit;
+    }
+    if (digits == 0 || text.size() > digits + 1) return std::nullopt;
+    int shift = 0;
+    if (text.size() == digits + 1) {
+        const wchar_t unit = static_cast<wchar_t>(std::towupper(text.back()));
+        shift = unit == L'K' ? 10 : unit == L'M' ? 20 : unit == L'G' ? 30 : -1;
+        if (shift < 0) return std::nullopt;
+    }
+    if (count > (UINT64_MAX >> shift)) return std::nullopt;
+    return count << shift;
+}
+
+// An empty pattern, one of blanks and ';' only, or "re:" with no expression.
+bool NamesNothing(const std::wstring& pattern) {
+    const std::u16string text = scan::ToUtf16(pattern);
+    if (text.starts_with(u"re:")) return text.size() == 3;
+    return scan::NamePattern(text).Empty();
+}
+
+// The switches that narrow a report to the files it finds: /find, /minsize, /exclude. An error
+// text when argument is one of them and wrong; request is filled when it is right.
+struct FindSwitches {
+    std::optional<std::wstring> minSize;
+
+    // False when argument is none of them.
+    bool Read(const std::wstring& argument, CommandLineRequest& request,
+              std::optional<std::wstring>& error) {
+        if (auto pattern = SwitchValue(argument, L"find")) {
+            if (request.find) error = L"/find 只能给出一次";
+            if (NamesNothing(*pattern)) error = L"/find= 后缺少要查找的模式";
+            request.find = std::move(pattern);
+        } else if (auto size = SwitchValue(argument, L"minsize")) {
+            if (minSize) error = L"/minsize 只能给出一次";
+            const auto bytes = BytesOf(*size);
+            if (!bytes)
+                error = L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：" + *size;
+            request.minBytes = bytes.value_or(0);
+            minSize = std::move(size);
+        } else if (auto item = SwitchValue(argument, L"exclude")) {
+            // A folder's path as the user may type it, D:\Backup\ with its last '\', names it.
+            while (item->size() > 1 && item->back() == L'\\') item->pop_back();
+            if (item->empty()) error = L"/exclude= 后缺少要排除的文件夹或模式";
+            request.exclusions.push_back(std::move(*item));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
 CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     CommandLineRequest request;
     request.mode = Mode::Report;
     std::optional<std::wstring> report, format, image, save;
+    FindSwitches finding;
     std::vector<std::wstring> folders;
     for (const std::wstring& argument : arguments) {
         if (argument == L"/?") {
@@ -99,10 +162,13 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         } else if (auto newer = SwitchValue(argument, L"newerthan")) {
             if (auto error = ReadDays(*newer, L"newerthan", request.newerThanDays))
                 return Bad(std::move(*error));
+        } else if (std::optional<std::wstring> error; finding.Read(argument, request, error)) {
+            if (error) return Bad(std::move(*error));
         } else {
             return Bad(L"未知的开关：" + argument);
         }
     }
+    if (finding.minSize && !request.find) request.find = L"*";
     if (!report && !save) return Bad(L"缺少 /report=文件 或 /save=文件");
     if (report && report->empty()) return Bad(L"/report= 后缺少文件名");
     if (save && save->empty()) return Bad(L"/save= 后缺少文件名");
@@ -118,6 +184,7 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     if (!report && format) return Bad(L"/format 须与 /report 一起使用");
     if (!report && (request.olderThanDays || request.newerThanDays))
         return Bad(L"/olderthan 和 /newerthan 须与 /report 一起使用");
+    if (!report && request.find) return Bad(L"/find 和 /minsize 须与 /report 一起使用");
     if (!report) return request;
     if (request.olderThanDays && request.newerThanDays &&
         *request.olderThanDays >= *request.newerThanDays)
@@ -126,6 +193,8 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     if (!chosen)
         return Bad(format ? L"未知的格式：" + *format
                           : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf|json");
+    if (request.find && *chosen == ReportFormat::NcduJson)
+        return Bad(L"/find 的报告是文件的列表，不能写成 json 格式");
     request.reportFile = *report;
     request.format = *chosen;
     return request;
@@ -172,7 +241,9 @@ std::wstring CommandLineHelp() {
     return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf|json] [/save=文件]\r\n"
            L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf|json] "
            L"[/save=文件]\r\n"
-           L"      两种用法都可加 [/olderthan=天数] [/newerthan=天数]\r\n"
+           L"      两种用法都可加 [/olderthan=天数] [/newerthan=天数] [/find=模式] "
+           L"[/minsize=大小]\r\n"
+           L"      [/exclude=模式 ...]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
            L"  文件夹也可以是保存的分析结果（.spandle 文件）或 ncdu 导出的 .json "
            L"文件：不再扫描，报告文件中的结果。\r\n"
@@ -185,8 +256,25 @@ std::wstring CommandLineHelp() {
            L"  /newerthan=天数 报告只列出最近该天数内修改过的文件。\r\n"
            L"                 两者可同时给出；修改时间未知的文件不列出；文件夹照常列出，"
            L"大小仍为其中全部文件之和。\r\n"
+           L"  /find=模式     "
+           L"报告不再是整棵树，而是找到的文件的列表（最大的在前）：名称、文件夹、\r\n"
+           L"                 大小、百分比、类型和修改时间。模式与窗口的“查找”相同：通配符 * 和 "
+           L"?，\r\n"
+           L"                 多个以 ; 分隔，不分大小写；含 \\ 时与路径比较；以 re: "
+           L"开头是正则表达式。\r\n"
+           L"                 可写成 csv、txt、html 或 rtf；与 /olderthan、/newerthan "
+           L"同用时只列出\r\n"
+           L"                 修改时间在其范围内的文件。\r\n"
+           L"  /minsize=大小  只列出不小于该大小的文件；可带后缀 K、M、G（1K = 1024 字节）。\r\n"
+           L"                 不给 /find 时即查找全部文件（如同 /find=*）。\r\n"
+           L"  /exclude=模式  扫描时排除的文件夹（完整路径）或名称模式，如 "
+           L"node_modules、*.tmp、\r\n"
+           L"                 D:\\Backup；可给出多次，每次一项。被排除的文件夹列出但大小为 0，\r\n"
+           L"                 被排除的文件不列出。不能排除要分析的文件夹本身。\r\n"
            L"  /?             显示本说明。\r\n"
-           L"退出码：0 完成，1 参数错误，2 文件夹或映像文件不存在或无法读取，3 无法写入报告，4 "
+           L"退出码：0 完成，1 "
+           L"参数错误（包括无效的大小、空的模式、无效的正则表达式和排除要分析的文件夹本身），2 "
+           L"文件夹或映像文件不存在或无法读取，3 无法写入报告，4 "
            L"扫描失败（映像：其主文件表无法读取；保存的结果或 JSON 文件：已损坏或格式不对）。\r\n"
            L"不带开关时照常打开窗口，分析给出的文件夹。\r\n";
 }

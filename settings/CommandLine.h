@@ -31,6 +31,12 @@ struct CommandLineRequest {
     // Of /olderthan=DAYS and /newerthan=DAYS: the report lists only the files last written more
     // (less) than that many days ago; folders stay.
     std::optional<uint32_t> olderThanDays, newerThanDays;
+    // Of /find=PATTERN: the report is the flat list of the files it names, as 查找 reads it;
+    // /minsize=BYTES alone is /find=* with that limit.
+    std::optional<std::wstring> find;
+    uint64_t minBytes = 0;  // of /minsize=
+    // Of each /exclude=PATTERN: one item of the exclusions the scan leaves out.
+    std::vector<std::wstring> exclusions;
     std::wstring error;  // what is wrong, for BadArguments
 };
 

@@ -1,23 +1,28 @@
 #include "views/FindSearch.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "scan/model/Utf16.h"
+#include "views/RegularExpression.h"
 
 namespace views {
 
 using scan::NodeIndex;
 
 struct FindMatcher::Expression {
-    std::wregex regex;
+    std::unique_ptr<RegularExpression> regex;
     bool onPath = false;
-    mutable std::wstring buffer;  // the name widened, reused from entry to entry
 };
 
 namespace {
 
 constexpr std::u16string_view kExpressionMark = u"re:";
+
+std::wstring ExpressionError(std::u16string_view source, size_t offset) {
+    std::wstring where = L"（错误在末尾）";
+    if (offset < source.size()) where = L"（错误在第 " + std::to_wstring(offset + 1) + L" 个字符）";
+    return L"正则表达式无效：" + scan::ToWide(source) + where;
+}
 
 }  // namespace
 
@@ -27,12 +32,10 @@ std::unique_ptr<FindMatcher> FindMatcher::Make(const FindQuery& query, std::wstr
         const std::u16string_view source =
             std::u16string_view(query.text).substr(kExpressionMark.size());
         expression = std::make_unique<Expression>();
-        try {
-            expression->regex.assign(scan::ToWide(source), std::regex::ECMAScript |
-                                                               std::regex::icase |
-                                                               std::regex::optimize);
-        } catch (const std::regex_error&) {
-            error = L"正则表达式无效：" + scan::ToWide(source);
+        size_t offset = 0;
+        expression->regex = RegularExpression::Compile(source, offset);
+        if (!expression->regex) {
+            error = ExpressionError(source, offset);
             return nullptr;
         }
         expression->onPath = source.find(u"\\\\") != source.npos;
@@ -63,9 +66,7 @@ bool FindMatcher::Matches(const scan::TreeModel& model, NodeIndex node,
         (time == scan::kUnknownTime || time >= query_.modifiedBefore))
         return false;
     if (!expression_) return pattern_.Matches(model.Name(node), path);
-    const std::u16string_view text = expression_->onPath ? path : model.Name(node);
-    expression_->buffer.assign(text.begin(), text.end());
-    return std::regex_search(expression_->buffer, expression_->regex);
+    return expression_->regex->FoundIn(expression_->onPath ? path : model.Name(node));
 }
 
 namespace {

@@ -93,5 +93,36 @@ TEST(FileAgeFilter, ReportsKeepTheFilesOfThatAgeAndEveryFolder) {
     }
 }
 
+// A search's time limits keep exactly the files the filter keeps, at each bound's second and
+// for bounds before 1980 or beyond every time.
+TEST(FileAgeFilter, ItsTimeLimitsKeepWhatItKeeps) {
+    const int64_t now = scan::UnixFromCivil({2026, 12, 13, 12, 0, 0});
+    scan::test::FakeGbk gbk;
+    scan::TreeModel model(gbk);
+    const auto root = model.AddRoot(u"D:", scan::kAttributeDirectory);
+    std::vector<scan::NewNode> files;
+    for (const int64_t days : {0, 1, 5, 30, 16000, 20000})
+        for (const int64_t second : {-1, 0, 1})
+            files.push_back({u"f", scan::kAttributeArchive, 1, 0, 1,
+                             scan::WriteTimeFromUnix(now - days * kDay + second)});
+    files.push_back({u"first", scan::kAttributeArchive, 1, 0, 1, 1});
+    const auto first = model.AppendChildren(root, files);
+    using Days = std::optional<uint32_t>;
+    const std::pair<Days, Days> bounds[] = {{0u, {}},     {5u, {}},  {{}, 1u},    {{}, 99999u},
+                                            {99999u, {}}, {1u, 30u}, {0u, 16000u}};
+    for (const auto& [older, newer] : bounds) {
+        const FileAgeFilter filter(now, older, newer);
+        const FileAgeFilter::TimeLimits limits = filter.Limits();
+        for (uint32_t i = 0; i < files.size(); ++i) {
+            const scan::WriteTime time = model.LastWrite(first + i);
+            const bool limited = time != scan::kUnknownTime &&
+                                 (limits.from == scan::kUnknownTime || time >= limits.from) &&
+                                 (limits.before == scan::kUnknownTime || time < limits.before);
+            EXPECT_EQ(limited, filter.Keeps(model, first + i))
+                << (older ? *older : -1) << " " << (newer ? *newer : -1) << " " << time;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace commands

@@ -82,10 +82,12 @@ TEST_F(FindSearch, PatternsSizesDatesAndFoldersAsTheUserAsks) {
     }
 }
 
-TEST_F(FindSearch, AnInvalidExpressionIsRefusedWithItsText) {
+TEST_F(FindSearch, AnInvalidExpressionIsRefusedWithItsTextAndWhere) {
     std::wstring error;
     EXPECT_FALSE(FindMatcher::Make({u"re:([a-"}, error));
-    EXPECT_EQ(error, L"正则表达式无效：([a-");
+    EXPECT_EQ(error, L"正则表达式无效：([a-（错误在末尾）");
+    EXPECT_FALSE(FindMatcher::Make({u"re:报告)b"}, error));
+    EXPECT_EQ(error, L"正则表达式无效：报告)b（错误在第 3 个字符）");
 }
 
 TEST_F(FindSearch, LargestFirstAndTheTotalCountsAFileWithTwoNamesOnce) {

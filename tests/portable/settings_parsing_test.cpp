@@ -127,6 +127,37 @@ TEST(ParseCommandLine, TheReportsAgeLimitsInDays) {
     }
 }
 
+TEST(ParseCommandLine, FindSizesAndExclusions) {
+    const struct {
+        const wchar_t* line;
+        std::optional<std::wstring> find;
+        uint64_t minBytes;
+        std::vector<std::wstring> exclusions;
+    } cases[] = {
+        {L"D:\\ /report=r.csv", std::nullopt, 0, {}},
+        {L"D:\\ /report=r.csv \"/FIND=*.iso; *.zip\"", L"*.iso; *.zip", 0, {}},
+        {L"D:\\ /report=r.csv /find=re:\\d+ /minsize=0", L"re:\\d+", 0, {}},
+        {L"D:\\ /report=r.csv /find=* /minsize=1536", L"*", 1536, {}},
+        {L"D:\\ /report=r.csv /minsize=2k", L"*", 2048, {}},  // alone: every file that large
+        {L"D:\\ /report=r.csv /minsize=3M", L"*", 3u << 20, {}},
+        {L"D:\\ /report=r.csv /minsize=4G", L"*", uint64_t{4} << 30, {}},
+        {L"D:\\ /report=r.csv /minsize=17179869183G", L"*", uint64_t{17179869183} << 30, {}},
+        {L"D:\\ /report=r.csv /minsize=18446744073709551615", L"*", UINT64_MAX, {}},
+        {L"D:\\ /save=s.spandle /exclude=node_modules \"/exclude=D:\\My Backup\\\\\" "
+         L"/EXCLUDE=*.tmp",
+         std::nullopt,
+         0,
+         {L"node_modules", L"D:\\My Backup", L"*.tmp"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.line);
+        EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report) << c.line << request.error;
+        EXPECT_EQ(request.find, c.find) << c.line;
+        EXPECT_EQ(request.minBytes, c.minBytes) << c.line;
+        EXPECT_EQ(request.exclusions, c.exclusions) << c.line;
+    }
+}
+
 TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     const struct {
         const wchar_t *line, *error;
@@ -158,11 +189,31 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"D:\\ /save=a.spandle /newerthan=7", L"/olderthan 和 /newerthan 须与 /report 一起使用"},
         {L"D:\\ /report=r.csv /olderthan=30 /newerthan=30",
          L"/olderthan 的天数须小于 /newerthan 的天数，否则没有文件可列出"},
+        {L"D:\\ /report=r.csv /find=", L"/find= 后缺少要查找的模式"},
+        {L"D:\\ /report=r.csv \"/find= ; \"", L"/find= 后缺少要查找的模式"},
+        {L"D:\\ /report=r.csv /find=re:", L"/find= 后缺少要查找的模式"},
+        {L"D:\\ /report=r.csv /find=*.iso /find=*.zip", L"/find 只能给出一次"},
+        {L"D:\\ /save=s.spandle /find=*.iso", L"/find 和 /minsize 须与 /report 一起使用"},
+        {L"D:\\ /save=s.spandle /minsize=1", L"/find 和 /minsize 须与 /report 一起使用"},
+        {L"D:\\ /report=r.json /find=*.iso", L"/find 的报告是文件的列表，不能写成 json 格式"},
+        {L"D:\\ /report=r.csv /minsize=1 /minsize=2", L"/minsize 只能给出一次"},
+        {L"D:\\ /exclude= /report=r.csv", L"/exclude= 后缺少要排除的文件夹或模式"},
     };
     for (const auto& c : cases) {
         const CommandLineRequest request = ParseCommandLine(c.line);
         EXPECT_EQ(request.mode, CommandLineRequest::Mode::BadArguments) << c.line;
         EXPECT_EQ(request.error, c.error) << c.line;
+    }
+    // Junk and counts beyond 64 bits are no size.
+    for (const wchar_t* size :
+         {L"", L"K", L"-1", L"1.5M", L"12KB", L"1T", L"１０", L"18446744073709551616",
+          L"17179869184G", L"99999999999999999999"}) {
+        const CommandLineRequest request =
+            ParseCommandLine(std::wstring(L"D:\\ /report=r.csv /minsize=") + size);
+        EXPECT_EQ(request.mode, CommandLineRequest::Mode::BadArguments) << size;
+        EXPECT_EQ(
+            request.error,
+            std::wstring(L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：") + size);
     }
 }
 

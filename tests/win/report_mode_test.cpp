@@ -2,10 +2,13 @@
 // codes, what it tells the caller, and the report read back with a CSV reader.
 #include <windows.h>
 
+#include <shlwapi.h>
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <set>
 
 #include "app/ScanFiles.h"
 #include "platform/AnsiCodePage.h"
@@ -214,6 +217,19 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
     ASSERT_NE(row, records.end());
     EXPECT_EQ((*row)[3], "1234");
 
+    // An exclusion leaves a folder out of the MFT read as out of the walk: listed, empty.
+    ASSERT_EQ(RunProgram(temp, L"/image=" + image + L" /exclude=SUB /report=" + target).exitCode,
+              0u);
+    const auto excluded = ReadCsv(ReadWholeFile(target));
+    ASSERT_GT(excluded.size(), 2u);
+    EXPECT_EQ(excluded[1][3], std::to_string(1234 + 5000));
+    const auto sub = std::find_if(excluded.begin(), excluded.end(), [&](const auto& record) {
+        return record[0] == Utf8(image + L"\\sub");
+    });
+    ASSERT_NE(sub, excluded.end());
+    EXPECT_EQ((*sub)[3], "0");
+    EXPECT_EQ(excluded.size(), records.size() - 3);  // no b.bin, deeper or 零.txt
+
     // Not an NTFS volume, and no image at all: each with its code, and no report.
     const std::wstring zeros = temp.Path() + L"\\zeros.img";
     WriteWholeFile(zeros, std::string(1 << 20, '\0'));
@@ -351,11 +367,114 @@ TEST_F(ReportMode, WritesAndReadsNcdusJson) {
     EXPECT_EQ(run.exitCode, 0u) << run.err;
 }
 
+// What the shell's own wildcard match (PathMatchSpecW, which takes ';' lists) finds walking the
+// folder: each file as its folder and name.
+std::set<std::pair<std::string, std::string>> ShellFinds(const std::wstring& folder,
+                                                         const std::wstring& patterns) {
+    std::set<std::pair<std::string, std::string>> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (!entry.is_directory() && ::PathMatchSpecW(name.c_str(), patterns.c_str()))
+            found.insert({Utf8(entry.path().parent_path().wstring()), Utf8(name)});
+    }
+    return found;
+}
+
+// /find writes the files found, largest first, as the shell's own wildcard match finds them;
+// /minsize and an expression narrow them; the caller is told how many and how large.
+TEST_F(ReportMode, FindListsWhatTheShellsWildcardMatchFindsLargestFirst) {
+    const std::wstring csv = temp.Path() + L"\\found.csv";
+    for (const wchar_t* patterns : {L"*.TXT;*.mp3", L"*", L"*报告*", L"?t*", L"*.none"}) {
+        const ProgramRun run = RunProgram(
+            temp, L"\"" + Data() + L"\" \"/find=" + patterns + L"\" \"/report=" + csv + L"\"");
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        const auto records = ReadCsv(ReadWholeFile(csv));
+        ASSERT_GE(records.size(), 1u);
+        EXPECT_EQ(records[0].front(), "名称");
+        std::set<std::pair<std::string, std::string>> ours;
+        for (size_t i = 1; i < records.size(); ++i) {
+            ours.insert({records[i][1], records[i][0]});
+            if (i > 1) {
+                EXPECT_GE(std::stoull(records[i - 1][2]), std::stoull(records[i][2]));
+            }
+        }
+        EXPECT_EQ(ours, ShellFinds(Data(), patterns)) << Utf8(patterns);
+        EXPECT_NE(run.out.find("找到 " + std::to_string(records.size() - 1) + " 个文件"),
+                  std::string::npos)
+            << run.out;
+    }
+    const struct {
+        std::wstring switches;
+        std::vector<std::string> names;
+    } narrowed[] = {
+        {L"/minsize=1k", {"Песня 😀.mp3", "报告 2026.txt"}},
+        {L"/minsize=1500 /find=*.txt", {"报告 2026.txt"}},
+        {L"/find=re:песня|^IT'S", {"Песня 😀.mp3", "it's one.bin"}},
+        {L"\"/find=re:\\\\a, b\\\\.*\\d{4}\"", {"报告 2026.txt"}},
+    };
+    for (const auto& c : narrowed) {
+        const ProgramRun run =
+            RunProgram(temp, L"\"" + Data() + L"\" " + c.switches + L" /format=csv /report=" + csv);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        std::vector<std::string> names;
+        for (const auto& record : ReadCsv(ReadWholeFile(csv))) names.push_back(record[0]);
+        names.erase(names.begin());
+        EXPECT_EQ(names, c.names) << Utf8(c.switches);
+    }
+}
+
+// An excluded folder stays as an empty row, an excluded file is gone; the analysed folder
+// itself cannot be excluded.
+TEST_F(ReportMode, ExcludeLeavesOutAFolderAndAPatternButNeverTheFolderItself) {
+    const std::wstring csv = temp.Path() + L"\\r.csv";
+    const ProgramRun run = RunProgram(
+        temp, L"\"" + Data() + L"\" \"/exclude=a, b\" /EXCLUDE=*.DAT \"/report=" + csv + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto records = ReadCsv(ReadWholeFile(csv));
+    std::set<std::string> paths;
+    for (size_t i = 1; i < records.size(); ++i) paths.insert(records[i][0]);
+    const std::set<std::string> expected{Utf8(Data()), Utf8(Data() + L"\\a, b"),
+                                         Utf8(Data() + L"\\空"), Utf8(Data() + L"\\it's one.bin")};
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(records[1][3], "7");
+
+    for (const std::wstring& itself :
+         {std::wstring(L"数据"), std::wstring(L"*"), Data(), Data() + L"\\"}) {
+        const ProgramRun refused =
+            RunProgram(temp, L"\"" + Data() + L"\" \"/exclude=" + itself + L"\" /report=" + csv);
+        EXPECT_EQ(refused.exitCode, 1u) << Utf8(itself);
+        EXPECT_NE(refused.err.find(Utf8(L"/exclude 排除了要分析的文件夹本身：" + Data())),
+                  std::string::npos)
+            << refused.err;
+    }
+}
+
+// Bad find switches end with code 1 before any scan, and say what is wrong.
+TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
+    const std::wstring csv = temp.Path() + L"\\bad.csv";
+    const struct {
+        std::wstring switches, message;
+    } cases[] = {
+        {L"/find=", L"/find= 后缺少要查找的模式"},
+        {L"/find=re:([a-", L"正则表达式无效：([a-（错误在末尾）"},
+        {L"/minsize=1T", L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：1T"},
+        {L"/minsize=99999999999G", L"/minsize= 后须是字节数"},
+        {L"/exclude=", L"/exclude= 后缺少要排除的文件夹或模式"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            RunProgram(temp, L"\"" + Data() + L"\" " + c.switches + L" /report=" + csv);
+        EXPECT_EQ(run.exitCode, 1u) << Utf8(c.switches);
+        EXPECT_NE(run.err.find(Utf8(L"参数错误：" + c.message)), std::string::npos) << run.err;
+        EXPECT_FALSE(testing_support::PathExists(csv));
+    }
+}
+
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
-    for (const char* text :
-         {"/report=", "/image=", "/format=csv|txt|html|rtf", "/save=", "退出码", "4 扫描失败"})
+    for (const char* text : {"/report=", "/image=", "/format=csv|txt|html|rtf",
+                             "/save=", "/find=", "/minsize=", "/exclude=", "退出码", "4 扫描失败"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
