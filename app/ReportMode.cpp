@@ -29,6 +29,7 @@
 #include "scan/walk/Win32DirectoryReader.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
+#include "views/ExcludedFolder.h"
 #include "views/FileTypes.h"
 #include "views/FindReport.h"
 #include "views/GridText.h"
@@ -160,12 +161,29 @@ int ReadImage(const std::wstring& image, const scan::NamePattern& exclusions,
     return kReportDone;
 }
 
+// What the scan leaves out: the list saved on the Options page, then each /exclude.
+struct ReportExclusions {
+    std::vector<std::u16string> items;
+    scan::NamePattern pattern;
+    bool fromSwitches = false;
+};
+
+ReportExclusions ExclusionsOf(const settings::CommandLineRequest& request) {
+    ReportExclusions exclusions;
+    exclusions.items = settings::SettingsFile(settings::DefaultSettingsPath()).ReadExclusions();
+    for (const std::wstring& item : request.exclusions)
+        exclusions.items.push_back(scan::ToUtf16(item));
+    exclusions.pattern = scan::NamePattern::OfItems(exclusions.items);
+    exclusions.fromSwitches = !request.exclusions.empty();
+    return exclusions;
+}
+
 // The tree of the folder, or of the scan file given in its place; kReportDone when it is in
 // the model. A scan file was scanned before: exclusions cannot leave anything out of it.
-int Analyse(const std::wstring& folder, const scan::NamePattern& exclusions, scan::TreeModel& model,
+int Analyse(const std::wstring& folder, const ReportExclusions& exclusions, scan::TreeModel& model,
             scan::ScanInfo& info) {
     if (IsScanFileName(folder)) {
-        if (!exclusions.Empty())
+        if (exclusions.fromSwitches)
             return Fail(
                 kReportBadArguments,
                 L"参数错误：/exclude 只用于扫描文件夹或映像，不能用于分析结果文件：" + folder);
@@ -178,10 +196,12 @@ int Analyse(const std::wstring& folder, const scan::NamePattern& exclusions, sca
     }
     if (!platform::FolderExists(folder))
         return Fail(kReportFolderUnreadable, L"文件夹不存在：" + folder);
-    if (exclusions.MatchesPath(scan::ToUtf16(folder)))
-        return Fail(kReportBadArguments, L"参数错误：/exclude 排除了要分析的文件夹本身：" + folder);
+    if (const auto excluded = views::FindExcludedFolder(exclusions.items, folder))
+        return Fail(kReportBadArguments,
+                    L"参数错误：" + views::ExcludedFolderReason(folder, *excluded) +
+                        L"\r\n请去掉这一项的 /exclude，或在“选项”页的“排除”中删除它。");
     bool outOfMemory = false;
-    if (!Scan(folder, exclusions, model, outOfMemory)) {
+    if (!Scan(folder, exclusions.pattern, model, outOfMemory)) {
         return Fail(kReportScanFailed, outOfMemory ? OutOfMemory(texts::kOutOfMemoryReportScan)
                                                    : L"扫描失败：" + folder);
     }
@@ -251,16 +271,14 @@ int RunReport(const settings::CommandLineRequest& request) {
         request.newerThanDays);
     std::unique_ptr<views::FindMatcher> matcher;
     if (request.find && !(matcher = ReportMatcher(request, filter))) return kReportBadArguments;
-    std::vector<std::u16string> items;
-    for (const std::wstring& item : request.exclusions) items.push_back(scan::ToUtf16(item));
-    const scan::NamePattern exclusions = scan::NamePattern::OfItems(items);
+    const ReportExclusions exclusions = ExclusionsOf(request);
     platform::AnsiCodePage codePage;
     scan::TreeModel model(codePage);
     scan::ScanInfo info;
     const int analysed =
         request.imageFile.empty()
             ? Analyse(scan::FullPathName(request.folder), exclusions, model, info)
-            : ReadImage(scan::FullPathName(request.imageFile), exclusions, model, info);
+            : ReadImage(scan::FullPathName(request.imageFile), exclusions.pattern, model, info);
     if (analysed != kReportDone) return analysed;
     if (!request.saveFile.empty()) {
         const std::wstring file = scan::FullPathName(request.saveFile);

@@ -40,7 +40,7 @@ std::optional<ExcludedFolder> FindExcludedFolder(const std::vector<std::u16strin
     }
 }
 
-std::wstring ExcludedFolderText(const std::wstring& analysed, const ExcludedFolder& excluded) {
+std::wstring ExcludedFolderReason(const std::wstring& analysed, const ExcludedFolder& excluded) {
     std::wstring text = L"不能分析“" + analysed + L"”：";
     std::wstring tidy = analysed;
     while (tidy.size() > excluded.folder.size() && tidy.back() == L'\\') tidy.pop_back();
@@ -48,8 +48,12 @@ std::wstring ExcludedFolderText(const std::wstring& analysed, const ExcludedFold
         text += L"它所在的文件夹“" + excluded.folder + L"”";
     else
         text += L"它";
-    return text + L"在排除列表中（“" + excluded.item +
-           L"”），分析时不会进入。\r\n如要分析它，请先在“选项”页的“排除”中删除这一项。";
+    return text + L"在排除列表中（“" + excluded.item + L"”），分析时不会进入。";
+}
+
+std::wstring ExcludedFolderText(const std::wstring& analysed, const ExcludedFolder& excluded) {
+    return ExcludedFolderReason(analysed, excluded) +
+           L"\r\n如要分析它，请先在“选项”页的“排除”中删除这一项。";
 }
 
 }  // namespace views

@@ -20,7 +20,9 @@ struct ExcludedFolder {
 std::optional<ExcludedFolder> FindExcludedFolder(const std::vector<std::u16string>& exclusions,
                                                  const std::wstring& folder);
 
-// "不能分析…": why, and that the item is removed on the Options page.
+// "不能分析…": why, which item names it.
+std::wstring ExcludedFolderReason(const std::wstring& analysed, const ExcludedFolder& excluded);
+// The reason, and that the item is removed on the Options page.
 std::wstring ExcludedFolderText(const std::wstring& analysed, const ExcludedFolder& excluded);
 
 }  // namespace views

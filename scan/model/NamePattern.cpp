@@ -55,12 +55,6 @@ bool NamePattern::Matches(std::u16string_view name, std::u16string_view path) co
     return false;
 }
 
-bool NamePattern::MatchesPath(std::u16string_view path) const {
-    if (path.size() > 1 && path.back() == u'\\') path.remove_suffix(1);
-    const size_t slash = path.rfind(u'\\');
-    return Matches(slash == path.npos ? path : path.substr(slash + 1), path);
-}
-
 // Greedy with one point of return: the last '*' seen takes one more character when the rest
 // fails. Linear for a single '*', never worse than pattern × text.
 bool WildcardMatch(std::u16string_view pattern, std::u16string_view text) {

@@ -23,9 +23,6 @@ class NamePattern {
     bool NeedsPath() const { return !paths_.empty(); }
     // path is asked for only when a pattern holds a '\'.
     bool Matches(std::u16string_view name, std::u16string_view path = {}) const;
-    // Whether the entry at a full path matches, its name being the path's last part: so a scan
-    // can refuse exclusions that name the folder it is asked to analyse.
-    bool MatchesPath(std::u16string_view path) const;
 
   private:
     void Add(std::u16string_view pattern);

@@ -47,17 +47,6 @@ TEST(NamePattern, MatchesAsAWindowsUserExpects) {
     EXPECT_FALSE(NamePattern(u"*.x").NeedsPath());
 }
 
-// The folder a scan is asked for, by its last name or its whole path (a trailing '\' as the
-// user may type it).
-TEST(NamePattern, NamesAFolderByItsFullPath) {
-    const auto items = [](std::vector<std::u16string> list) { return NamePattern::OfItems(list); };
-    EXPECT_TRUE(items({u"node_modules"}).MatchesPath(u"D:\\web\\NODE_MODULES"));
-    EXPECT_TRUE(items({u"d:\\backup"}).MatchesPath(u"D:\\Backup\\"));
-    EXPECT_TRUE(items({u"*"}).MatchesPath(u"D:\\"));
-    EXPECT_FALSE(items({u"*.tmp", u"D:\\Backup"}).MatchesPath(u"D:\\Backup2"));
-    EXPECT_FALSE(items({u"web"}).MatchesPath(u"D:\\web\\node_modules"));
-}
-
 TEST(CaseFold, TakesEachCharacterToItsSimpleUppercase) {
     const std::pair<char16_t, char16_t> cases[] = {
         {u'a', u'A'}, {u'Z', u'Z'}, {u'é', u'É'}, {u'ÿ', u'Ÿ'},   {u'ā', u'Ā'},   {u'Ā', u'Ā'},

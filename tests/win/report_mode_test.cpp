@@ -443,8 +443,8 @@ TEST_F(ReportMode, ExcludeLeavesOutAFolderAndAPatternButNeverTheFolderItself) {
         const ProgramRun refused =
             RunProgram(temp, L"\"" + Data() + L"\" \"/exclude=" + itself + L"\" /report=" + csv);
         EXPECT_EQ(refused.exitCode, 1u) << Utf8(itself);
-        EXPECT_NE(refused.err.find(Utf8(L"/exclude 排除了要分析的文件夹本身：" + Data())),
-                  std::string::npos)
+        EXPECT_NE(refused.err.find(Utf8(L"不能分析“" + Data())), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(Utf8(L"在排除列表中（“" + itself)), std::string::npos)
             << refused.err;
     }
 }
