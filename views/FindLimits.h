@@ -21,9 +21,9 @@ struct LocalDay {
 
 struct FindInput {
     std::u16string pattern;
-    std::u16string minimum;  // the minimum size's box: digits, or empty for no minimum
+    std::u16string minimum{};  // the minimum size's box: digits, or empty for no minimum
     SizeUnit unit = SizeUnit::Bytes;
-    std::optional<LocalDay> from, to;  // none: no limit that way
+    std::optional<LocalDay> from{}, to{};  // none: no limit that way
     bool folders = false;
 };
 

@@ -14,12 +14,12 @@ namespace views {
 
 // What an analysis found, for the account of its volume.
 struct AnalysedSpace {
-    std::wstring folder;                       // the analysed folder
-    scan::Size foundOnDisk = 0;                // the bytes on disk of everything in the tree
-    std::optional<scan::Size> metadataOnDisk;  // none: not read through the MFT
-    uint64_t foldersNotRead = 0;               // folders not fully read
-    bool excluding = false;                    // the analysis left out what the exclusions name
-    std::optional<scan::Size> excludedOnDisk;  // what they held; none: not read through the MFT
+    std::wstring folder;                         // the analysed folder
+    scan::Size foundOnDisk = 0;                  // the bytes on disk of everything in the tree
+    std::optional<scan::Size> metadataOnDisk;    // none: not read through the MFT
+    uint64_t foldersNotRead = 0;                 // folders not fully read
+    bool excluding = false;                      // the analysis left out what the exclusions name
+    std::optional<scan::Size> excludedOnDisk{};  // what they held; none: not read through the MFT
 };
 
 struct UsedSpaceAccount {

@@ -444,7 +444,10 @@ TEST_F(ReportMode, ExcludeLeavesOutAFolderAndAPatternButNeverTheFolderItself) {
             RunProgram(temp, L"\"" + Data() + L"\" \"/exclude=" + itself + L"\" /report=" + csv);
         EXPECT_EQ(refused.exitCode, 1u) << Utf8(itself);
         EXPECT_NE(refused.err.find(Utf8(L"不能分析“" + Data())), std::string::npos) << refused.err;
-        EXPECT_NE(refused.err.find(Utf8(L"在排除列表中（“" + itself)), std::string::npos)
+        // The item as it was kept: a folder's path without its last '\'.
+        const std::wstring item =
+            itself.ends_with(L'\\') ? itself.substr(0, itself.size() - 1) : itself;
+        EXPECT_NE(refused.err.find(Utf8(L"在排除列表中（“" + item + L"”）")), std::string::npos)
             << refused.err;
     }
 }
