@@ -21,6 +21,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/RegionalTime.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Win32FileContents.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/keep/NcduJson.h"
 #include "scan/model/CachedLocalTime.h"
@@ -33,11 +34,10 @@
 #include "scan/walk/Win32DirectoryReader.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
-#include "views/ExcludedFolder.h"
-#include "views/FileTypes.h"
-#include "platform/Win32FileContents.h"
 #include "views/DuplicateReport.h"
 #include "views/DuplicateSearch.h"
+#include "views/ExcludedFolder.h"
+#include "views/FileTypes.h"
 #include "views/FindReport.h"
 #include "views/GridText.h"
 #include "views/KeepTexts.h"
@@ -281,9 +281,9 @@ void TellUncompared(const views::DuplicateResult& duplicates, const scan::TreeMo
         TellCaller(L"跳过 " + std::to_wstring(duplicates.inCloud) + L" 个云端文件（未打开）",
                    STD_ERROR_HANDLE);
     if (duplicates.unreadable.empty()) return;
-    TellCaller(L"无法读取 " + std::to_wstring(duplicates.unreadable.size()) +
-                   L" 个文件，未参与比较：",
-               STD_ERROR_HANDLE);
+    TellCaller(
+        L"无法读取 " + std::to_wstring(duplicates.unreadable.size()) + L" 个文件，未参与比较：",
+        STD_ERROR_HANDLE);
     for (const scan::NodeIndex file : duplicates.unreadable)
         TellCaller(L"  " + views::StatusText(model, file), STD_ERROR_HANDLE);
 }
@@ -319,10 +319,10 @@ int WriteReport(const settings::CommandLineRequest& request, const scan::TreeMod
     if (duplicates) {
         uint64_t wasted = 0;
         for (const views::DuplicateGroup& group : duplicates->groups) wasted += group.WastedBytes();
-        TellCaller(L"找到 " + std::to_wstring(duplicates->groups.size()) + L" 组重复文件，多占 " +
-                       scan::FormatSize(static_cast<scan::Size>(wasted),
-                                        platform::UserNumberSeparators()),
-                   STD_OUTPUT_HANDLE);
+        TellCaller(
+            L"找到 " + std::to_wstring(duplicates->groups.size()) + L" 组重复文件，多占 " +
+                scan::FormatSize(static_cast<scan::Size>(wasted), platform::UserNumberSeparators()),
+            STD_OUTPUT_HANDLE);
         TellUncompared(*duplicates, model);
     }
     return kReportDone;

@@ -40,11 +40,9 @@ std::unique_ptr<OpenFile> Win32FileContents::Open(const std::wstring& path) cons
     if (attributes == INVALID_FILE_ATTRIBUTES || scan::IsInCloud(attributes) ||
         scan::IsFolder(attributes))
         return nullptr;
-    KernelHandle file(::CreateFileW(full.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
-                                    nullptr));
+    KernelHandle file(::CreateFileW(
+        full.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return nullptr;
     return std::make_unique<Win32OpenFile>(std::move(file));
 }

@@ -183,8 +183,7 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         request.find = L"*";
     }
     if (request.duplicates && !report) return Bad(L"/duplicates 须与 /report 一起使用");
-    if (request.duplicates && image)
-        return Bad(L"/duplicates 须读取文件的内容，不能用于映像文件");
+    if (request.duplicates && image) return Bad(L"/duplicates 须读取文件的内容，不能用于映像文件");
     if (!report && !save) return Bad(L"缺少 /report=文件 或 /save=文件");
     if (report && report->empty()) return Bad(L"/report= 后缺少文件名");
     if (save && save->empty()) return Bad(L"/save= 后缺少文件名");
@@ -287,7 +286,8 @@ std::wstring CommandLineHelp() {
            L"                 不给 /find 时即查找全部文件（如同 /find=*）。\r\n"
            L"  /duplicates    报告不再是整棵树，而是内容相同的文件（重复文件）的各组，"
            L"浪费空间最多的组在前：\r\n"
-           L"                 组号、大小、路径和修改时间。只比较不小于 /minsize 的文件（默认 1M），\r\n"
+           L"                 组号、大小、路径和修改时间。只比较不小于 /minsize 的文件（默认 "
+           L"1M），\r\n"
            L"                 空文件不比较；同一文件的多个硬链接算一个文件；云端文件不打开。\r\n"
            L"                 可写成 csv、txt、html 或 rtf；不能与 /find、/olderthan、/newerthan "
            L"同用。\r\n"

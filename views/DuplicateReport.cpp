@@ -10,8 +10,8 @@ enum class Column { Group, Size, Path, Modified };
 }  // namespace
 
 DuplicateReportRows::DuplicateReportRows(const scan::TreeModel& model,
-                                         const std::vector<DuplicateGroup>& groups,
-                                         bool plainBytes, const scan::NumberSeparators& separators,
+                                         const std::vector<DuplicateGroup>& groups, bool plainBytes,
+                                         const scan::NumberSeparators& separators,
                                          const scan::LocalTime& local)
     : model_(model),
       groups_(groups),

@@ -209,7 +209,8 @@ DuplicateResult FindDuplicates(const TreeModel& model, NodeIndex folder,
     KeepShared(candidates, SameContent);
     // The files the first pass read whole are settled; the others are read whole now.
     std::vector<Candidate> settled, larger;
-    for (const Candidate& c : candidates) (EdgeBytes(c.size) == c.size ? settled : larger).push_back(c);
+    for (const Candidate& c : candidates)
+        (EdgeBytes(c.size) == c.size ? settled : larger).push_back(c);
     candidates = {};
     Announce(progress, larger, true);
     if (!reading.Stopped()) reading.HashAll(larger, query, true);
@@ -221,7 +222,8 @@ DuplicateResult FindDuplicates(const TreeModel& model, NodeIndex folder,
     AddGroups(larger, result.groups);
     std::stable_sort(result.groups.begin(), result.groups.end(),
                      [](const DuplicateGroup& a, const DuplicateGroup& b) {
-                         if (a.WastedBytes() != b.WastedBytes()) return a.WastedBytes() > b.WastedBytes();
+                         if (a.WastedBytes() != b.WastedBytes())
+                             return a.WastedBytes() > b.WastedBytes();
                          return a.size > b.size;
                      });
     return result;

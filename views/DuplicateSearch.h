@@ -39,8 +39,8 @@ struct DuplicateProgress {
 };
 
 struct DuplicateQuery {
-    uint64_t minBytes = 1;  // files smaller are not compared (an empty file never is)
-    unsigned threads = 2;   // reading threads, at least one
+    uint64_t minBytes = 1;             // files smaller are not compared (an empty file never is)
+    unsigned threads = 2;              // reading threads, at least one
     std::function<void()> threadInit;  // runs first on every reading thread, the caller's too
 };
 

@@ -42,17 +42,21 @@ class DuplicateSearch : public ::testing::Test {
         const NodeIndex root = model.AddRoot(u"D:", kFolder);
         const NewNode top[] = {{u"a", kFolder}, {u"b", kFolder}, {u"c", kFolder}};
         a = model.AppendChildren(root, top);
-        const NewNode inA[] = {File(u"same1", kSame),     File(u"mid1", kMiddle),
-                               File(u"tail1", kTail),     File(u"linked", kLinked),
+        const NewNode inA[] = {File(u"same1", kSame),
+                               File(u"mid1", kMiddle),
+                               File(u"tail1", kTail),
+                               File(u"linked", kLinked),
                                File(u"cloud", kSame, scan::kAttributeOffline),
-                               File(u"bad", kSame),       File(u"s1", 5000),
-                               File(u"tiny", 100),        File(u"empty", 0),
+                               File(u"bad", kSame),
+                               File(u"s1", 5000),
+                               File(u"tiny", 100),
+                               File(u"empty", 0),
                                {u"sub", kFolder}};
         const NodeIndex firstA = model.AppendChildren(a, inA);
         const NewNode inSub[] = {File(u"s2", 5000)};
         model.AppendChildren(firstA + 9, inSub);
-        const NewNode inB[] = {File(u"same2", kSame), File(u"same3", kSame),
-                               File(u"mid2", kMiddle), File(u"tail2", kTail),
+        const NewNode inB[] = {File(u"same2", kSame),    File(u"same3", kSame),
+                               File(u"mid2", kMiddle),   File(u"tail2", kTail),
                                File(u"linked", kLinked), File(u"tiny2", 100),
                                File(u"empty2", 0)};
         const NodeIndex firstB = model.AppendChildren(a + 1, inB);
@@ -171,8 +175,8 @@ TEST_F(DuplicateSearch, FolderBytesCountOnlyCopiesThatHaveOneOutsideTheFolder) {
     const DuplicateResult found = Find(1000, 2, progress);
     const CopiedBytes copied(model, model.Root(), found.groups);
     const NodeIndex sub = model.Child(a, 9);
-    EXPECT_EQ(copied.Of(a), kSame);         // same1; s1 and s2 are both inside a
-    EXPECT_EQ(copied.Of(sub), 5000u);       // s2, whose copy s1 is outside sub
+    EXPECT_EQ(copied.Of(a), kSame);          // same1; s1 and s2 are both inside a
+    EXPECT_EQ(copied.Of(sub), 5000u);        // s2, whose copy s1 is outside sub
     EXPECT_EQ(copied.Of(a + 1), 2 * kSame);  // same2 and same3
     EXPECT_EQ(copied.Of(a + 2), 0u);
     EXPECT_EQ(copied.Of(model.Root()), 0u);  // every copy is inside the analysed folder

@@ -474,9 +474,8 @@ TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
-    for (const char* text : {"/report=", "/image=", "/format=csv|txt|html|rtf",
-                             "/save=", "/find=", "/minsize=", "/duplicates", "/exclude=", "退出码",
-                             "4 扫描失败"})
+    for (const char* text : {"/report=", "/image=", "/format=csv|txt|html|rtf", "/save=", "/find=",
+                             "/minsize=", "/duplicates", "/exclude=", "退出码", "4 扫描失败"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
@@ -510,7 +509,8 @@ std::map<std::string, std::string> GroupOfPath(const std::vector<std::vector<std
 // another program holds locked.
 TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
     const std::wstring root = temp.Folder(L"重复");
-    for (const wchar_t* folder : {L"\\一", L"\\二", L"\\三"}) temp.Folder(L"重复" + std::wstring(folder));
+    for (const wchar_t* folder : {L"\\一", L"\\二", L"\\三"})
+        temp.Folder(L"重复" + std::wstring(folder));
     const std::string x = Pattern(200 * 1024, 'x'), y = Pattern(140 * 1024, 'y'),
                       mid = Pattern(250 * 1024, 'm'), tail = Pattern(150 * 1024, 't');
     const std::map<std::wstring, std::string> files = {
@@ -547,10 +547,11 @@ TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
     const auto rows = ReadCsv(ReadWholeFile(csv));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"组", "大小", "路径", "修改时间"}));
-    const std::map<std::string, std::string> expected = {
-        {Utf8(root + L"\\一\\x.bin"), "1"},    {Utf8(root + L"\\二\\x 副本.bin"), "1"},
-        {Utf8(root + L"\\三\\x.bin"), "1"},    {Utf8(root + L"\\一\\y.bin"), "2"},
-        {Utf8(root + L"\\三\\y, 2.bin"), "2"}};
+    const std::map<std::string, std::string> expected = {{Utf8(root + L"\\一\\x.bin"), "1"},
+                                                         {Utf8(root + L"\\二\\x 副本.bin"), "1"},
+                                                         {Utf8(root + L"\\三\\x.bin"), "1"},
+                                                         {Utf8(root + L"\\一\\y.bin"), "2"},
+                                                         {Utf8(root + L"\\三\\y, 2.bin"), "2"}};
     EXPECT_EQ(GroupOfPath(rows), expected);
     for (size_t i = 1; i < rows.size(); ++i) {
         const std::string& bytes = rows[i][0] == "1" ? x : y;
@@ -564,7 +565,8 @@ TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
 
     ASSERT_EQ(asText.exitCode, 0u) << asText.err;
     const std::string text = ReadWholeFile(txt);
-    for (const auto& [path, group] : expected) EXPECT_NE(text.find(path), std::string::npos) << path;
+    for (const auto& [path, group] : expected)
+        EXPECT_NE(text.find(path), std::string::npos) << path;
     EXPECT_EQ(text.find("mid.bin"), std::string::npos);
 }
 
