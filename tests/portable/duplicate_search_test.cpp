@@ -6,6 +6,7 @@
 #include "scan/model/HardLinks.h"
 #include "shared/FakeCodePage.h"
 #include "shared/MemoryFiles.h"
+#include "shared/PatternBytes.h"
 #include "views/DuplicateFolders.h"
 #include "views/DuplicateSearch.h"
 #include "views/GridText.h"
@@ -19,16 +20,8 @@ using scan::NodeIndex;
 constexpr uint32_t kFile = scan::kAttributeArchive, kFolder = scan::kAttributeDirectory;
 constexpr size_t kSame = 200 * 1024, kMiddle = kSame + 1, kTail = 100 * 1024, kLinked = 300 * 1024;
 
-std::string Bytes(size_t size, char seed) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 + i / 251);
-    return bytes;
-}
-
-std::string Changed(std::string bytes, size_t at) {
-    bytes[at] ^= 1;
-    return bytes;
-}
+using testing_bytes::Changed;
+using testing_bytes::Pattern;
 
 // D:\ holding
 //   a\ same1 (X), mid1, tail1, linked (one file, also b\linked), cloud (X, offline),
@@ -67,8 +60,8 @@ class DuplicateSearch : public ::testing::Test {
         links.Add(firstB + 4, 7);
         scan::CountLinkedFilesOnce(model, links);
 
-        const std::string x = Bytes(kSame, 'x'), mid = Bytes(kMiddle, 'm'),
-                          tail = Bytes(kTail, 't'), s = Bytes(5000, 's');
+        const std::string x = Pattern(kSame, 'x'), mid = Pattern(kMiddle, 'm'),
+                          tail = Pattern(kTail, 't'), s = Pattern(5000, 's');
         files.contents = {{L"D:\\a\\same1", x},
                           {L"D:\\b\\same2", x},
                           {L"D:\\b\\same3", x},
@@ -79,12 +72,12 @@ class DuplicateSearch : public ::testing::Test {
                           {L"D:\\b\\mid2", Changed(mid, kMiddle / 2)},
                           {L"D:\\a\\tail1", tail},
                           {L"D:\\b\\tail2", Changed(tail, kTail - 1)},
-                          {L"D:\\a\\linked", Bytes(kLinked, 'l')},
-                          {L"D:\\b\\linked", Bytes(kLinked, 'l')},
+                          {L"D:\\a\\linked", Pattern(kLinked, 'l')},
+                          {L"D:\\b\\linked", Pattern(kLinked, 'l')},
                           {L"D:\\a\\s1", s},
                           {L"D:\\a\\sub\\s2", s},
-                          {L"D:\\a\\tiny", Bytes(100, 'y')},
-                          {L"D:\\b\\tiny2", Bytes(100, 'y')},
+                          {L"D:\\a\\tiny", Pattern(100, 'y')},
+                          {L"D:\\b\\tiny2", Pattern(100, 'y')},
                           {L"D:\\a\\empty", ""},
                           {L"D:\\b\\empty2", ""}};
         files.forbidden = {L"D:\\a\\cloud"};

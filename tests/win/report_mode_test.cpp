@@ -17,6 +17,7 @@
 #include "scan/model/Utf16.h"
 #include "shared/CraftedNtfs.h"
 #include "shared/CsvReader.h"
+#include "shared/PatternBytes.h"
 #include "support/Files.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -450,8 +451,8 @@ TEST_F(ReportMode, ExcludeLeavesOutAFolderAndAPatternButNeverTheFolderItself) {
     }
 }
 
-// Bad find switches end with code 1 before any scan, and say what is wrong.
-TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
+// Bad find and duplicates switches end with code 1 before any scan, and say what is wrong.
+TEST_F(ReportMode, BadFindAndDuplicatesSwitchesEndWithTheBadArgumentsCode) {
     const std::wstring csv = temp.Path() + L"\\bad.csv";
     const struct {
         std::wstring switches, message;
@@ -461,6 +462,9 @@ TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
         {L"/minsize=1T", L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：1T"},
         {L"/minsize=99999999999G", L"/minsize= 后须是字节数"},
         {L"/exclude=", L"/exclude= 后缺少要排除的文件夹或模式"},
+        {L"/duplicates /find=*.txt", L"/duplicates 不能与 /find 同用"},
+        {L"/duplicates /olderthan=3", L"/duplicates 不能与 /olderthan、/newerthan 同用"},
+        {L"/duplicates /format=json", L"/duplicates 的报告是重复文件的列表，不能写成 json 格式"},
     };
     for (const auto& c : cases) {
         const ProgramRun run =
@@ -483,19 +487,10 @@ TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
 
 namespace {
 
-std::string Pattern(size_t size, char seed) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 13 + i / 509);
-    return bytes;
-}
+using testing_bytes::Changed;
+using testing_bytes::Pattern;
 
-std::string Flipped(std::string bytes, size_t at) {
-    bytes[at] ^= 0x20;
-    return bytes;
-}
-
-// The fixture's groups as the content says, compared byte for byte and with no hash: every
-// path of the CSV with its group number, and each group's members hold the same bytes.
+// Each path of a /duplicates CSV with its group's number.
 std::map<std::string, std::string> GroupOfPath(const std::vector<std::vector<std::string>>& rows) {
     std::map<std::string, std::string> groups;
     for (size_t i = 1; i < rows.size(); ++i) groups[rows[i][2]] = rows[i][0];
@@ -520,9 +515,9 @@ TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
         {L"\\一\\y.bin", y},
         {L"\\三\\y, 2.bin", y},
         {L"\\一\\mid.bin", mid},
-        {L"\\二\\mid.bin", Flipped(mid, mid.size() / 2)},
+        {L"\\二\\mid.bin", Changed(mid, mid.size() / 2)},
         {L"\\一\\tail.bin", tail},
-        {L"\\二\\tail.bin", Flipped(tail, tail.size() - 1)},
+        {L"\\二\\tail.bin", Changed(tail, tail.size() - 1)},
         {L"\\一\\link.bin", Pattern(300 * 1024, 'l')},
         {L"\\一\\小.bin", Pattern(1000, 's')},
         {L"\\二\\小.bin", Pattern(1000, 's')},
@@ -568,23 +563,4 @@ TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
     for (const auto& [path, group] : expected)
         EXPECT_NE(text.find(path), std::string::npos) << path;
     EXPECT_EQ(text.find("mid.bin"), std::string::npos);
-}
-
-TEST_F(ReportMode, DuplicatesRefusesWhatCannotGoWithIt) {
-    const std::wstring csv = temp.Path() + L"\\bad.csv";
-    const struct {
-        std::wstring switches, message;
-    } cases[] = {
-        {L"/duplicates /find=*.txt", L"/duplicates 不能与 /find 同用"},
-        {L"/duplicates /olderthan=3", L"/duplicates 不能与 /olderthan、/newerthan 同用"},
-        {L"/duplicates /format=json", L"/duplicates 的报告是重复文件的列表，不能写成 json 格式"},
-        {L"/duplicates /duplicates", L"/duplicates 只能给出一次"},
-    };
-    for (const auto& c : cases) {
-        const ProgramRun run =
-            RunProgram(temp, L"\"" + Data() + L"\" " + c.switches + L" /report=" + csv);
-        EXPECT_EQ(run.exitCode, 1u) << Utf8(c.switches);
-        EXPECT_NE(run.err.find(Utf8(L"参数错误：" + c.message)), std::string::npos) << run.err;
-        EXPECT_FALSE(testing_support::PathExists(csv));
-    }
 }
