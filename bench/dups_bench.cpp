@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     size_t groups = 0;
     const double search = bench::BestSeconds(3, [&] {
         views::DuplicateProgress progress;
-        groups =
-            views::FindDuplicates(model, model.Root(), {1, 1}, contents, progress).groups.size();
+        groups = views::FindDuplicates(model, model.Root(), {1, 1, {}}, contents, progress)
+                     .groups.size();
     });
     const double hash = HashGigabytesPerSecond();
     std::fprintf(stderr, "%zu files, %llu bytes: plain reads %.3f s, search %.3f s, %zu groups\n",

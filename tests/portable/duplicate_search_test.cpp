@@ -93,7 +93,7 @@ class DuplicateSearch : public ::testing::Test {
         return paths;
     }
     DuplicateResult Find(uint64_t minBytes, unsigned threads, DuplicateProgress& progress) {
-        return FindDuplicates(model, model.Root(), {minBytes, threads}, files, progress);
+        return FindDuplicates(model, model.Root(), {minBytes, threads, {}}, files, progress);
     }
 
     scan::test::FakeGbk codePage;
@@ -157,7 +157,7 @@ TEST_F(DuplicateSearch, StoppedGivesNoGroupsAndBlamesNoFile) {
     files.stopOnFirstRead = &stop;
     DuplicateProgress progress;
     const DuplicateResult found =
-        FindDuplicates(model, model.Root(), {1000, 2}, files, progress, &stop);
+        FindDuplicates(model, model.Root(), {1000, 2, {}}, files, progress, &stop);
     EXPECT_FALSE(found.complete);
     EXPECT_TRUE(found.groups.empty());
     EXPECT_TRUE(found.unreadable.empty());
