@@ -1,7 +1,9 @@
 // The duplicate search over files in the page cache: 96 groups of copies and 64 files alike at
 // both ends but not in the middle (so the second pass reads them whole), 2 MiB each, against
-// plain 1 MiB reads of the same files once in the same run; and XXH3-128 alone over memory.
-// Bounds: the search within 1.3 times the plain reads, the hash at least 2 GB/s on one core.
+// plain 1 MiB reads of the same files once, on one thread, in the same run; the search on one
+// thread and on a thread a core (at most four, as the program runs it); and XXH3-128 alone over
+// memory. Bounds: the search as the program runs it within 1.3 times the plain reads, the hash
+// at least 2 GB/s on one core.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -99,18 +101,28 @@ int main(int argc, char** argv) {
     const double plain = bench::BestSeconds(3, [&] { bytes = PlainReads(files); });
     const bench::PosixFileContents contents;
     size_t groups = 0;
-    const double search = bench::BestSeconds(3, [&] {
-        views::DuplicateProgress progress;
-        groups = views::FindDuplicates(model, model.Root(), {1, 1, {}}, contents, progress)
-                     .groups.size();
-    });
+    const auto search = [&](unsigned threads) {
+        return bench::BestSeconds(3, [&] {
+            views::DuplicateProgress progress;
+            groups =
+                views::FindDuplicates(model, model.Root(), {1, threads, {}}, contents, progress)
+                    .groups.size();
+        });
+    };
+    // As the program runs it: a reading thread a core, at most four.
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const double oneThread = search(1), threads = search(cores);
     const double hash = HashGigabytesPerSecond();
-    std::fprintf(stderr, "%zu files, %llu bytes: plain reads %.3f s, search %.3f s, %zu groups\n",
-                 files.size(), static_cast<unsigned long long>(bytes), plain, search, groups);
-    bench::Figure("dups.search_seconds", search, "s");
-    bench::Figure("dups.search_vs_plain_reads", search / plain, "ratio");
+    std::fprintf(stderr,
+                 "%zu files, %llu bytes: plain reads %.3f s, search %.3f s on one thread, %.3f s "
+                 "on %u, %zu groups\n",
+                 files.size(), static_cast<unsigned long long>(bytes), plain, oneThread, threads,
+                 cores, groups);
+    bench::Figure("dups.search_seconds", threads, "s");
+    bench::Figure("dups.search_vs_plain_reads", threads / plain, "ratio");
+    bench::Figure("dups.search_one_thread_vs_plain_reads", oneThread / plain, "ratio");
     bench::Figure("dups.hash_gb_per_s", hash, "GB/s");
-    bench::Target("dups.search_within_1.3x_plain_reads", search <= 1.3 * plain);
+    bench::Target("dups.search_within_1.3x_plain_reads", threads <= 1.3 * plain);
     bench::Target("dups.hash_at_least_2GB_per_s", hash >= 2.0);
     bench::Target("dups.groups_found", groups == 96);
     return 0;
