@@ -1,9 +1,11 @@
 // The duplicate search over a finished tree and files in memory: which files make groups (the
 // second pass separating files alike at both ends), hard links, the cloud, the minimum, files
-// that cannot be read, a cancel, and the folders' bytes that have a copy elsewhere.
+// that cannot be read, a cancel, the folders' bytes that have a copy elsewhere, and (host) the same
+// groups as Python's hashlib finds on disk.
 #include <gtest/gtest.h>
 
 #include "scan/model/HardLinks.h"
+#include "scan/model/Utf16.h"
 #include "shared/FakeCodePage.h"
 #include "shared/MemoryFiles.h"
 #include "shared/PatternBytes.h"
@@ -177,3 +179,121 @@ TEST_F(DuplicateSearch, FolderBytesCountOnlyCopiesThatHaveOneOutsideTheFolder) {
 
 }  // namespace
 }  // namespace views
+
+#if !defined(_WIN32)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "scan/walk/Scanner.h"
+#include "testkit/PosixDirectoryReader.h"
+
+namespace views {
+namespace {
+
+namespace fs = std::filesystem;
+using Groups = std::set<std::set<std::string>>;
+
+// The groups Python finds: non-empty files of at least minBytes, one name per inode, grouped by
+// size and SHA-256; one group a line, its relative paths joined by '|'.
+Groups PythonGroups(const fs::path& root, uint64_t minBytes) {
+    const std::string command =
+        "python3 -c \"import os,sys,hashlib,collections\n"
+        "seen=set(); groups=collections.defaultdict(list)\n"
+        "for d,_,fs in os.walk(sys.argv[1]):\n"
+        "  for f in fs:\n"
+        "    p=os.path.join(d,f); st=os.lstat(p)\n"
+        "    if st.st_size<max(int(sys.argv[2]),1) or st.st_ino in seen: continue\n"
+        "    seen.add(st.st_ino)\n"
+        "    groups[(st.st_size,hashlib.sha256(open(p,'rb').read()).hexdigest())].append(\n"
+        "      os.path.relpath(p,sys.argv[1]))\n"
+        "for g in groups.values():\n"
+        "  if len(g)>1: print('|'.join(g))\" '" +
+        root.string() + "' " + std::to_string(minBytes);
+    Groups groups;
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[8192];
+    while (pipe && std::fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        std::set<std::string> group;
+        for (size_t start = 0, bar; start <= text.size(); start = bar + 1) {
+            bar = std::min(text.find('|', start), text.size());
+            group.insert(text.substr(start, bar - start));
+        }
+        groups.insert(group);
+    }
+    if (pipe) pclose(pipe);
+    return groups;
+}
+
+TEST(DuplicatesOnDisk, FindsTheGroupsHashlibFindsInTheSameFolder) {
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const fs::path root = fs::temp_directory_path() / ("spandle-dups-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const std::string x = Pattern(300000, 'x'), mid = Pattern(300000, 'm');
+    const std::pair<const char*, std::string> files[] = {
+        {"a/x", x},
+        {"b/x 副本", x},
+        {"b/c/x", x},
+        {"a/mid", mid},
+        {"b/mid", Changed(mid, mid.size() / 2)},
+        {"a/tail", Pattern(2000, 't')},
+        {"b/tail", Changed(Pattern(2000, 't'), 1999)},
+        {"a/small", Pattern(2000, 's')},
+        {"b/c/small", Pattern(2000, 's')},
+        {"a/tiny", "abc"},
+        {"b/tiny", "abc"},
+        {"a/empty", ""},
+        {"b/empty", ""},
+        {"a/linked", Pattern(5000, 'l')},
+    };
+    for (const auto& [name, bytes] : files) {
+        const fs::path p = root / fs::u8path(name);
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    fs::create_hard_link(root / "a/linked", root / "b/c/linked");
+    scan::test::FakeGbk codePage;
+    scan::TreeModel model(codePage);
+    const scan::PosixDirectoryReader reader;
+    scan::Scanner scanner;
+    ASSERT_TRUE(scanner.Start(scan::FromUtf8(root.string()), model, reader));
+    ASSERT_TRUE(scanner.Wait(std::chrono::seconds(60)));
+    // The files' bytes from the disk, by the paths the search asks for.
+    platform::test::MemoryFiles onDisk;
+    const std::wstring top = StatusText(model, model.Root()) + L'\\';
+    for (NodeIndex n = 1; n < model.Count(); ++n) {
+        if (model.IsFolder(n)) continue;
+        std::wstring relative = StatusText(model, n).substr(top.size());
+        std::replace(relative.begin(), relative.end(), L'\\', L'/');
+        std::ifstream in(root / fs::u8path(scan::ToUtf8(scan::ToUtf16(relative))),
+                         std::ios::binary);
+        onDisk.contents[StatusText(model, n)].assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const uint64_t minBytes : {0u, 2000u, 2001u}) {
+        SCOPED_TRACE(minBytes);
+        DuplicateProgress progress;
+        Groups ours;
+        for (const DuplicateGroup& group :
+             FindDuplicates(model, model.Root(), {minBytes, 2, {}}, onDisk, progress).groups) {
+            std::set<std::string> paths;
+            for (const NodeIndex n : group.members) {
+                std::u16string relative = scan::ToUtf16(StatusText(model, n).substr(top.size()));
+                std::replace(relative.begin(), relative.end(), u'\\', u'/');
+                paths.insert(scan::ToUtf8(relative));
+            }
+            ours.insert(paths);
+        }
+        EXPECT_EQ(ours, PythonGroups(root, minBytes));
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace views
+#endif
