@@ -17,7 +17,8 @@ using scan::TreeModel;
 constexpr uint64_t kEdgeBytes = 64 * 1024;  // of each end, for the first pass
 constexpr size_t kBlockBytes = 1 << 20;     // one read
 
-// 32 bytes a candidate: the search's whole memory beside one block per thread.
+// 32 bytes a candidate: with the 12 of each file while sizes are matched, the search's whole
+// memory beside one block per thread.
 struct Candidate {
     NodeIndex node;
     bool unreadable = false;
@@ -31,10 +32,18 @@ bool BySizeThenHash(const Candidate& a, const Candidate& b) {
     return a.node < b.node;
 }
 
+// 12 bytes a file while the sizes are matched: every file of the minimum is held this way, and
+// only those that share a size become candidates.
+struct SizedFile {
+    uint32_t sizeLow, sizeHigh;
+    NodeIndex node;
+    uint64_t Size() const { return (uint64_t{sizeHigh} << 32) | sizeLow; }
+};
+
 // Every counted file below folder of at least minBytes, the ones in the cloud only counted.
-std::vector<Candidate> FilesBelow(const TreeModel& model, NodeIndex folder, uint64_t minBytes,
+std::vector<SizedFile> FilesBelow(const TreeModel& model, NodeIndex folder, uint64_t minBytes,
                                   uint32_t& inCloud) {
-    std::vector<Candidate> files;
+    std::vector<SizedFile> files;
     std::vector<NodeIndex> folders{folder};
     while (!folders.empty()) {
         const NodeIndex parent = folders.back();
@@ -48,7 +57,8 @@ std::vector<Candidate> FilesBelow(const TreeModel& model, NodeIndex folder, uint
                 if (scan::IsInCloud(model.Attributes(node)))
                     ++inCloud;
                 else
-                    files.push_back({node, false, size, {}});
+                    files.push_back(
+                        {static_cast<uint32_t>(size), static_cast<uint32_t>(size >> 32), node});
             }
         }
     }
@@ -56,8 +66,8 @@ std::vector<Candidate> FilesBelow(const TreeModel& model, NodeIndex folder, uint
 }
 
 // Keeps the candidates that share their key (size, or size and hash) with another, in order.
-template <typename SameKey>
-void KeepShared(std::vector<Candidate>& sorted, SameKey same) {
+template <typename File, typename SameKey>
+void KeepShared(std::vector<File>& sorted, SameKey same) {
     size_t kept = 0;
     for (size_t first = 0, end = 0; first < sorted.size(); first = end) {
         for (end = first + 1; end < sorted.size() && same(sorted[first], sorted[end]); ++end) {
@@ -68,8 +78,16 @@ void KeepShared(std::vector<Candidate>& sorted, SameKey same) {
     sorted.resize(kept);
 }
 
-bool SameSize(const Candidate& a, const Candidate& b) {
-    return a.size == b.size;
+// The files that share their size with another, in the order of size, then of the tree.
+std::vector<Candidate> SharingSizes(std::vector<SizedFile> files) {
+    std::sort(files.begin(), files.end(), [](const SizedFile& a, const SizedFile& b) {
+        return a.Size() != b.Size() ? a.Size() < b.Size() : a.node < b.node;
+    });
+    KeepShared(files, [](const SizedFile& a, const SizedFile& b) { return a.Size() == b.Size(); });
+    std::vector<Candidate> candidates;
+    candidates.reserve(files.size());
+    for (const SizedFile& file : files) candidates.push_back({file.node, false, file.Size(), {}});
+    return candidates;
 }
 
 bool SameContent(const Candidate& a, const Candidate& b) {
@@ -197,10 +215,8 @@ DuplicateResult FindDuplicates(const TreeModel& model, NodeIndex folder,
                                const DuplicateQuery& query, const platform::FileContents& files,
                                DuplicateProgress& progress, const std::atomic<bool>* stop) {
     DuplicateResult result;
-    std::vector<Candidate> candidates =
-        FilesBelow(model, folder, std::max<uint64_t>(query.minBytes, 1), result.inCloud);
-    std::sort(candidates.begin(), candidates.end(), BySizeThenHash);
-    KeepShared(candidates, SameSize);
+    std::vector<Candidate> candidates = SharingSizes(
+        FilesBelow(model, folder, std::max<uint64_t>(query.minBytes, 1), result.inCloud));
     Announce(progress, candidates, false);
     Reading reading(model, files, progress, stop);
     reading.HashAll(candidates, query, false);

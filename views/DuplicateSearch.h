@@ -5,7 +5,8 @@
 // its size (the whole file when that covers it), a second the whole file for those still
 // sharing that hash; equal XXH3-128 hashes of whole files make a group.
 //
-// Memory: a few dozen bytes per candidate; a file is read in blocks, never held whole.
+// Memory: 12 bytes per file of the minimum while sizes are matched, then 32 per candidate
+// and one block per reading thread; a file is read in blocks, never held whole.
 #pragma once
 
 #include <atomic>
