@@ -184,12 +184,12 @@ TEST_F(DuplicateSearch, FolderBytesCountOnlyCopiesThatHaveOneOutsideTheFolder) {
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "scan/walk/Scanner.h"
+#include "shared/CommandOutput.h"
 #include "testkit/PosixDirectoryReader.h"
 
 namespace views {
@@ -215,11 +215,7 @@ Groups PythonGroups(const fs::path& root, uint64_t minBytes) {
         "  if len(g)>1: print('|'.join(g))\" '" +
         root.string() + "' " + std::to_string(minBytes);
     Groups groups;
-    FILE* pipe = popen(command.c_str(), "r");
-    char line[8192];
-    while (pipe && std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n') text.pop_back();
+    for (const std::string& text : scan::test::CommandLines(command)) {
         std::set<std::string> group;
         for (size_t start = 0, bar; start <= text.size(); start = bar + 1) {
             bar = std::min(text.find('|', start), text.size());
@@ -227,7 +223,6 @@ Groups PythonGroups(const fs::path& root, uint64_t minBytes) {
         }
         groups.insert(group);
     }
-    if (pipe) pclose(pipe);
     return groups;
 }
 
