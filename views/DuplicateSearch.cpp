@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "views/ContentHash.h"
@@ -129,7 +130,11 @@ class Reading {
             }
         };
         std::vector<std::thread> workers;
-        for (unsigned t = 1; t < count; ++t) workers.emplace_back(work, t);
+        try {
+            for (unsigned t = 1; t < count; ++t) workers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            // No further thread: the ones running, this one included, share all the files.
+        }
         work(0);
         for (std::thread& worker : workers) worker.join();
         if (failure) std::rethrow_exception(failure);
