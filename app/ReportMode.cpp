@@ -6,7 +6,6 @@
 #include <atomic>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "app/AppInfo.h"
@@ -269,8 +268,6 @@ std::optional<views::DuplicateResult> SearchDuplicates(const settings::CommandLi
             progress);
     } catch (const std::bad_alloc&) {
         Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryReportScan));
-    } catch (const std::system_error&) {
-        Fail(kReportScanFailed, L"无法开始查找重复文件：没有可用的线程");
     }
     return std::nullopt;
 }
