@@ -267,7 +267,7 @@ std::optional<views::DuplicateResult> SearchDuplicates(const settings::CommandLi
             {request.minBytes, threads, &platform::DisableWow64RedirectionOnThisThread}, files,
             progress);
     } catch (const std::bad_alloc&) {
-        Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryReportScan));
+        Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryDuplicates));
     }
     return std::nullopt;
 }
