@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
+#include <thread>
 
 #include "app/AppInfo.h"
 #include "app/MessageTexts.h"
@@ -17,6 +20,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/RegionalTime.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Win32FileContents.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/keep/NcduJson.h"
 #include "scan/model/CachedLocalTime.h"
@@ -29,6 +33,8 @@
 #include "scan/walk/Win32DirectoryReader.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
+#include "views/DuplicateReport.h"
+#include "views/DuplicateSearch.h"
 #include "views/ExcludedFolder.h"
 #include "views/FileTypes.h"
 #include "views/FindReport.h"
@@ -238,15 +244,60 @@ bool RenderFound(const scan::TreeModel& model, const views::FindMatcher& matcher
     return commands::RenderExport(KindOf(format), rows, sink);
 }
 
+// The duplicates' groups, in place of the tree.
+bool RenderDuplicates(const scan::TreeModel& model, const views::DuplicateResult& duplicates,
+                      ReportFormat format, commands::ByteSink& sink) {
+    const scan::NumberSeparators separators = platform::UserNumberSeparators();
+    const platform::RegionalTime regional;
+    const scan::CachedLocalTime local(regional);
+    views::DuplicateReportRows rows(model, duplicates.groups, format == ReportFormat::Csv,
+                                    separators, local);
+    return commands::RenderExport(KindOf(format), rows, sink);
+}
+
+// Reads the files the duplicate search compares; none when memory runs out (told).
+std::optional<views::DuplicateResult> SearchDuplicates(const settings::CommandLineRequest& request,
+                                                       const scan::TreeModel& model) {
+    const platform::Win32FileContents files;
+    views::DuplicateProgress progress;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    try {
+        return views::FindDuplicates(
+            model, model.Root(),
+            {request.minBytes, threads, &platform::DisableWow64RedirectionOnThisThread}, files,
+            progress);
+    } catch (const std::bad_alloc&) {
+        Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryDuplicates));
+    }
+    return std::nullopt;
+}
+
+// What the duplicate search could not compare, told beside the report.
+void TellUncompared(const views::DuplicateResult& duplicates, const scan::TreeModel& model) {
+    if (duplicates.inCloud > 0)
+        TellCaller(L"跳过 " + std::to_wstring(duplicates.inCloud) + L" 个云端文件（未打开）",
+                   STD_ERROR_HANDLE);
+    if (duplicates.unreadable.empty()) return;
+    TellCaller(
+        L"无法读取 " + std::to_wstring(duplicates.unreadable.size()) + L" 个文件，未参与比较：",
+        STD_ERROR_HANDLE);
+    for (const scan::NodeIndex file : duplicates.unreadable)
+        TellCaller(L"  " + views::StatusText(model, file), STD_ERROR_HANDLE);
+}
+
 int WriteReport(const settings::CommandLineRequest& request, const scan::TreeModel& model,
                 const scan::ScanInfo& info, const commands::FileAgeFilter& filter,
                 const views::FindMatcher* matcher) {
+    std::optional<views::DuplicateResult> duplicates;
+    if (request.duplicates && !(duplicates = SearchDuplicates(request, model)))
+        return kReportScanFailed;
     const std::wstring target = scan::FullPathName(request.reportFile);
     views::FindResult found;
     bool outOfMemory = false;
     const auto failure =
         platform::WriteWholeOrNothing(target, L"报告文件", [&](commands::ByteSink& sink) {
             try {
+                if (duplicates) return RenderDuplicates(model, *duplicates, request.format, sink);
                 return matcher ? RenderFound(model, *matcher, request.format, sink, found)
                                : Render(model, info, request.format, filter, sink);
             } catch (const std::bad_alloc&) {  // the file is not left half written
@@ -262,6 +313,15 @@ int WriteReport(const settings::CommandLineRequest& request, const scan::TreeMod
                        scan::FormatSize(static_cast<scan::Size>(found.bytes),
                                         platform::UserNumberSeparators()),
                    STD_OUTPUT_HANDLE);
+    if (duplicates) {
+        uint64_t wasted = 0;
+        for (const views::DuplicateGroup& group : duplicates->groups) wasted += group.WastedBytes();
+        TellCaller(
+            L"找到 " + std::to_wstring(duplicates->groups.size()) + L" 组重复文件，多占 " +
+                scan::FormatSize(static_cast<scan::Size>(wasted), platform::UserNumberSeparators()),
+            STD_OUTPUT_HANDLE);
+        TellUncompared(*duplicates, model);
+    }
     return kReportDone;
 }
 

@@ -45,6 +45,9 @@ std::optional<std::wstring> SwitchValue(const std::wstring& argument, const wcha
     return argument.substr(prefix.size());
 }
 
+// /duplicates' minimum without /minsize: smaller files are seldom worth a read.
+constexpr uint64_t kDuplicatesMinBytes = 1024 * 1024;
+
 // The most days /olderthan and /newerthan take: some 270 years, beyond every time a file keeps.
 constexpr uint32_t kMostDays = 99999;
 
@@ -162,13 +165,25 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         } else if (auto newer = SwitchValue(argument, L"newerthan")) {
             if (auto error = ReadDays(*newer, L"newerthan", request.newerThanDays))
                 return Bad(std::move(*error));
+        } else if (Lower(argument) == L"/duplicates") {
+            if (request.duplicates) return Bad(L"/duplicates 只能给出一次");
+            request.duplicates = true;
         } else if (std::optional<std::wstring> error; finding.Read(argument, request, error)) {
             if (error) return Bad(std::move(*error));
         } else {
             return Bad(L"未知的开关：" + argument);
         }
     }
-    if (finding.minSize && !request.find) request.find = L"*";
+    if (request.duplicates) {
+        if (request.find) return Bad(L"/duplicates 不能与 /find 同用");
+        if (request.olderThanDays || request.newerThanDays)
+            return Bad(L"/duplicates 不能与 /olderthan、/newerthan 同用");
+        if (!finding.minSize) request.minBytes = kDuplicatesMinBytes;
+    } else if (finding.minSize && !request.find) {
+        request.find = L"*";
+    }
+    if (request.duplicates && !report) return Bad(L"/duplicates 须与 /report 一起使用");
+    if (request.duplicates && image) return Bad(L"/duplicates 须读取文件的内容，不能用于映像文件");
     if (!report && !save) return Bad(L"缺少 /report=文件 或 /save=文件");
     if (report && report->empty()) return Bad(L"/report= 后缺少文件名");
     if (save && save->empty()) return Bad(L"/save= 后缺少文件名");
@@ -195,6 +210,8 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
                           : L"无法从文件扩展名判断格式，请用 /format=csv|txt|html|rtf|json");
     if (request.find && *chosen == ReportFormat::NcduJson)
         return Bad(L"/find 的报告是文件的列表，不能写成 json 格式");
+    if (request.duplicates && *chosen == ReportFormat::NcduJson)
+        return Bad(L"/duplicates 的报告是重复文件的列表，不能写成 json 格式");
     request.reportFile = *report;
     request.format = *chosen;
     return request;
@@ -243,7 +260,7 @@ std::wstring CommandLineHelp() {
            L"[/save=文件]\r\n"
            L"      两种用法都可加 [/olderthan=天数] [/newerthan=天数] [/find=模式] "
            L"[/minsize=大小]\r\n"
-           L"      [/exclude=模式 ...]\r\n"
+           L"      [/duplicates] [/exclude=模式 ...]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
            L"  文件夹也可以是保存的分析结果（.spandle 文件）或 ncdu 导出的 .json "
            L"文件：不再扫描，报告文件中的结果。\r\n"
@@ -267,6 +284,13 @@ std::wstring CommandLineHelp() {
            L"                 修改时间在其范围内的文件。\r\n"
            L"  /minsize=大小  只列出不小于该大小的文件；可带后缀 K、M、G（1K = 1024 字节）。\r\n"
            L"                 不给 /find 时即查找全部文件（如同 /find=*）。\r\n"
+           L"  /duplicates    报告不再是整棵树，而是内容相同的文件（重复文件）的各组，"
+           L"浪费空间最多的组在前：\r\n"
+           L"                 组号、大小、路径和修改时间。只比较不小于 /minsize 的文件（默认 "
+           L"1M），\r\n"
+           L"                 空文件不比较；同一文件的多个硬链接算一个文件；云端文件不打开。\r\n"
+           L"                 可写成 csv、txt、html 或 rtf；不能与 /find、/olderthan、/newerthan "
+           L"同用。\r\n"
            L"  /exclude=模式  扫描时排除的文件夹（完整路径）或名称模式，如 "
            L"node_modules、*.tmp、\r\n"
            L"                 D:\\Backup；可给出多次，每次一项。被排除的文件夹列出但大小为 0，\r\n"

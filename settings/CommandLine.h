@@ -34,7 +34,10 @@ struct CommandLineRequest {
     // Of /find=PATTERN: the report is the flat list of the files it names, as 查找 reads it;
     // /minsize=BYTES alone is /find=* with that limit.
     std::optional<std::wstring> find;
-    uint64_t minBytes = 0;  // of /minsize=
+    uint64_t minBytes = 0;  // of /minsize=; with /duplicates, 1 MB unless given
+    // Of /duplicates: the report is the groups of files with equal contents, of at least
+    // minBytes each.
+    bool duplicates = false;
     // Of each /exclude=PATTERN: one item of the exclusions the scan leaves out.
     std::vector<std::wstring> exclusions;
     std::wstring error;  // what is wrong, for BadArguments

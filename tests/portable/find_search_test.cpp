@@ -128,6 +128,7 @@ TEST_F(FindSearch, AStopEndsTheSearchAndSaysSo) {
 
 #include "scan/model/Utf16.h"
 #include "scan/walk/Scanner.h"
+#include "shared/CommandOutput.h"
 #include "testkit/PosixDirectoryReader.h"
 
 namespace views {
@@ -146,16 +147,8 @@ std::set<std::string> PythonFinds(const fs::path& root, const std::string& patte
         "    if any(fnmatch.fnmatchcase(f.upper(),p) for p in pats):\n"
         "      print(os.path.relpath(os.path.join(d,f),sys.argv[1]))\" '" +
         root.string() + "' '" + patterns + "'";
-    std::set<std::string> found;
-    FILE* pipe = popen(command.c_str(), "r");
-    char line[4096];
-    while (pipe && std::fgets(line, sizeof line, pipe)) {
-        std::string path(line);
-        if (!path.empty() && path.back() == '\n') path.pop_back();
-        found.insert(path);
-    }
-    if (pipe) pclose(pipe);
-    return found;
+    const std::vector<std::string> lines = scan::test::CommandLines(command);
+    return {lines.begin(), lines.end()};
 }
 
 TEST(FindOnDisk, FindsWhatFnmatchFindsWalkingTheSameFolder) {

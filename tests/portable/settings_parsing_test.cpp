@@ -158,6 +158,25 @@ TEST(ParseCommandLine, FindSizesAndExclusions) {
     }
 }
 
+// /duplicates compares files of 1 MB and more unless /minsize says otherwise; it finds nothing.
+TEST(ParseCommandLine, DuplicatesTakeTheMinimumOrOneMegabyte) {
+    const struct {
+        const wchar_t* line;
+        uint64_t minBytes;
+    } cases[] = {
+        {L"D:\\ /report=r.csv /duplicates", 1024 * 1024},
+        {L"D:\\ /Duplicates /report=r.txt /minsize=4K", 4096},
+        {L"D:\\ /report=r.csv /duplicates /minsize=0", 0},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(c.line);
+        EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report) << c.line << request.error;
+        EXPECT_TRUE(request.duplicates) << c.line;
+        EXPECT_EQ(request.minBytes, c.minBytes) << c.line;
+        EXPECT_EQ(request.find, std::nullopt) << c.line;
+    }
+}
+
 TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     const struct {
         const wchar_t *line, *error;
@@ -187,6 +206,12 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"D:\\ /report=r.csv /newerthan=30天", L"/newerthan= 后须是 0 到 99999 之间的天数：30天"},
         {L"D:\\ /report=r.csv /olderthan=1 /olderthan=2", L"/olderthan 只能给出一次"},
         {L"D:\\ /save=a.spandle /newerthan=7", L"/olderthan 和 /newerthan 须与 /report 一起使用"},
+        {L"D:\\ /save=a.spandle /duplicates", L"/duplicates 须与 /report 一起使用"},
+        {L"/image=v.img /report=r.csv /duplicates",
+         L"/duplicates 须读取文件的内容，不能用于映像文件"},
+        {L"D:\\ /report=r.csv /duplicates /find=*", L"/duplicates 不能与 /find 同用"},
+        {L"D:\\ /report=r.json /duplicates",
+         L"/duplicates 的报告是重复文件的列表，不能写成 json 格式"},
         {L"D:\\ /report=r.csv /olderthan=30 /newerthan=30",
          L"/olderthan 的天数须小于 /newerthan 的天数，否则没有文件可列出"},
         {L"D:\\ /report=r.csv /find=", L"/find= 后缺少要查找的模式"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "scan/model/Utf16.h"
 #include "shared/CraftedNtfs.h"
 #include "shared/CsvReader.h"
+#include "shared/PatternBytes.h"
 #include "support/Files.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -452,8 +454,8 @@ TEST_F(ReportMode, ExcludeLeavesOutAFolderAndAPatternButNeverTheFolderItself) {
     }
 }
 
-// Bad find switches end with code 1 before any scan, and say what is wrong.
-TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
+// Bad find and duplicates switches end with code 1 before any scan, and say what is wrong.
+TEST_F(ReportMode, BadFindAndDuplicatesSwitchesEndWithTheBadArgumentsCode) {
     const std::wstring csv = temp.Path() + L"\\bad.csv";
     const struct {
         std::wstring switches, message;
@@ -463,6 +465,9 @@ TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
         {L"/minsize=1T", L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：1T"},
         {L"/minsize=99999999999G", L"/minsize= 后须是字节数"},
         {L"/exclude=", L"/exclude= 后缺少要排除的文件夹或模式"},
+        {L"/duplicates /find=*.txt", L"/duplicates 不能与 /find 同用"},
+        {L"/duplicates /olderthan=3", L"/duplicates 不能与 /olderthan、/newerthan 同用"},
+        {L"/duplicates /format=json", L"/duplicates 的报告是重复文件的列表，不能写成 json 格式"},
     };
     for (const auto& c : cases) {
         const ProgramRun run =
@@ -476,9 +481,89 @@ TEST_F(ReportMode, BadFindSwitchesEndWithTheBadArgumentsCode) {
 TEST_F(ReportMode, TheHelpSwitchListsTheSwitchesAndTheExitCodes) {
     const ProgramRun run = RunProgram(temp, L"/?");
     EXPECT_EQ(run.exitCode, 0u);
-    for (const char* text : {"/report=", "/image=", "/format=csv|txt|html|rtf",
-                             "/save=", "/find=", "/minsize=", "/exclude=", "退出码", "4 扫描失败"})
+    for (const char* text : {"/report=", "/image=", "/format=csv|txt|html|rtf", "/save=", "/find=",
+                             "/minsize=", "/duplicates", "/exclude=", "退出码", "4 扫描失败"})
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
 }
 
 }  // namespace
+
+namespace {
+
+using testing_bytes::Changed;
+using testing_bytes::Pattern;
+
+// Each path of a /duplicates CSV with its group's number.
+std::map<std::string, std::string> GroupOfPath(const std::vector<std::vector<std::string>>& rows) {
+    std::map<std::string, std::string> groups;
+    for (size_t i = 1; i < rows.size(); ++i) groups[rows[i][2]] = rows[i][0];
+    return groups;
+}
+
+}  // namespace
+
+// Equal files in three folders, a hard-linked pair (one file), equal sizes with other
+// contents at the middle or the last byte, files below the minimum, empty files and a file
+// another program holds locked.
+TEST_F(ReportMode, DuplicatesListsTheGroupsOfEqualFilesMostWastedFirst) {
+    const std::wstring root = temp.Folder(L"重复");
+    for (const wchar_t* folder : {L"\\一", L"\\二", L"\\三"})
+        temp.Folder(L"重复" + std::wstring(folder));
+    const std::string x = Pattern(200 * 1024, 'x'), y = Pattern(140 * 1024, 'y'),
+                      mid = Pattern(250 * 1024, 'm'), tail = Pattern(150 * 1024, 't');
+    const std::map<std::wstring, std::string> files = {
+        {L"\\一\\x.bin", x},
+        {L"\\二\\x 副本.bin", x},
+        {L"\\三\\x.bin", x},
+        {L"\\一\\y.bin", y},
+        {L"\\三\\y, 2.bin", y},
+        {L"\\一\\mid.bin", mid},
+        {L"\\二\\mid.bin", Changed(mid, mid.size() / 2)},
+        {L"\\一\\tail.bin", tail},
+        {L"\\二\\tail.bin", Changed(tail, tail.size() - 1)},
+        {L"\\一\\link.bin", Pattern(300 * 1024, 'l')},
+        {L"\\一\\小.bin", Pattern(1000, 's')},
+        {L"\\二\\小.bin", Pattern(1000, 's')},
+        {L"\\一\\empty", ""},
+        {L"\\二\\empty", ""},
+        {L"\\三\\locked.bin", x},
+    };
+    for (const auto& [name, bytes] : files) WriteWholeFile(root + name, bytes);
+    ASSERT_TRUE(::CreateHardLinkW((root + L"\\二\\链接.bin").c_str(),
+                                  (root + L"\\一\\link.bin").c_str(), nullptr));
+    const HANDLE locked = ::CreateFileW((root + L"\\三\\locked.bin").c_str(), GENERIC_READ, 0,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+
+    const std::wstring csv = temp.Path() + L"\\dups.csv", txt = temp.Path() + L"\\dups.txt";
+    const ProgramRun run =
+        RunProgram(temp, L"\"" + root + L"\" /duplicates /minsize=100K \"/report=" + csv + L"\"");
+    const ProgramRun asText = RunProgram(
+        temp, L"\"" + root + L"\" /DUPLICATES /minsize=100K /format=txt \"/report=" + txt + L"\"");
+    ::CloseHandle(locked);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto rows = ReadCsv(ReadWholeFile(csv));
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"组", "大小", "路径", "修改时间"}));
+    const std::map<std::string, std::string> expected = {{Utf8(root + L"\\一\\x.bin"), "1"},
+                                                         {Utf8(root + L"\\二\\x 副本.bin"), "1"},
+                                                         {Utf8(root + L"\\三\\x.bin"), "1"},
+                                                         {Utf8(root + L"\\一\\y.bin"), "2"},
+                                                         {Utf8(root + L"\\三\\y, 2.bin"), "2"}};
+    EXPECT_EQ(GroupOfPath(rows), expected);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const std::string& bytes = rows[i][0] == "1" ? x : y;
+        EXPECT_EQ(rows[i][1], std::to_string(bytes.size()));
+        EXPECT_EQ(ReadWholeFile(scan::ToWide(scan::FromUtf8(rows[i][2]))), bytes);
+        EXPECT_EQ(rows[i][3].size(), 19u) << rows[i][3];  // 2026-12-13T10:00:00
+    }
+    EXPECT_NE(run.out.find("找到 2 组重复文件"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(Utf8(L"无法读取 1 个文件，未参与比较：")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Utf8(root + L"\\三\\locked.bin")), std::string::npos) << run.err;
+
+    ASSERT_EQ(asText.exitCode, 0u) << asText.err;
+    const std::string text = ReadWholeFile(txt);
+    for (const auto& [path, group] : expected)
+        EXPECT_NE(text.find(path), std::string::npos) << path;
+    EXPECT_EQ(text.find("mid.bin"), std::string::npos);
+}
