@@ -4,6 +4,7 @@
 
 #include "scan/model/CaseFold.h"
 #include "scan/model/Utf16.h"
+#include "settings/IniText.h"
 
 namespace settings {
 namespace {
@@ -11,27 +12,10 @@ namespace {
 constexpr std::string_view kSection = "Exclude";
 constexpr std::string_view kUtf16Mark = "\xFF\xFE", kUtf8Mark = "\xEF\xBB\xBF";
 
-template <typename Char>
-using View = std::basic_string_view<Char>;
-
-template <typename Char>
-View<Char> Trimmed(View<Char> s) {
-    const auto blank = [](Char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-template <typename Char>
-bool IsSectionName(View<Char> text) {
-    if (text.size() != kSection.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = static_cast<char32_t>(text[i]);
-        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != static_cast<char32_t>(kSection[i] | 0x20))
-            return false;
-    }
-    return true;
-}
+using ini::Trimmed;
+using ini::Utf16Bytes;
+using ini::Utf16Units;
+using ini::View;
 
 // Where [Exclude] lies in text: from its heading's line to the next heading (or the end);
 // begin is npos when there is none. Only the first section of the name counts, as when the
@@ -53,7 +37,7 @@ Span FindSection(View<Char> text) {
                 span.end = start;
                 return span;
             }
-            if (IsSectionName(Trimmed(line.substr(1, line.find(Char(']')) - 1))))
+            if (ini::SameName(Trimmed(line.substr(1, line.find(Char(']')) - 1)), kSection))
                 span.begin = start;
         }
         start = next;
@@ -81,24 +65,6 @@ std::vector<View<Char>> SectionValues(View<Char> text) {
         if (values.size() >= kMaxExclusions * 4) break;
     }
     return values;
-}
-
-std::u16string Utf16Units(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
-    return units;
-}
-
-std::string Utf16Bytes(std::u16string_view units) {
-    std::string bytes;
-    for (const char16_t unit : units) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
 }
 
 bool IsUtf16(std::string_view file) {

@@ -1,30 +1,15 @@
 #include "settings/IniEdit.h"
 
+#include "settings/IniText.h"
+
 namespace settings {
 namespace {
 
 template <typename Char>
 using Text = std::basic_string<Char>;
-template <typename Char>
-using View = std::basic_string_view<Char>;
-
-template <typename Char>
-View<Char> Trimmed(View<Char> s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-template <typename Char>
-bool SameName(View<Char> text, std::string_view ascii) {
-    const auto folded = [](char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (text.size() != ascii.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (folded(static_cast<char32_t>(text[i])) != folded(static_cast<unsigned char>(ascii[i])))
-            return false;
-    return true;
-}
+using ini::SameName;
+using ini::Trimmed;
+using ini::View;
 
 template <typename Char>
 Text<Char> Widened(std::string_view ascii) {
@@ -66,17 +51,9 @@ Text<Char> Edited(View<Char> text, std::string_view section, std::string_view ke
 
 std::string EditedUtf16(std::string_view file, std::string_view section, std::string_view key,
                         const std::u16string& line) {
-    std::u16string units;
-    for (size_t i = 2; i < file.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(file[i]) |
-                                       static_cast<unsigned char>(file[i + 1]) << 8);
-    const std::u16string edited = Edited<char16_t>(units, section, key, line);
-    std::string bytes(file.substr(0, 2));
-    for (const char16_t unit : edited) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
+    const std::u16string units = ini::Utf16Units(file.substr(2));
+    return std::string(file.substr(0, 2)) +
+           ini::Utf16Bytes(Edited<char16_t>(units, section, key, line));
 }
 
 }  // namespace
