@@ -74,8 +74,10 @@ void TFormSpandle::SaveExport(commands::ExportKind kind) {
 
 void TFormSpandle::SaveRows(commands::ExportKind kind) {
     std::vector<scan::GridColumn> shown;
+    // 重复 is of the search on screen, not of the tree the export writes.
     for (const int column : vts.VisibleColumns())
-        shown.push_back(static_cast<scan::GridColumn>(column));
+        if (static_cast<scan::GridColumn>(column) != scan::GridColumn::Copied)
+            shown.push_back(static_cast<scan::GridColumn>(column));
     const platform::RegionalTime regional;
     const scan::CachedLocalTime local(regional);
     const views::GridCellTexts texts(model_, FSeparators, local);

@@ -29,6 +29,7 @@ GridColumn ColumnAt(int column) {
 
 std::wstring TFormSpandle::vtsGetText(NodeIndex node, GridColumn column) const {
     if (column == GridColumn::Change) return ChangeCellText(node);
+    if (column == GridColumn::Copied) return CopiedCellText(node);
     if (column == GridColumn::LastWrite)
         return views::TimeCellText(model_, node, platform::RegionalTime());
     return views::CellText(model_, node, column, FSeparators);
@@ -118,9 +119,10 @@ void TFormSpandle::CreateGrid(HWND page) {
     vts.SetSort({GridColumn::Bytes, false});
     for (int place = 0; place < scan::kGridColumnCount; ++place)
         vts.MoveColumn(static_cast<int>(views::kGridDisplayOrder[place]), place);
-    // 变化 shows while comparing with a scan file; 修改时间 when the Options page says so
-    // (LoadSettings).
+    // 变化 shows while comparing with a scan file, 重复 after a duplicate search; 修改时间 when
+    // the Options page says so (LoadSettings).
     ShowColumn(GridColumn::Change, false);
+    ShowColumn(GridColumn::Copied, false);
     ShowColumn(GridColumn::LastWrite, false);
     vts.SetStateImages(FIconList.Handle());
 }

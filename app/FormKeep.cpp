@@ -97,6 +97,7 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
     vts.Clear();
     StopPageWork();  // before the tree changes under the pages' work
     ClearFound();
+    ClearDuplicates();
     EndComparison();
     model_.Swap(loaded);
     scanInfo_ = info;

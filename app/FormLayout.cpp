@@ -89,6 +89,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
     RzPageControl1.AddPage(L"最大文件");
     RzPageControl1.AddPage(L"时间");
     RzPageControl1.AddPage(L"查找结果");
+    RzPageControl1.AddPage(L"重复文件");
     CreateGrid(RzPageControl1.Page(TabGrid).Handle());
     PiePage.Create(RzPageControl1.Page(TabPie).Handle());
     SummaryPage.Create(RzPageControl1.Page(TabSummary).Handle());
@@ -98,6 +99,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
     CreateAgesPage(RzPageControl1.Page(TabAges).Handle());
     CreateFileList(FoundGrid, RzPageControl1.Page(TabFound).Handle(), L"查找结果表格", foundRows_,
                    foundOwner_);
+    CreateDuplicatesPage(RzPageControl1.Page(TabDuplicates).Handle());
 }
 
 // One row, created left to right so that Tab follows the reading order.
@@ -157,6 +159,7 @@ void TFormSpandle::LayoutControls() {
     LargestGrid.SetPixelBounds(RzPageControl1.Page(TabLargest).ClientRect());
     FoundGrid.SetPixelBounds(RzPageControl1.Page(TabFound).ClientRect());
     LayoutAgesPage();
+    LayoutDuplicatesPage();
     PiePage.Layout();
     SummaryPage.Layout();
     LayoutOptionsPage(page);

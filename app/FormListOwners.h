@@ -58,4 +58,22 @@ class FilesGridOwner final : public widgets::TreeGridOwner {
     FileList list_;
 };
 
+// The 重复文件 page's list: the groups and, below each, its copies.
+class DuplicatesGridOwner final : public widgets::TreeGridOwner {
+  public:
+    explicit DuplicatesGridOwner(TFormSpandle& form) : form_(form) {}
+    std::wstring CellText(widgets::RowId row, int column) const override;
+    int ImageIndex(widgets::RowId row, int column) override;
+    void ApplySort(scan::SortOrder sort) override;
+    void HeaderClick(int column) override;
+    void FocusChanged(widgets::RowId row, int column) override;
+    void RowActivated(widgets::RowId row) override;
+    HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
+    void MenuCommand(UINT command) override;
+    bool KeyCommand(widgets::RowId row, WPARAM key) override;
+
+  private:
+    TFormSpandle& form_;
+};
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "platform/Win32Owners.h"
 #include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
+#include "views/DuplicatePlaces.h"
 #include "views/GridText.h"
 
 namespace app {
@@ -146,13 +147,20 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
 
 // The pages' work stops before the tree changes; afterwards the grid learns the rows below
 // folder again and every figure shown follows: totals, counts, pie, treemap, types, the
-// largest files and the matches of 查找.
+// largest files, the matches of 查找 and the duplicates' groups.
 void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
     NodeIndex zoom = treemapRoot_;
     if (zoom != kNoNode && (zoom == folder || model_.IsBelow(zoom, folder))) zoom = folder;
     StopPageWork();
     const std::optional<views::FindQuery> findAgain = FindInForce();
     StopFind();
+    // The files a duplicate search reads may change with the tree: it ends, and the groups
+    // found keep what is still true.
+    const bool duplicateSearchEnds = DuplicateSearchRunning();
+    StopDuplicateSearch();
+    const std::optional<views::DuplicatePlaces> copies =
+        copiedBytes_ ? std::optional<views::DuplicatePlaces>(std::in_place, model_, duplicates_)
+                     : std::nullopt;
     const scan::SubtreeFigures before = scan::FiguresOf(model_, folder);
     edit();
     const scan::SubtreeFigures after = scan::FiguresOf(model_, folder);
@@ -164,6 +172,8 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
     FillFolderPie(model_.Root());
     RepeatFind(findAgain);  // the nodes' indices may have changed
+    if (copies) ShowDuplicates(copies->FindAgain(model_));
+    if (duplicateSearchEnds) AppStatusBar.Panel().SetText(L"重复文件查找已停止：分析结果已更改");
     treemapRoot_ = zoom;
     StartTreemap();
 }

@@ -106,6 +106,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.Clear();
     StopPageWork();  // before the scanner takes the tree
     ClearFound();
+    ClearDuplicates();
     EndComparison();
     AppStatusBar.SetNote(L"");
     analysedPath_ = path;

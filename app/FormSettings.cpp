@@ -1,8 +1,10 @@
 // The settings: read once at start, written the moment one changes on the Options page.
+#include <algorithm>
 #include <iterator>
 
 #include "app/FormSpandle.h"
 #include "platform/AppError.h"
+#include "settings/ByteCount.h"
 #include "settings/ColumnSettings.h"
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
@@ -16,6 +18,9 @@ using settings::kColumnKeys;
 constexpr const wchar_t* kCol = settings::kColumnSection;
 // [Size] OnDisk came later: a file without it keeps the default.
 constexpr wchar_t kOnDiskKey[] = L"OnDisk";
+// The 重复文件 page's minimum, in KB: a whole KB is as fine as a duplicate search needs.
+constexpr wchar_t kDuplicates[] = L"Duplicates", kMinimumKey[] = L"MinKB";
+constexpr int32_t kDefaultMinimumKB = 1024;
 
 // The place in settings::kColumnKeys (and FShowColumn) of a column box's settings code; -1
 // for other codes. The boxes added later took codes after the skin's 8.
@@ -24,6 +29,11 @@ int KeyOfBoxTag(int tag) {
     if (tag == TFormSpandle::kSizeOnDiskBoxTag) return 6;
     if (tag == TFormSpandle::kLastWriteBoxTag) return 7;
     return -1;
+}
+
+// Bytes to the whole KB that holds them, within what the key can keep.
+int32_t MinimumKB(uint64_t bytes) {
+    return static_cast<int32_t>(std::min<uint64_t>((bytes + 1023) / 1024, INT32_MAX));
 }
 
 }  // namespace
@@ -44,6 +54,9 @@ void TFormSpandle::LoadSettings() {
     FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
     model_.CountSizeOnDisk(FCountOnDisk);
     FExclusions = file.ReadExclusions();
+    const int32_t minimumKB = file.ReadInteger(kDuplicates, kMinimumKey, kDefaultMinimumKB);
+    FDuplicateMinimum = uint64_t{static_cast<uint32_t>(std::max(minimumKB, 0))} * 1024;
+    EDDuplicateMinimum.SetText(settings::ByteCountText(FDuplicateMinimum));
     ShowExclusions(-1);
     for (size_t i = 0; i < FShowColumn.size(); ++i)
         ShowColumn(kColumnKeys[i].column, FShowColumn[i]);
@@ -63,7 +76,7 @@ void TFormSpandle::LoadSettings() {
 
 void TFormSpandle::SaveSetting(int32_t code) {
     const auto unsignedCode = static_cast<uint32_t>(code);
-    if (unsignedCode < 1 || unsignedCode > kExclusionsCode) return;
+    if (unsignedCode < 1 || unsignedCode > kDuplicateMinimumCode) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
     try {
@@ -73,6 +86,8 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
         if (code == kCountOnDiskTag) file.WriteBool(kSize, key = kOnDiskKey, FCountOnDisk);
         if (code == kExclusionsCode) file.WriteExclusions(FExclusions), key = L"Exclude";
+        if (code == kDuplicateMinimumCode)
+            file.WriteInteger(kDuplicates, key = kMinimumKey, MinimumKB(FDuplicateMinimum));
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);

@@ -57,6 +57,7 @@ TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
     PmTree = commands::CreatePmTree();
     PmList = commands::CreateListMenu();
     PmFiles = commands::CreateFileListMenu();
+    PmDuplicates = commands::CreateDuplicateMenu();
     FormCreate();
 }
 
@@ -69,6 +70,7 @@ TFormSpandle::~TFormSpandle() {
     ::DestroyMenu(PmTree);
     ::DestroyMenu(PmList);
     ::DestroyMenu(PmFiles);
+    ::DestroyMenu(PmDuplicates);
 }
 
 void TFormSpandle::CreateWindowFrame() {
@@ -227,12 +229,16 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kFindDone:
             FindDone(wParam);
             return 0;
+        case kDuplicatesDone:
+            DuplicatesDone(wParam);
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_TIMER:
             if (wParam == 1) Timer1Timer();
             if (wParam == kFindTimer) ShowFindProgress();
+            if (wParam == kDuplicateTimer) ShowDuplicateProgress();
             return 0;
         case WM_CLOSE:
             if (FormCloseQuery()) FormClose();

@@ -34,6 +34,9 @@
 #include "scan/walk/Win32DirectoryReader.h"
 #include "views/BackgroundJob.h"
 #include "views/CushionShading.h"
+#include "views/DuplicateFolders.h"
+#include "views/DuplicateRows.h"
+#include "views/DuplicateSearch.h"
 #include "views/FileTypes.h"
 #include "views/FindSearch.h"
 #include "views/FolderPiePage.h"
@@ -161,6 +164,8 @@ class TFormSpandle {
     // How the treemap is coloured, as chosen in its context menu; the map is made anew.
     void ColourTreemapBy(views::TreemapColouring colouring);
     views::TreemapColouring ChosenColouring() const { return treemapColouring_; }
+    // The colouring the map shows: the chosen one where it can be shown, else by type.
+    views::TreemapColouring ShownColouring() const;
     // The 类型 and 最大文件 pages (FormTypes.cpp): their lists' handlers.
     std::wstring TypesCellText(widgets::RowId row, int column) const;
     void TypesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
@@ -189,6 +194,23 @@ class TFormSpandle {
     const views::FindResult& Found() const { return found_; }
     // Ctrl+F anywhere in the window, Enter and Esc in the bar; true when taken.
     bool HandleKey(const MSG& message);
+    // 重复文件 (FormDuplicates.cpp): 查找重复文件 reads the files of at least the minimum size
+    // off the window's thread (pressed again, it cancels); the groups fill the page, the 重复
+    // column and the treemap's duplicate colouring until the next analysis.
+    void BTNFindDuplicatesClick();
+    bool DuplicateSearchRunning() const { return pendingDuplicates_ != nullptr; }
+    const views::DuplicateResult& Duplicates() const { return duplicates_; }
+    std::wstring DuplicateCellText(widgets::RowId row, int column) const;
+    int DuplicateImageIndex(widgets::RowId row, int column);
+    void SortDuplicates(scan::SortOrder sort);
+    void DuplicatesHeaderClick(int column);
+    void DuplicateFocused(widgets::RowId row);
+    void DuplicateActivated(widgets::RowId row);
+    HMENU DuplicatePopupMenu(widgets::RowId row);
+    void DuplicateMenuCommand(UINT command);
+    bool DuplicateKeyCommand(widgets::RowId row, WPARAM key);
+    // 替换为硬链接 on a copy's row (that copy) or a group's (every copy but the first).
+    void ReplaceWithHardLinks(widgets::RowId row);
     // The 时间 page (FormAges.cpp): the ages' list; choosing one lists its largest files.
     std::wstring AgesCellText(widgets::RowId row, int column) const;
     void AgesAfterCellPaint(HDC dc, widgets::RowId row, int column, const RECT& cell) const;
@@ -296,19 +318,28 @@ class TFormSpandle {
     widgets::TreeGrid TypesGrid, LargestGrid;
     widgets::TreeGrid AgesGrid, AgeFilesGrid;
     widgets::TreeGrid FoundGrid;
+    widgets::BitButton BTNFindDuplicates;
+    widgets::Label LabDuplicateMinimum, LabDuplicateHint;
+    widgets::TextBox EDDuplicateMinimum;
+    widgets::TreeGrid DuplicateGrid;
 
     // Settings codes of the Options page's boxes added after the skin's code 8.
     static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10, kLastWriteBoxTag = 11;
     // The settings code of the exclusion list, saved whole.
     static constexpr int kExclusionsCode = 12;
+    // The settings code of the 重复文件 page's minimum size.
+    static constexpr int kDuplicateMinimumCode = 13;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
-                         TabLargest = 5, TabAges = 6, TabFound = 7;
+                         TabLargest = 5, TabAges = 6, TabFound = 7, TabDuplicates = 8;
     // Posted by the pages' background work when it has finished.
     static constexpr UINT kPageWorkDone = WM_APP + 0x40;
     // Posted by 查找's search when it has finished.
     static constexpr UINT kFindDone = WM_APP + 0x41;
     static constexpr UINT_PTR kFindTimer = 2;  // the search's seconds (1 is the run's Timer1)
+    // Posted by the duplicate search when it has finished; its progress each second.
+    static constexpr UINT kDuplicatesDone = WM_APP + 0x42;
+    static constexpr UINT_PTR kDuplicateTimer = 3;
 
     // Fields, in the order the rest of the program expects them.
     int32_t FCancelled = 0;
@@ -332,6 +363,8 @@ class TFormSpandle {
     HMENU PmTree = nullptr;   // the grid's context menu, made with the commands
     HMENU PmList = nullptr;   // the 类型 list's: its 导出 submenu
     HMENU PmFiles = nullptr;  // the lists of files': the entry's commands and the list's 导出
+    HMENU PmDuplicates = nullptr;  // the 重复文件 list's: a copy's commands and 替换为硬链接
+    uint64_t FDuplicateMinimum = 1024 * 1024;  // bytes; the files smaller are not compared
     scan::NumberSeparators FSeparators;
 
   private:
@@ -427,6 +460,25 @@ class TFormSpandle {
     // After the tree changed: the search again (FindInForce before the change), the list empty
     // meanwhile; none clears the results.
     void RepeatFind(const std::optional<views::FindQuery>& query);
+    // 重复文件 (FormDuplicates.cpp, FormDuplicateLinks.cpp).
+    struct DuplicateRun;
+    void CreateDuplicatesPage(HWND page);
+    void LayoutDuplicatesPage();
+    void StartDuplicateSearch();
+    void DuplicatesDone(WPARAM serial);
+    void ShowDuplicateProgress();
+    void StopDuplicateSearch();
+    // A new analysis or an opened scan file: the groups go with the old tree.
+    void ClearDuplicates();
+    // The groups on screen from now on; the list, the column and the treemap follow.
+    void ShowDuplicates(views::DuplicateResult result);
+    void FillDuplicateList();
+    scan::NodeIndex DuplicateMember(widgets::RowId row) const;
+    std::wstring CopiedCellText(scan::NodeIndex node) const;
+    // Deleting a copy is refused where no other copy of its group is left on the disk.
+    bool RefuseLastCopy(widgets::RowId row);
+    bool ReplaceCopy(scan::NodeIndex copy, scan::NodeIndex kept);
+    void RefreshLinkedFolders(std::vector<scan::NodeIndex> folders);
     void LayoutAgesPage();
     void FillTypePages();
     void FillAgesPage();
@@ -521,6 +573,16 @@ class TFormSpandle {
          &TFormSpandle::AgesHeaderClick, &TFormSpandle::AgeSelected, &TFormSpandle::AgesGrid}};
     FilesGridOwner ageFilesOwner_{*this, FileList::OfAge};
     FilesGridOwner foundOwner_{*this, FileList::Found};
+    views::BackgroundJob duplicateJob_;
+    std::shared_ptr<DuplicateRun> pendingDuplicates_;
+    uint32_t duplicateSerial_ = 0;
+    views::DuplicateResult duplicates_;
+    // The 重复 column's figures, of the groups shown; none before a search.
+    std::optional<views::CopiedBytes> copiedBytes_;
+    // The groups' copies in node order, for the treemap's colouring by duplicates.
+    std::shared_ptr<const std::vector<scan::NodeIndex>> copies_;
+    views::DuplicateRows duplicateRows_;
+    DuplicatesGridOwner duplicatesOwner_{*this};
     platform::RegionalTime localTime_;
     views::TypeNames typeNames_;
     std::vector<std::wstring> typeDescriptions_;

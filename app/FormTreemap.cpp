@@ -2,6 +2,8 @@
 // by type, by age (with a legend strip under it) or by change. The type summary (the types' and
 // ages' totals) and the picture are made off the window's thread after each run and at each
 // size; the map and the grid's focus follow each other.
+#include <iterator>
+
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
@@ -20,8 +22,9 @@ namespace {
 
 constexpr UINT kZoomOutCommand = 4201;
 // The colourings' items, in the order of views::TreemapColouring.
-constexpr UINT kColourByTypeCommand = 4202, kColourByChangeCommand = 4204;
-constexpr const wchar_t* kColouringCaptions[] = {L"按类型(&T)", L"按时间(&A)", L"按变化(&G)"};
+constexpr UINT kColourByTypeCommand = 4202;
+constexpr const wchar_t* kColouringCaptions[] = {L"按类型(&T)", L"按时间(&A)", L"按变化(&G)",
+                                                 L"按重复(&D)"};
 
 }  // namespace
 
@@ -51,8 +54,7 @@ void TFormSpandle::CreateTreemapPage(HWND page) {
 
 // The map fills the page; coloured by age, it leaves the strip at the bottom to the legend.
 void TFormSpandle::ShowTreemapLegend() {
-    const bool byAge = views::ShownColouring(treemapColouring_, comparison_ != nullptr) ==
-                       views::TreemapColouring::ByAge;
+    const bool byAge = ShownColouring() == views::TreemapColouring::ByAge;
     RECT page = RzPageControl1.Page(TabTreemap).ClientRect();
     if (byAge) {
         const int strip = widgets::Scale(widgets::LegendStrip::kHeight);
@@ -61,6 +63,11 @@ void TFormSpandle::ShowTreemapLegend() {
     }
     TreemapLegend.SetVisible(byAge);
     Treemap.SetPixelBounds(page);
+}
+
+views::TreemapColouring TFormSpandle::ShownColouring() const {
+    return views::ShownColouring(treemapColouring_, comparison_ != nullptr,
+                                 copies_ && !copies_->empty());
 }
 
 void TFormSpandle::ColourTreemapBy(views::TreemapColouring colouring) {
@@ -102,14 +109,15 @@ void TFormSpandle::StartTreemap() {
     colours.chosenAge = highlightedAge_;
     pageJob_.Start(
         [this, result, analysed, width = client.right, height = client.bottom, colours,
-         clock = AgeClockNow(), changes = comparison_,
-         lit = litMatches_](const std::atomic<bool>& stop) mutable {
+         clock = AgeClockNow(), changes = comparison_, lit = litMatches_,
+         copies = copies_](const std::atomic<bool>& stop) mutable {
             if (!result->types)
                 result->types = std::make_shared<const views::FileTypeSummary>(
                     views::SummariseFileTypes(model_, analysed, clock, 1000, &stop));
             colours.types = result->types.get();
             colours.changes = changes.get();
             colours.lit = lit.get();
+            colours.copies = copies.get();
             result->picture = views::Picture(width, height);
             result->rects = views::LayoutTreemap(
                 model_, result->root, width, height,
@@ -201,14 +209,19 @@ void TFormSpandle::TreemapContextMenu(int x, int y, POINT screen) {
     UINT at = 0;
     ::InsertMenuW(menu, at++, MF_BYPOSITION | zoomOut, kZoomOutCommand, L"上一级(&U)\tBackspace");
     ::InsertMenuW(menu, at++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-    const UINT last = comparison_ ? kColourByChangeCommand : kColourByChangeCommand - 1;
-    for (UINT id = kColourByTypeCommand; id <= last; ++id)
-        ::InsertMenuW(menu, at++, MF_BYPOSITION | MF_STRING, id,
-                      kColouringCaptions[id - kColourByTypeCommand]);
+    // By change while comparing, by duplicates once copies are found.
+    UINT last = 0;
+    for (int c = 0; c < static_cast<int>(std::size(kColouringCaptions)); ++c) {
+        const auto colouring = static_cast<views::TreemapColouring>(c);
+        if (views::ShownColouring(colouring, comparison_ != nullptr,
+                                  copies_ && !copies_->empty()) != colouring)
+            continue;
+        last = kColourByTypeCommand + static_cast<UINT>(c);
+        ::InsertMenuW(menu, at++, MF_BYPOSITION | MF_STRING, last, kColouringCaptions[c]);
+    }
     ::InsertMenuW(menu, at, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-    const auto shown = views::ShownColouring(treemapColouring_, comparison_ != nullptr);
     ::CheckMenuRadioItem(menu, kColourByTypeCommand, last,
-                         kColourByTypeCommand + static_cast<UINT>(shown), MF_BYCOMMAND);
+                         kColourByTypeCommand + static_cast<UINT>(ShownColouring()), MF_BYCOMMAND);
     const UINT command = static_cast<UINT>(::TrackPopupMenuEx(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, screen.x, screen.y, hwnd_, nullptr));
     ::DestroyMenu(menu);

@@ -27,6 +27,7 @@ inline constexpr wchar_t kOutOfMemoryExport[] = L"导出时内存用尽，导出
 inline constexpr wchar_t kOutOfMemoryReport[] = L"写报告时内存用尽，报告未写入。";
 inline constexpr wchar_t kOutOfMemoryReportScan[] = L"扫描文件夹时内存用尽，报告未写入。";
 inline constexpr wchar_t kOutOfMemoryDuplicates[] = L"查找重复文件时内存用尽，报告未写入。";
+inline constexpr wchar_t kOutOfMemoryDuplicateSearch[] = L"查找重复文件时内存用尽，查找已停止。";
 inline constexpr wchar_t kUse64Bit[] =
     L"这是 32 位程序，可用内存有限；请在这台 64 位 Windows 上改用 64 位版本。";
 inline constexpr wchar_t kMinutes[] = L"分钟";

@@ -68,6 +68,16 @@ HMENU CreateFileListMenu() {
     return menu;
 }
 
+HMENU CreateDuplicateMenu() {
+    HMENU menu = ::CreatePopupMenu();
+    for (size_t i = 0; i < kEntryItemCount; ++i) Append(menu, kTopItems[i]);
+    Append(menu, {0, nullptr});
+    Append(menu, {kReplaceWithLink, L"替换为硬链接(&L)..."});
+    Append(menu, {0, nullptr});
+    AppendExportMenu(menu, false);
+    return menu;
+}
+
 HMENU CreateListMenu() {
     HMENU menu = ::CreatePopupMenu();
     AppendExportMenu(menu, false);

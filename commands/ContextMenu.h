@@ -28,6 +28,7 @@ enum PmTreeCommand : UINT {
     kNcduJson1,
     kNRefresh,
     kNRecycle,
+    kReplaceWithLink,
 };
 
 // A new popup menu; the caller destroys it (with its submenu) by DestroyMenu.
@@ -37,6 +38,8 @@ HMENU CreateListMenu();
 // The lists of files' menu: the commands on the entry (资源管理器 to 删除到回收站) and the
 // list's 导出; the grid's own commands (its folders, its rows) are left to the grid.
 HMENU CreateFileListMenu();
+// The 重复文件 list's menu: a copy's commands, 替换为硬链接 and the groups' 导出.
+HMENU CreateDuplicateMenu();
 
 // The export an item of the 导出 submenu asks for; none for the other items.
 std::optional<ExportKind> ExportKindOf(UINT command);

@@ -4,6 +4,7 @@
 
 #include "scan/model/NamePattern.h"
 #include "scan/model/Utf16.h"
+#include "settings/ByteCount.h"
 
 namespace settings {
 namespace {
@@ -75,27 +76,6 @@ std::optional<std::wstring> ReadDays(const std::wstring& value, const wchar_t* n
     return std::nullopt;
 }
 
-// A count of bytes: decimal digits, optionally followed by K, M or G (any case; 1K = 1024
-// bytes). None for anything else or a count beyond 64 bits.
-std::optional<uint64_t> BytesOf(const std::wstring& text) {
-    size_t digits = 0;
-    uint64_t count = 0;
-    for (; digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9'; ++digits) {
-        const auto digit = static_cast<uint64_t>(text[digits] - L'0');
-        if (count > (UINT64_MAX - digit) / 10) return std::nullopt;
-        count = count * 10 + digit;
-    }
-    if (digits == 0 || text.size() > digits + 1) return std::nullopt;
-    int shift = 0;
-    if (text.size() == digits + 1) {
-        const wchar_t unit = static_cast<wchar_t>(std::towupper(text.back()));
-        shift = unit == L'K' ? 10 : unit == L'M' ? 20 : unit == L'G' ? 30 : -1;
-        if (shift < 0) return std::nullopt;
-    }
-    if (count > (UINT64_MAX >> shift)) return std::nullopt;
-    return count << shift;
-}
-
 // An empty pattern, one of blanks and ';' only, or "re:" with no expression.
 bool NamesNothing(const std::wstring& pattern) {
     const std::u16string text = scan::ToUtf16(pattern);
@@ -117,7 +97,7 @@ struct FindSwitches {
             request.find = std::move(pattern);
         } else if (auto size = SwitchValue(argument, L"minsize")) {
             if (minSize) error = L"/minsize 只能给出一次";
-            const auto bytes = BytesOf(*size);
+            const auto bytes = ParseByteCount(*size);
             if (!bytes)
                 error = L"/minsize= 后须是字节数，可带后缀 K、M 或 G（1K = 1024）：" + *size;
             request.minBytes = bytes.value_or(0);

@@ -12,6 +12,7 @@ CopiedBytes::CopiedBytes(const scan::TreeModel& model, scan::NodeIndex folder,
     for (const DuplicateGroup& group : groups) {
         copiesBelow.clear();
         for (const scan::NodeIndex member : group.members) {
+            total[member] += group.size;
             for (scan::NodeIndex up = model.Parent(member); up != scan::kNoNode;
                  up = model.Parent(up)) {
                 ++copiesBelow[up];
@@ -25,10 +26,10 @@ CopiedBytes::CopiedBytes(const scan::TreeModel& model, scan::NodeIndex folder,
     std::sort(bytes_.begin(), bytes_.end());
 }
 
-uint64_t CopiedBytes::Of(scan::NodeIndex folder) const {
+uint64_t CopiedBytes::Of(scan::NodeIndex node) const {
     const auto at = std::lower_bound(bytes_.begin(), bytes_.end(),
-                                     std::pair<scan::NodeIndex, uint64_t>{folder, 0});
-    return at != bytes_.end() && at->first == folder ? at->second : 0;
+                                     std::pair<scan::NodeIndex, uint64_t>{node, 0});
+    return at != bytes_.end() && at->first == node ? at->second : 0;
 }
 
 }  // namespace views

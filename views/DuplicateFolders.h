@@ -1,7 +1,7 @@
 // The 重复 column's figure: the bytes in each folder that have a copy outside it (elsewhere
-// under the analysed folder). A folder that holds every copy of a file does not count it: the
-// copies would all go with the folder. Only folders with such bytes are listed, so the figure
-// costs memory by the duplicates, not by the tree.
+// under the analysed folder), and a copy's own size. A folder that holds every copy of a file does
+// not count it: the copies would all go with the folder. Only folders with such bytes are listed,
+// so the figure costs memory by the duplicates, not by the tree.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@ class CopiedBytes {
     // From the groups of a search below `folder`: the folders from `folder` down.
     CopiedBytes(const scan::TreeModel& model, scan::NodeIndex folder,
                 const std::vector<DuplicateGroup>& groups);
-    // The folder's bytes that have a copy outside it; 0 for one with none.
-    uint64_t Of(scan::NodeIndex folder) const;
+    // The folder's bytes that have a copy outside it, a copy's size; 0 for others.
+    uint64_t Of(scan::NodeIndex node) const;
 
   private:
     std::vector<std::pair<scan::NodeIndex, uint64_t>> bytes_;  // by folder

@@ -198,12 +198,15 @@ void TakeUnreadable(std::vector<Candidate>& candidates, std::vector<NodeIndex>& 
     std::erase_if(candidates, [](const Candidate& c) { return c.unreadable; });
 }
 
-void AddGroups(const std::vector<Candidate>& sorted, std::vector<DuplicateGroup>& groups) {
+void AddGroups(const TreeModel& model, const std::vector<Candidate>& sorted,
+               std::vector<DuplicateGroup>& groups) {
     for (size_t first = 0, end = 0; first < sorted.size(); first = end) {
         DuplicateGroup group{sorted[first].size, {}};
         for (end = first; end < sorted.size() && SameContent(sorted[first], sorted[end]); ++end)
             group.members.push_back(sorted[end].node);
-        if (group.members.size() > 1) groups.push_back(std::move(group));
+        if (group.members.size() < 2) continue;
+        SortCopiesByPath(model, group);
+        groups.push_back(std::move(group));
     }
 }
 
@@ -215,6 +218,13 @@ void Announce(DuplicateProgress& progress, const std::vector<Candidate>& files, 
 }
 
 }  // namespace
+
+void SortCopiesByPath(const TreeModel& model, DuplicateGroup& group) {
+    std::vector<std::pair<std::wstring, NodeIndex>> paths;
+    for (const NodeIndex m : group.members) paths.emplace_back(StatusText(model, m), m);
+    std::sort(paths.begin(), paths.end());
+    for (size_t i = 0; i < paths.size(); ++i) group.members[i] = paths[i].second;
+}
 
 DuplicateResult FindDuplicates(const TreeModel& model, NodeIndex folder,
                                const DuplicateQuery& query, const platform::FileContents& files,
@@ -239,8 +249,8 @@ DuplicateResult FindDuplicates(const TreeModel& model, NodeIndex folder,
     TakeUnreadable(larger, result.unreadable);
     std::sort(result.unreadable.begin(), result.unreadable.end());
     std::sort(larger.begin(), larger.end(), BySizeThenHash);
-    AddGroups(settled, result.groups);
-    AddGroups(larger, result.groups);
+    AddGroups(model, settled, result.groups);
+    AddGroups(model, larger, result.groups);
     std::stable_sort(result.groups.begin(), result.groups.end(),
                      [](const DuplicateGroup& a, const DuplicateGroup& b) {
                          if (a.WastedBytes() != b.WastedBytes())

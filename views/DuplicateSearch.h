@@ -21,7 +21,7 @@ namespace views {
 
 struct DuplicateGroup {
     uint64_t size = 0;                     // of each copy
-    std::vector<scan::NodeIndex> members;  // counted names, in the tree's order
+    std::vector<scan::NodeIndex> members;  // counted names, in the order of their paths
     uint64_t WastedBytes() const { return size * (members.size() - 1); }
 };
 
@@ -44,6 +44,10 @@ struct DuplicateQuery {
     unsigned threads = 2;              // reading threads, at least one
     std::function<void()> threadInit;  // runs first on every reading thread, the caller's too
 };
+
+// Puts a group's copies in the order of their full paths: the first is the one a group's
+// 替换为硬链接 keeps, whatever order the scan filled the tree in.
+void SortCopiesByPath(const scan::TreeModel& model, DuplicateGroup& group);
 
 // Searches the files below folder; stop, when set, ends it early (no groups then).
 DuplicateResult FindDuplicates(const scan::TreeModel& model, scan::NodeIndex folder,

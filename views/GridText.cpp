@@ -30,12 +30,13 @@ const widgets::ColumnSpec kGridColumns[scan::kGridColumnCount] = {
     {L"占用空间", 70, Alignment::Right, 0, 0},
     {L"变化", 80, Alignment::Right, 0, 0},
     {L"修改时间", 120, Alignment::Left, 0, 0},
+    {L"重复", 120, Alignment::Right, 0, 0},
 };
 
 const GridColumn kGridDisplayOrder[scan::kGridColumnCount] = {
-    GridColumn::Name,      GridColumn::Bytes,       GridColumn::SizeText,  GridColumn::Change,
-    GridColumn::LastWrite, GridColumn::FolderShare, GridColumn::FolderBar, GridColumn::TotalShare,
-    GridColumn::TotalBar,  GridColumn::SizeOnDisk};
+    GridColumn::Name,       GridColumn::Bytes,     GridColumn::SizeText,    GridColumn::Change,
+    GridColumn::Copied,     GridColumn::LastWrite, GridColumn::FolderShare, GridColumn::FolderBar,
+    GridColumn::TotalShare, GridColumn::TotalBar,  GridColumn::SizeOnDisk};
 
 void AppendCellText(const TreeModel& model, NodeIndex node, GridColumn column,
                     const scan::NumberSeparators& separators, std::string& out) {
@@ -228,11 +229,12 @@ std::optional<ShareBar> BarOf(const TreeModel& model, NodeIndex node, GridColumn
 }
 
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current) {
-    if (clicked == GridColumn::LastWrite && current.column != GridColumn::LastWrite)
-        return scan::SortOrder{clicked, false};
+    const bool newestOrMostFirst =
+        clicked == GridColumn::LastWrite || clicked == GridColumn::Copied;
+    if (newestOrMostFirst && current.column != clicked) return scan::SortOrder{clicked, false};
     if (clicked == GridColumn::Name || clicked == GridColumn::Bytes ||
         clicked == GridColumn::LastWrite || clicked == GridColumn::SizeOnDisk ||
-        clicked == GridColumn::Change)
+        clicked == GridColumn::Change || clicked == GridColumn::Copied)
         return scan::SortOrder{clicked, !current.ascending};
     if (clicked == GridColumn::SizeText)
         return scan::SortOrder{GridColumn::Bytes, !current.ascending};

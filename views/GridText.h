@@ -100,7 +100,8 @@ std::optional<ShareBar> BarOf(const scan::TreeModel& model, scan::NodeIndex node
                               GridColumn column);
 
 // The sort after a click on a header; none for headers that do not sort. Each click turns the
-// direction, but the time starts with the newest: that is what one looks for first.
+// direction, but the time starts with the newest and 重复 with the most: that is what one
+// looks for first.
 std::optional<scan::SortOrder> AfterHeaderClick(GridColumn clicked, scan::SortOrder current);
 
 }  // namespace views

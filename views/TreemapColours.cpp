@@ -19,8 +19,10 @@ bool IsLit(const scan::TreeModel& model, scan::NodeIndex node,
 
 }  // namespace
 
-TreemapColouring ShownColouring(TreemapColouring chosen, bool comparing) {
-    return chosen == TreemapColouring::ByChange && !comparing ? TreemapColouring::ByType : chosen;
+TreemapColouring ShownColouring(TreemapColouring chosen, bool comparing, bool copiesFound) {
+    if (chosen == TreemapColouring::ByChange && !comparing) return TreemapColouring::ByType;
+    if (chosen == TreemapColouring::ByDuplicates && !copiesFound) return TreemapColouring::ByType;
+    return chosen;
 }
 
 uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area,
@@ -31,7 +33,8 @@ uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area,
                         ? -1
                         : static_cast<int>(AgeOf(model.LastWrite(area.node), types.Clock()));
     uint32_t rgb = kOtherTypesRgb;
-    switch (ShownColouring(colours.colouring, colours.changes != nullptr)) {
+    const bool copiesFound = colours.copies && !colours.copies->empty();
+    switch (ShownColouring(colours.colouring, colours.changes != nullptr, copiesFound)) {
         case TreemapColouring::ByType:
             if (type >= 0) rgb = types.Types()[static_cast<size_t>(type)].rgb;
             break;
@@ -40,6 +43,11 @@ uint32_t AreaRgb(const scan::TreeModel& model, const TreemapArea& area,
             break;
         case TreemapColouring::ByChange:
             rgb = ChangeRgb(*colours.changes, area.node);
+            break;
+        case TreemapColouring::ByDuplicates:
+            if (!area.folderRemainder &&
+                std::binary_search(colours.copies->begin(), colours.copies->end(), area.node))
+                rgb = kCopyRgb;
             break;
     }
     const bool dimmed = (colours.chosenType >= 0 && type != colours.chosenType) ||

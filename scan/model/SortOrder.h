@@ -6,7 +6,8 @@ namespace scan {
 
 // New columns come last so the columns' numbers in settings files and exports keep meaning
 // what they meant. Change is the difference from a scan file, shown while comparing; LastWrite
-// is the last-write time (TreeModel::LastWrite).
+// is the last-write time (TreeModel::LastWrite); Copied the bytes with a copy elsewhere, shown
+// after a duplicate search.
 enum class GridColumn {
     Name,
     Bytes,
@@ -17,13 +18,14 @@ enum class GridColumn {
     TotalBar,
     SizeOnDisk,
     Change,
-    LastWrite
+    LastWrite,
+    Copied
 };
-constexpr int kGridColumnCount = 10;
+constexpr int kGridColumnCount = 11;
 
 struct SortOrder {
     GridColumn column =
-        GridColumn::Bytes;  // by Name, SizeOnDisk, Change, LastWrite, or else by size
+        GridColumn::Bytes;  // by Name, SizeOnDisk, Change, LastWrite, Copied, or else by size
     bool ascending = false;
     bool operator==(const SortOrder&) const = default;
 };

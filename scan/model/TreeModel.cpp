@@ -20,6 +20,7 @@ void TreeModel::Clear() {
     count_ = 0;
     unreachable_ = 0;
     changeKeys_ = nullptr;
+    copiedKeys_ = nullptr;
     orderedBits_.clear();
     orderedFolders_.clear();
     linkedNames_.clear();
@@ -36,6 +37,7 @@ void TreeModel::Swap(TreeModel& other) {
     orderedBits_.swap(other.orderedBits_);
     orderedFolders_.swap(other.orderedFolders_);
     changeKeys_ = other.changeKeys_ = nullptr;  // they were keys of the other tree
+    copiedKeys_ = other.copiedKeys_ = nullptr;
     InvalidateDisplayOrder();
     other.InvalidateDisplayOrder();
 }

@@ -170,6 +170,8 @@ class TreeModel {
     void SetSort(SortOrder order);
     // The keys of the Change column, one per node (they must outlive their use); none: sizes.
     void SetChangeKeys(const std::vector<int64_t>* keys);
+    // The keys of the Copied column, by node; none: sizes.
+    void SetCopiedKeys(std::function<Size(NodeIndex)> keys);
     SortOrder Sort() const { return sort_; }
     // Inline, as the lookups below: the exports walk millions of rows through it.
     NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const {
@@ -252,6 +254,7 @@ class TreeModel {
     bool countOnDisk_ = false;
     std::vector<LinkedName> linkedNames_;
     const std::vector<int64_t>* changeKeys_ = nullptr;
+    std::function<Size(NodeIndex)> copiedKeys_;
     // Folders whose display order matches sort_: a bit per node and the list of set bits,
     // so invalidating costs what sorting them cost.
     mutable std::vector<uint64_t> orderedBits_;

@@ -68,6 +68,11 @@ void TreeModel::SetChangeKeys(const std::vector<int64_t>* keys) {
     if (sort_.column == GridColumn::Change) InvalidateDisplayOrder();
 }
 
+void TreeModel::SetCopiedKeys(std::function<Size(NodeIndex)> keys) {
+    copiedKeys_ = std::move(keys);
+    if (sort_.column == GridColumn::Copied) InvalidateDisplayOrder();
+}
+
 void TreeModel::SetSort(SortOrder order) {
     if (order == sort_) return;
     sort_ = order;
@@ -90,6 +95,9 @@ Size TreeModel::SortKey(NodeIndex node) const {
             break;
         case GridColumn::LastWrite:
             return LastWrite(node);
+        case GridColumn::Copied:
+            if (copiedKeys_) return copiedKeys_(node);
+            break;
         default:
             break;
     }

@@ -160,9 +160,15 @@ TEST(Ages, TheRampRunsFromLightToDeepInOneHueAndUnknownIsGrey) {
 
 TEST(Ages, TheTreemapColoursByTheChosenColouring) {
     using views::TreemapColouring;
-    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByChange, false), TreemapColouring::ByType);
-    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByChange, true), TreemapColouring::ByChange);
-    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByAge, true), TreemapColouring::ByAge);
+    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByChange, false, true),
+              TreemapColouring::ByType);
+    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByChange, true, false),
+              TreemapColouring::ByChange);
+    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByAge, true, false), TreemapColouring::ByAge);
+    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByDuplicates, true, false),
+              TreemapColouring::ByType);
+    EXPECT_EQ(views::ShownColouring(TreemapColouring::ByDuplicates, false, true),
+              TreemapColouring::ByDuplicates);
 
     AgedTree t;
     const NodeIndex a = t.Add(t.root, {{u"a.txt", 100, Ago(60)}, {u"b.jpg", 50, Ago(3000 * kDay)}});
@@ -184,6 +190,12 @@ TEST(Ages, TheTreemapColoursByTheChosenColouring) {
     EXPECT_EQ(views::AreaRgb(t.model, area(a, false), colours),
               views::Dimmed(views::AgeRgb(Age::Today)));
     EXPECT_EQ(views::AreaRgb(t.model, area(a + 1, false), colours), views::AgeRgb(Age::Older));
+    colours.chosenAge = -1;
+    const std::vector<NodeIndex> copies{a + 1};
+    colours.copies = &copies;
+    colours.colouring = TreemapColouring::ByDuplicates;
+    EXPECT_EQ(views::AreaRgb(t.model, area(a, false), colours), views::kOtherTypesRgb);
+    EXPECT_EQ(views::AreaRgb(t.model, area(a + 1, false), colours), views::kCopyRgb);
 }
 
 TEST(Ages, TheListsShowAgesAndTimesAndSortNewestFirst) {

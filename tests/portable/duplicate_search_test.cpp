@@ -175,6 +175,7 @@ TEST_F(DuplicateSearch, FolderBytesCountOnlyCopiesThatHaveOneOutsideTheFolder) {
     EXPECT_EQ(copied.Of(a + 1), 2 * kSame);  // same2 and same3
     EXPECT_EQ(copied.Of(a + 2), 0u);
     EXPECT_EQ(copied.Of(model.Root()), 0u);  // every copy is inside the analysed folder
+    EXPECT_EQ(copied.Of(found.groups[0].members[0]), found.groups[0].size) << "a copy itself";
 }
 
 }  // namespace

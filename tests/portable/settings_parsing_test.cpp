@@ -141,6 +141,7 @@ TEST(ParseCommandLine, FindSizesAndExclusions) {
         {L"D:\\ /report=r.csv /minsize=2k", L"*", 2048, {}},  // alone: every file that large
         {L"D:\\ /report=r.csv /minsize=3M", L"*", 3u << 20, {}},
         {L"D:\\ /report=r.csv /minsize=4G", L"*", uint64_t{4} << 30, {}},
+        {L"D:\\ /report=r.csv /minsize=12KB", L"*", 12u << 10, {}},
         {L"D:\\ /report=r.csv /minsize=17179869183G", L"*", uint64_t{17179869183} << 30, {}},
         {L"D:\\ /report=r.csv /minsize=18446744073709551615", L"*", UINT64_MAX, {}},
         {L"D:\\ /save=s.spandle /exclude=node_modules \"/exclude=D:\\My Backup\\\\\" "
@@ -231,7 +232,7 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
     }
     // Junk and counts beyond 64 bits are no size.
     for (const wchar_t* size :
-         {L"", L"K", L"-1", L"1.5M", L"12KB", L"1T", L"１０", L"18446744073709551616",
+         {L"", L"K", L"-1", L"1.5M", L"12KBB", L"1T", L"１０", L"18446744073709551616",
           L"17179869184G", L"99999999999999999999"}) {
         const CommandLineRequest request =
             ParseCommandLine(std::wstring(L"D:\\ /report=r.csv /minsize=") + size);
