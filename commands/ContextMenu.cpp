@@ -74,6 +74,20 @@ HMENU CreateListMenu() {
     return menu;
 }
 
+bool ActsOnDisk(UINT command) {
+    switch (command) {
+        case kNRM:
+        case kNOpen:
+        case kNSerch:
+        case kNProperty:
+        case kNRefresh:
+        case kNRecycle:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<ExportKind> ExportKindOf(UINT command) {
     switch (command) {
         case kHtml1:

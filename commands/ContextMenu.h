@@ -38,6 +38,10 @@ HMENU CreateListMenu();
 // list's 导出; the grid's own commands (its folders, its rows) are left to the grid.
 HMENU CreateFileListMenu();
 
+// Whether the item acts on the entry on disk (资源管理器 to 删除到回收站): none of these is
+// offered for what a disk image holds.
+bool ActsOnDisk(UINT command);
+
 // The export an item of the 导出 submenu asks for; none for the other items.
 std::optional<ExportKind> ExportKindOf(UINT command);
 

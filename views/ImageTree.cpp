@@ -29,8 +29,8 @@ ImageRead ReadVolume(scan::MftByteSource& volume, std::u16string_view rootName,
 }
 
 ImageRead ReadPartitions(const scan::DiskImage& image, std::u16string_view rootName,
-                         scan::TreeModel& model, const scan::CodePage& codePage,
-                         const ImageReadOptions& options, const std::atomic<bool>& stop) {
+                         scan::TreeModel& model, const ImageReadOptions& options,
+                         const std::atomic<bool>& stop) {
     model.Clear();
     const scan::NodeIndex root = model.AddRoot(rootName, scan::kAttributeDirectory);
     std::vector<std::u16string> captions;
@@ -44,7 +44,7 @@ ImageRead ReadPartitions(const scan::DiskImage& image, std::u16string_view rootN
         const scan::ImagePartition& partition = image.partitions[i];
         if (!partition.ntfs) continue;
         scan::ImageWindow volume(*image.disk, partition.place.offset, partition.place.length);
-        scan::TreeModel fresh(codePage);
+        scan::TreeModel fresh(model.NameCodePage());
         ImageRead read = ReadVolume(volume, captions[i], fresh, options, stop);
         if (!read.error.empty()) {
             read.error = L"无法读取映像中分区 " + std::to_wstring(partition.place.number) +
@@ -62,12 +62,12 @@ ImageRead ReadPartitions(const scan::DiskImage& image, std::u16string_view rootN
 }  // namespace
 
 ImageRead ReadImageTree(scan::MftByteSource& file, std::u16string_view rootName,
-                        scan::TreeModel& model, const scan::CodePage& codePage,
-                        const ImageReadOptions& options, const std::atomic<bool>& stop) {
+                        scan::TreeModel& model, const ImageReadOptions& options,
+                        const std::atomic<bool>& stop) {
     try {
         const scan::DiskImage image = scan::OpenDiskImage(file);
         if (image.bareVolume) return ReadVolume(*image.disk, rootName, model, options, stop);
-        return ReadPartitions(image, rootName, model, codePage, options, stop);
+        return ReadPartitions(image, rootName, model, options, stop);
     } catch (const scan::ImageFault& fault) {
         model.Clear();
         return {ImageErrorText(fault.Error()), fault.what()};

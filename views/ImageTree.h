@@ -33,8 +33,8 @@ struct ImageRead {
 // Clears the model and reads the image in file into it, its root named rootName. On any
 // failure the model is left empty; memory that runs out is thrown as usual.
 ImageRead ReadImageTree(scan::MftByteSource& file, std::u16string_view rootName,
-                        scan::TreeModel& model, const scan::CodePage& codePage,
-                        const ImageReadOptions& options, const std::atomic<bool>& stop);
+                        scan::TreeModel& model, const ImageReadOptions& options,
+                        const std::atomic<bool>& stop);
 
 // The caption of a partition's row.
 std::u16string PartitionCaption(const scan::Partition& partition, bool ntfs,

@@ -131,7 +131,7 @@ TEST(DiskImageTables, AnEmptyDiskWithAnMbrBecomesARootWithoutPartitions) {
     test::FakeGbk gbk;
     TreeModel model(gbk);
     const std::atomic<bool> stop{false};
-    const views::ImageRead read = views::ReadImageTree(disk, u"disk.img", model, gbk, {}, stop);
+    const views::ImageRead read = views::ReadImageTree(disk, u"disk.img", model, {}, stop);
     EXPECT_EQ(read.error, L"");
     EXPECT_EQ(model.Count(), 1u);
     EXPECT_EQ(model.Name(model.Root()), u"disk.img");
@@ -247,7 +247,7 @@ class DiskImages : public ::testing::Test {
         MftImageFile file(Folder() / name);
         EXPECT_TRUE(file.IsOpen()) << name;
         const std::atomic<bool> stop{false};
-        return views::ReadImageTree(file, FromUtf8(name), model, gbk_, {}, stop);
+        return views::ReadImageTree(file, FromUtf8(name), model, {}, stop);
     }
     void ReadBare(TreeModel& bare) { ASSERT_EQ(Read("volume.img", bare).error, L""); }
 
