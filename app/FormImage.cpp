@@ -18,6 +18,15 @@ namespace app {
 
 bool TFormSpandle::OpenImageFile(const std::wstring& path) {
     if (RefuseWhileBusy()) return false;
+    // The run's labels count the read; a read that replaces nothing gives them back.
+    const std::wstring status = Label13.Text(), files = Label9.Text(), elapsed = Label10.Text();
+    const int32_t fileCount = FFileCount;
+    const auto restoreLabels = [&] {
+        Label13.SetText(status);
+        Label9.SetText(files);
+        Label10.SetText(elapsed);
+        FFileCount = fileCount;
+    };
     scan::TreeModel loaded(codePage_);
     std::optional<views::ImageRead> read;
     {
@@ -25,6 +34,7 @@ bool TFormSpandle::OpenImageFile(const std::wstring& path) {
         const platform::ScopeExit openEnds([this] { runInProgress_ = false; });
         read = ReadImageWhileWaiting(path, loaded);
     }
+    if (!read || !read->error.empty()) restoreLabels();
     if (!read) return false;
     if (!read->error.empty()) {
         MessageBox(
@@ -41,7 +51,7 @@ bool TFormSpandle::OpenImageFile(const std::wstring& path) {
 }
 
 // The read, with the busy state shown meanwhile; nothing when it was cancelled or memory ran
-// out (said here).
+// out (said here): the analysis on screen stays.
 std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(const std::wstring& path,
                                                                     scan::TreeModel& loaded) {
     const platform::ScopeExit closing([this] { CloseRun(); });
@@ -66,18 +76,18 @@ std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(const std::w
         ::PostMessageW(window, WM_NULL, 0, 0);
     });
     WaitForScan({[&] { return done.load(); }, [&] { stop = true; },
-                 [&] { return scan::ScanProgress{records.load()}; }});
+                 [&] {
+                     scan::ScanProgress progress;
+                     progress.entriesAdded = records.load();
+                     return progress;
+                 }});
     reader.join();
     if (outOfMemory) {
-        Label13.SetText(L"");
         MessageBox(OutOfMemoryText(texts::kOutOfMemoryImage, L"\r"), FMsgTitle,
                    MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
-    if (read.stopped || FCancelled == 1) {
-        Label13.SetText(FMsgCancelled);
-        return std::nullopt;
-    }
+    if (read.stopped || FCancelled == 1) return std::nullopt;
     return read;
 }
 
