@@ -11,6 +11,9 @@
 namespace scan {
 
 constexpr uint64_t kBlockNotStored = UINT64_MAX;
+// The most blocks a map holds (32 MiB of offsets): beyond what either format's largest disk
+// needs at its usual block sizes (VHD: 2 TiB in 2 MiB blocks; VHDX: 64 TiB in 32 MiB ones).
+constexpr uint64_t kMostBlocks = uint64_t{1} << 22;
 
 class BlockMapSource final : public MftByteSource {
   public:

@@ -68,7 +68,7 @@ ImageContainer OpenDynamic(MftByteSource& file, const Footer& footer, uint64_t d
     const DynamicHeader header = DynamicHeaderAt(file, footer.dataOffset, fileSize);
     const uint64_t blocks =
         footer.diskSize / header.blockSize + (footer.diskSize % header.blockSize != 0 ? 1 : 0);
-    if (blocks > header.tableEntries || header.tableOffset > fileSize ||
+    if (blocks > header.tableEntries || blocks > kMostBlocks || header.tableOffset > fileSize ||
         blocks > (fileSize - header.tableOffset) / 4)
         throw ImageFault(ImageError::BadVhd, "the VHD's block table does not fit the file");
     const std::vector<uint8_t> raw =

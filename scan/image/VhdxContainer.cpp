@@ -163,6 +163,8 @@ std::vector<uint64_t> BlockOffsets(MftByteSource& file, const Region& bat, const
     const uint64_t blocks = (disk.diskSize + disk.blockSize - 1) / disk.blockSize;
     const uint64_t chunk = (uint64_t{1} << 23) * disk.sectorSize / disk.blockSize;
     const uint64_t entries = blocks + (blocks - 1) / chunk;
+    if (blocks > kMostBlocks)
+        throw ImageFault(ImageError::BadVhdx, "the VHDX has more blocks than this reader maps");
     if (entries > bat.length / 8)
         throw ImageFault(ImageError::BadVhdx, "the VHDX block table is shorter than its disk");
     const std::vector<uint8_t> raw =
