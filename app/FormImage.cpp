@@ -4,6 +4,7 @@
 // is only ever read: no command that would change a file, or that would hand the shell a path
 // inside the image, is offered for it.
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "app/FormSpandle.h"
@@ -65,16 +66,21 @@ std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(const std::w
     bool outOfMemory = false;
     const views::ImageReadOptions options{ExclusionPattern(), FSeparators, &records};
     HWND window = hwnd_;
-    std::thread reader([&] {
-        try {
-            read = ReadImageFile(path, loaded, options, stop);
-        } catch (const std::bad_alloc&) {
-            loaded.Clear();
-            outOfMemory = true;
-        }
-        done = true;
-        ::PostMessageW(window, WM_NULL, 0, 0);
-    });
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                read = ReadImageFile(path, loaded, options, stop);
+            } catch (const std::bad_alloc&) {
+                loaded.Clear();
+                outOfMemory = true;
+            }
+            done = true;
+            ::PostMessageW(window, WM_NULL, 0, 0);
+        });
+    } catch (const std::system_error&) {  // no thread could be made: nothing was read
+        return views::ImageRead{L"无法开始读取映像（系统资源不足）", "no thread"};
+    }
     WaitForScan({[&] { return done.load(); }, [&] { stop = true; },
                  [&] {
                      scan::ScanProgress progress;
