@@ -238,6 +238,11 @@ class DiskImages : public ::testing::Test {
             << name;
         return name;
     }
+    // A dynamic VHD cut before its last footer: the copy at its start still describes it.
+    static std::string FooterLost(const std::string& name) {
+        fs::resize_file(Folder() / name, fs::file_size(Folder() / name) - 512);
+        return name;
+    }
     static std::string Copy(const std::string& name, const std::string& copy) {
         fs::copy_file(Folder() / name, Folder() / copy, fs::copy_options::overwrite_existing);
         return copy;
@@ -274,6 +279,7 @@ TEST_F(DiskImages, EveryLayoutAndContainerReadsToTheBareVolumesTree) {
         {Convert("gpt.img", "vpc", "subformat=dynamic", "gpt-dynamic.vhd"), 3},
         {Convert("mbr.img", "vhdx", "subformat=fixed", "mbr-fixed.vhdx"), 3},
         {Convert("gpt.img", "vhdx", "subformat=dynamic,block_size=1M", "gpt-dynamic.vhdx"), 3},
+        {FooterLost(Convert("mbr.img", "vpc", "subformat=dynamic", "footer-lost.vhd")), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
