@@ -27,7 +27,7 @@ void TFormSpandle::DeleteFocusedPermanently() {
 // Never the analysed folder, nor a folder that is the root of a volume (a drive, a mount
 // point).
 bool TFormSpandle::CanDelete(NodeIndex node) const {
-    if (node == kNoNode || node == model_.Root()) return false;
+    if (node == kNoNode || node == model_.Root() || analysisOfImage_) return false;
     if (!model_.IsFolder(node)) return true;
     const std::wstring folder = views::NodePath(model_, node);
     wchar_t volume[MAX_PATH + 1] = {};
@@ -37,9 +37,14 @@ bool TFormSpandle::CanDelete(NodeIndex node) const {
     return true;
 }
 
+// What an image holds is only read: the commands on the entry on disk are all greyed for it.
 HMENU TFormSpandle::PreparedPmTree(HMENU menu, NodeIndex entry) {
-    const bool offered = CanDelete(entry);
-    ::EnableMenuItem(menu, commands::kNRecycle, MF_BYCOMMAND | (offered ? MF_ENABLED : MF_GRAYED));
+    for (UINT command = commands::kNRM; command <= commands::kNRecycle; ++command) {
+        if (!commands::ActsOnDisk(command)) continue;
+        const bool offered =
+            !analysisOfImage_ && (command != commands::kNRecycle || CanDelete(entry));
+        ::EnableMenuItem(menu, command, MF_BYCOMMAND | (offered ? MF_ENABLED : MF_GRAYED));
+    }
     return menu;
 }
 

@@ -79,6 +79,11 @@ void TFormSpandle::StartDuplicateSearch() {
                    MB_OK | MB_ICONWARNING);
         return;
     }
+    if (analysisOfImage_) {
+        MessageBox(L"映像中的文件内容无法读取，不能查找重复文件。", FMsgTitle,
+                   MB_OK | MB_ICONWARNING);
+        return;
+    }
     const std::optional<uint64_t> minimum = settings::ParseByteCount(EDDuplicateMinimum.Text());
     if (!minimum) {
         MessageBox(L"最小大小须是字节数，可带单位 K、M 或 G（1K = 1024 字节），如 1M。", FMsgTitle,

@@ -1,5 +1,6 @@
-// Keeping an analysis: saving it as a scan file (.spandle), opening one instead of scanning,
-// and comparing the analysis on screen with a scan file of the same folder.
+// Keeping an analysis: saving it as a scan file (.spandle), opening one (or a disk image,
+// FormImage.cpp) instead of scanning, and comparing the analysis on screen with a scan file of the
+// same folder.
 //
 // An opened file is read in full into a model of its own first; only then does it replace
 // the analysis on screen, so a damaged file never leaves a half tree behind.
@@ -17,10 +18,16 @@ namespace {
 
 const platform::SaveDialogRequest kScanFileRequest{L"分析结果 (*.spandle)|*.spandle", L"spandle",
                                                    1};
-// Opening takes ncdu's exports too.
+// Comparing takes ncdu's exports too.
 const platform::SaveDialogRequest kOpenScanRequest{
     L"分析结果 (*.spandle;*.json)|*.spandle;*.json|分析结果 (*.spandle)|*.spandle|"
     L"ncdu JSON (*.json)|*.json",
+    L"spandle", 1};
+// Opening takes disk images as well: any file that is no scan file is read as one.
+const platform::SaveDialogRequest kOpenRequest{
+    L"分析结果 (*.spandle;*.json)|*.spandle;*.json|"
+    L"磁盘映像 (*.img;*.vhd;*.vhdx;*.raw;*.dd)|*.img;*.vhd;*.vhdx;*.raw;*.dd|"
+    L"分析结果 (*.spandle)|*.spandle|ncdu JSON (*.json)|*.json|所有文件 (*.*)|*.*",
     L"spandle", 1};
 
 std::wstring LocalDateText(uint64_t time) {
@@ -43,6 +50,7 @@ uint64_t CountFoldersNotFullyRead(const scan::TreeModel& model) {
 void TFormSpandle::RememberScan() {
     scanInfo_ = {std::u16string(model_.Name(model_.Root())), NowFileTime(), lastScanMethod_};
     analysisFromFile_ = false;
+    analysisOfImage_ = false;
 }
 
 void TFormSpandle::BTNSaveScanClick() {
@@ -78,8 +86,12 @@ bool TFormSpandle::ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& 
 
 void TFormSpandle::BTNOpenScanClick() {
     if (RefuseWhileBusy()) return;
-    const auto name = platform::Current().ChooseOpenFile(hwnd_, kOpenScanRequest);
-    if (name) OpenScanFile(*name);
+    const auto name = platform::Current().ChooseOpenFile(hwnd_, kOpenRequest);
+    if (!name) return;
+    if (IsScanFileName(*name))
+        OpenScanFile(*name);
+    else
+        OpenImageFile(*name);
 }
 
 bool TFormSpandle::OpenScanFile(const std::wstring& path) {
@@ -92,6 +104,14 @@ bool TFormSpandle::OpenScanFile(const std::wstring& path) {
 }
 
 void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info) {
+    const std::wstring date = LocalDateText(info.time);
+    ShowOpenedTree(loaded, info, L"（" + date + L" 的分析结果）", views::OpenedScanNote(date));
+}
+
+// A tree read whole elsewhere takes the place of the analysis on screen; the label after the
+// path and the status bar's note say where it came from.
+void TFormSpandle::ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo& info,
+                                  const std::wstring& label, const std::wstring& note) {
     const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
     vts.BeginUpdate();
     vts.Clear();
@@ -102,9 +122,9 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
     model_.Swap(loaded);
     scanInfo_ = info;
     analysisFromFile_ = true;
+    analysisOfImage_ = false;
     FPath = scan::ToWide(info.folder);
-    const std::wstring date = LocalDateText(info.time);
-    LabCur.SetText(FPath + L"（" + date + L" 的分析结果）");
+    LabCur.SetText(FPath + label);
     FFileCount = static_cast<int32_t>(model_.Count() - 1);
     Label9.SetText(std::to_wstring(FFileCount));
     Label10.SetText(L"0");
@@ -113,8 +133,7 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
     // What an MFT read learns beside the tree (the metadata's size) is not kept in the file.
     lastScanMethod_ = scan::ScanMethod::Walk;
     const std::wstring notFullyRead = views::NotFullyReadText(foldersNotFullyRead_);
-    AppStatusBar.SetNote(views::OpenedScanNote(date) +
-                         (notFullyRead.empty() ? L"" : L"，" + notFullyRead));
+    AppStatusBar.SetNote(note + (notFullyRead.empty() ? L"" : L"，" + notFullyRead));
     ShowVolumeSummary(FPath);
     const scan::NodeIndex root = model_.Root();
     FillFolderPie(root);

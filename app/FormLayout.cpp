@@ -110,7 +110,7 @@ void TFormSpandle::CreateRunButtons(HWND p) {
     BTNSaveScan.Create(p, L"保存结果", ButtonGlyph::Diskette, {271, 56, 76, 29}, kFormFont);
     BTNSaveScan.SetHint(L"把分析结果保存到文件，以后打开或比较");
     BTNOpenScan.Create(p, L"打开结果", ButtonGlyph::OpenFolder, {349, 56, 76, 29}, kFormFont);
-    BTNOpenScan.SetHint(L"打开保存的分析结果，不必重新扫描");
+    BTNOpenScan.SetHint(L"打开保存的分析结果或磁盘映像，不必重新扫描");
     BTNRun.Create(p, L"分析", ButtonGlyph::Magnifier, {431, 56, 80, 29}, kFormFont);
     BTNCancel.Create(p, L"取消", ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
     BTNCompare.Create(p, L"与保存的结果比较", ButtonGlyph::Compare, {606, 56, 130, 29}, kFormFont);

@@ -24,7 +24,7 @@ void TFormSpandle::NRefreshClick() {
 
 void TFormSpandle::RefreshCommand(NodeIndex node) {
     if (RefuseWhileBusy()) return;
-    if (node == kNoNode) return;
+    if (node == kNoNode || analysisOfImage_) return;
     if (node != model_.Root()) return RefreshEntry(node);
     FPath = analysedPath_;
     LabCur.SetText(FPath);

@@ -33,6 +33,11 @@ bool TFormSpandle::RefuseWhileBusy() {
 
 void TFormSpandle::BTNRunClick() {
     if (RefuseWhileBusy()) return;
+    // 分析 on an opened image reads the image again.
+    if (analysisOfImage_ && FPath == scan::ToWide(scanInfo_.folder)) {
+        OpenImageFile(FPath);
+        return;
+    }
     runInProgress_ = true;
     const platform::ScopeExit runEnds([this] { runInProgress_ = false; });
     if (FPath.empty()) {

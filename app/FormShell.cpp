@@ -8,6 +8,7 @@
 
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "app/ImageFiles.h"
 #include "app/ScanFiles.h"
 #include "platform/FolderCheck.h"
 #include "platform/SystemFolders.h"
@@ -70,6 +71,10 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
     ::DragFinish(drop);
     if (IsScanFileName(name)) {
         OpenScanFile(scan::FullPathName(name));
+        return;
+    }
+    if (IsImageFileName(name)) {
+        OpenImageFile(scan::FullPathName(name));
         return;
     }
     const std::wstring folder = scan::FullPathName(name);

@@ -41,6 +41,7 @@
 #include "views/FindSearch.h"
 #include "views/FolderPiePage.h"
 #include "views/ImageListEx.h"
+#include "views/ImageTree.h"
 #include "views/ListRows.h"
 #include "views/ModelRows.h"
 #include "views/TreemapColours.h"
@@ -241,6 +242,8 @@ class TFormSpandle {
     void BTNCompareClick();
     bool SaveScanFile(const std::wstring& path);
     bool OpenScanFile(const std::wstring& path);
+    // A disk image, read only (FormImage.cpp); false (after a message) when it cannot be read.
+    bool OpenImageFile(const std::wstring& path);
     bool CompareWithScanFile(const std::wstring& path);
     // The comparison in force; none when not comparing.
     const scan::ScanComparison* Comparison() const { return comparison_.get(); }
@@ -499,6 +502,10 @@ class TFormSpandle {
     void RememberScan();
     bool ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
     void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);
+    void ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo& info,
+                        const std::wstring& label, const std::wstring& note);
+    std::optional<views::ImageRead> ReadImageWhileWaiting(const std::wstring& path,
+                                                          scan::TreeModel& loaded);
     void EndComparison();
     std::wstring ChangeCellText(scan::NodeIndex node) const;
     void RunOnEntry(scan::NodeIndex node,
@@ -535,6 +542,7 @@ class TFormSpandle {
     bool runExcluding_ = false;      // the last analysis's scan had exclusions in force
     scan::ScanInfo scanInfo_;        // of the analysis on screen
     bool analysisFromFile_ = false;  // it was opened, not scanned: its entries may be gone
+    bool analysisOfImage_ = false;   // it was read from a disk image: nothing in it may change
     std::wstring pendingScanFile_;   // given on the command line, opened at first activation
     // Shared with the treemap's background work, which may still be reading it.
     std::shared_ptr<const scan::ScanComparison> comparison_;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AppInfo.h"
+#include "app/ImageFiles.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
 #include "app/ScanFiles.h"
@@ -145,23 +146,20 @@ bool Scan(const std::wstring& folder, const scan::NamePattern& exclusions, scan:
     return !scanner.Failed() && !outOfMemory;
 }
 
-// The whole volume in an NTFS image, read through its MFT with the byte source the program
-// reads volumes with; the root is named after the image. kReportDone when it is in the model.
+// A disk image: a bare NTFS volume, or a disk whose partitions become the root's folders, in a
+// VHD or VHDX file or not; the root is named after the image. kReportDone when it is in the
+// model.
 int ReadImage(const std::wstring& image, const scan::NamePattern& exclusions,
               scan::TreeModel& model, scan::ScanInfo& info) {
-    scan::MftVolumeSource source(image);
-    if (!source.IsOpen()) return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
+    if (!platform::EntryExists(image))
+        return Fail(kReportFolderUnreadable, L"无法打开映像文件：" + image);
     const std::atomic<bool> stop{false};
+    views::ImageReadOptions options{exclusions, platform::UserNumberSeparators()};
     try {
-        scan::MftReadResult read = scan::ReadMft(source, scan::ToUtf16(image), model, stop);
-        if (read.error != scan::MftError::None ||
-            scan::BuildMftTree(read.volume, u"", model, exclusions).error != scan::MftError::None) {
-            return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
-        }
+        const views::ImageRead read = ReadImageFile(image, model, options, stop);
+        if (!read.error.empty()) return Fail(kReportScanFailed, read.error + L"：" + image);
     } catch (const std::bad_alloc&) {
         return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryImage));
-    } catch (const std::exception&) {
-        return Fail(kReportScanFailed, L"无法读取映像中 NTFS 的主文件表：" + image);
     }
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Mft};
     return kReportDone;

@@ -84,6 +84,21 @@ HMENU CreateListMenu() {
     return menu;
 }
 
+bool ActsOnDisk(UINT command) {
+    switch (command) {
+        case kNRM:
+        case kNOpen:
+        case kNSerch:
+        case kNProperty:
+        case kNRefresh:
+        case kNRecycle:
+        case kReplaceWithLink:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<ExportKind> ExportKindOf(UINT command) {
     switch (command) {
         case kHtml1:

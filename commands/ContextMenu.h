@@ -41,6 +41,10 @@ HMENU CreateFileListMenu();
 // The 重复文件 list's menu: a copy's commands, 替换为硬链接 and the groups' 导出.
 HMENU CreateDuplicateMenu();
 
+// Whether the item acts on the entry on disk (资源管理器 to 删除到回收站, 替换为硬链接): none of
+// these is offered for what a disk image holds.
+bool ActsOnDisk(UINT command);
+
 // The export an item of the 导出 submenu asks for; none for the other items.
 std::optional<ExportKind> ExportKindOf(UINT command);
 

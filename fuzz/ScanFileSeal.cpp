@@ -1,7 +1,7 @@
 #include "fuzz/ScanFileSeal.h"
 
-#include "scan/keep/Crc32c.h"
 #include "scan/keep/ScanFileLayout.h"
+#include "scan/model/Crc32.h"
 
 namespace fuzz {
 namespace {

@@ -4,9 +4,9 @@
 #include <deque>
 #include <map>
 
-#include "scan/keep/Crc32c.h"
 #include "scan/keep/ScanFile.h"
 #include "scan/keep/ScanFileLayout.h"
+#include "scan/model/Crc32.h"
 
 namespace scan {
 namespace {

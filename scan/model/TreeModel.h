@@ -173,6 +173,8 @@ class TreeModel {
     // The keys of the Copied column, by node; none: sizes.
     void SetCopiedKeys(std::function<Size(NodeIndex)> keys);
     SortOrder Sort() const { return sort_; }
+    // The code page its names are ordered by: a model read elsewhere to be grafted in uses it.
+    const CodePage& NameCodePage() const { return codePage_; }
     // Inline, as the lookups below: the exports walk millions of rows through it.
     NodeIndex DisplayChild(NodeIndex folder, uint32_t i) const {
         if (!IsOrdered(folder)) EnsureDisplayOrder(folder);

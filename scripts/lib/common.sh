@@ -211,3 +211,24 @@ make_ntfs_fixture() {
   umount "$mnt" || fail "the NTFS image for the Windows tests could not be unmounted ($mnt)."
   mv "$image.new" "$image"
 }
+
+# Whole disks made of that volume, as users have them (T:\ntfs\disk.img, disk.vhdx, disk.vhd): a
+# GPT disk with the volume in partitions 1 and 2 and a Linux partition 3, raw, as a dynamic VHDX
+# and as a dynamic VHD. Without sgdisk or qemu-img there are none, and their tests skip.
+make_image_fixtures() {
+  local dir="$BUILD/scratch/ntfs"
+  [ -s "$dir/volume.img" ] && [ ! -s "$dir/disk.vhd" ] || return 0
+  if ! command -v sgdisk >/dev/null || ! command -v qemu-img >/dev/null; then
+    echo "NOTE: no disk images for the Windows tests (needs gdisk and qemu-utils): those tests skip."
+    return 0
+  fi
+  rm -f "$dir/disk.img" "$dir/disk.vhdx" "$dir/disk.vhd"
+  truncate -s 40M "$dir/disk.img"
+  sgdisk -n 1:2048:+16M -t 1:0700 -n 2:0:+16M -t 2:0700 -n 3:0:+2M -t 3:8300 "$dir/disk.img" \
+    >/dev/null || fail "sgdisk could not make the disk image for the Windows tests."
+  dd if="$dir/volume.img" of="$dir/disk.img" bs=512 seek=2048 conv=notrunc status=none
+  dd if="$dir/volume.img" of="$dir/disk.img" bs=512 seek=34816 conv=notrunc status=none
+  qemu-img convert -f raw -O vhdx -o subformat=dynamic "$dir/disk.img" "$dir/disk.vhdx" &&
+    qemu-img convert -f raw -O vpc -o subformat=dynamic "$dir/disk.img" "$dir/disk.vhd.new" &&
+    mv "$dir/disk.vhd.new" "$dir/disk.vhd" || fail "qemu-img could not convert the disk image."
+}

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "scan/keep/Crc32c.h"
 #include "scan/keep/ScanFile.h"
 #include "scan/keep/ScanFileLayout.h"
 #include "scan/model/Attributes.h"
+#include "scan/model/Crc32.h"
 #include "scan/model/TreeEdit.h"
 #include "shared/FakeCodePage.h"
 #include "shared/MemoryStreams.h"

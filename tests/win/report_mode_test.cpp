@@ -239,8 +239,9 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
         std::wstring image;
         DWORD code;
         std::wstring message;
-    } failures[] = {{zeros, 4, L"无法读取映像中 NTFS 的主文件表：" + zeros},
-                    {temp.Path() + L"\\none.img", 2, L"无法打开映像文件：" + temp.Path()}};
+    } failures[] = {
+        {zeros, 4, L"无法识别的映像：既不是 NTFS 卷，也没有 MBR 或 GPT 分区表：" + zeros},
+        {temp.Path() + L"\\none.img", 2, L"无法打开映像文件：" + temp.Path()}};
     for (const auto& f : failures) {
         const std::wstring report = temp.Path() + L"\\failed.csv";
         const ProgramRun failed = RunProgram(temp, L"/image=" + f.image + L" /report=" + report);
@@ -248,6 +249,53 @@ TEST_F(ReportMode, AnImageIsReportedThroughItsMft) {
         EXPECT_NE(failed.err.find(Utf8(f.message)), std::string::npos) << failed.err;
         EXPECT_FALSE(testing_support::PathExists(report));
     }
+}
+
+// Whole disks (made by scripts/test with sgdisk and qemu-img): a raw GPT disk, the same disk in
+// a dynamic VHDX and in a dynamic VHD each report its partitions as the root's folders, each
+// NTFS one with the bare volume's tree, the Linux one listed empty.
+TEST_F(ReportMode, ADiskImageIsReportedPartitionByPartition) {
+    const std::wstring volume = L"T:\\ntfs\\volume.img";
+    if (!testing_support::PathExists(L"T:\\ntfs\\disk.vhd"))
+        GTEST_SKIP() << "no disk images (scripts/test makes them with sgdisk and qemu-img)";
+    const std::wstring bareReport = temp.Path() + L"\\bare.csv";
+    ASSERT_EQ(RunProgram(temp, L"/image=" + volume + L" /report=" + bareReport).exitCode, 0u);
+    const auto bare = ReadCsv(ReadWholeFile(bareReport));
+    ASSERT_GT(bare.size(), 2u);
+    for (const wchar_t* name : {L"disk.img", L"disk.vhdx", L"disk.vhd"}) {
+        const std::wstring image = std::wstring(L"T:\\ntfs\\") + name;
+        const std::wstring target = temp.Path() + L"\\disk.csv";
+        const ProgramRun run = RunProgram(temp, L"/image=" + image + L" /report=" + target);
+        ASSERT_EQ(run.exitCode, 0u) << Utf8(image) << run.err;
+        std::map<std::string, std::string> sizes;
+        for (const auto& record : ReadCsv(ReadWholeFile(target))) sizes[record[0]] = record[3];
+        EXPECT_EQ(sizes[Utf8(image)], std::to_string(2 * (1234 + 5000 + 70000))) << Utf8(image);
+        EXPECT_EQ(sizes[Utf8(image + L"\\分区 3 (不支持的文件系统, 2.0MB)")], "0") << Utf8(image);
+        for (const wchar_t* partition : {L"\\分区 1 (NTFS, 16.0MB)", L"\\分区 2 (NTFS, 16.0MB)"}) {
+            for (size_t i = 1; i < bare.size(); ++i) {
+                const std::string path =
+                    Utf8(image + partition) + bare[i][0].substr(Utf8(volume).size());
+                EXPECT_EQ(sizes[path], bare[i][3]) << path;
+            }
+        }
+    }
+    // A footer that fails its checksum: code 4 and the reason, no report.
+    const std::wstring damaged = temp.Path() + L"\\damaged.vhd";
+    ASSERT_TRUE(::CopyFileW(L"T:\\ntfs\\disk.vhd", damaged.c_str(), FALSE));
+    {
+        std::fstream file(std::filesystem::path(damaged),
+                          std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(-512 + 24, std::ios::end);
+        file.write("\x01\x02", 2);
+        ASSERT_TRUE(file.good());
+    }
+    const std::wstring report = temp.Path() + L"\\damaged.csv";
+    const ProgramRun run = RunProgram(temp, L"/image=" + damaged + L" /report=" + report);
+    EXPECT_EQ(run.exitCode, 4u) << run.err;
+    EXPECT_NE(run.err.find(Utf8(L"VHD 映像已损坏（文件尾或动态磁盘头的校验和不符）：" + damaged)),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(testing_support::PathExists(report));
 }
 
 // An image whose boot sector claims a 512 TiB volume and whose $MFT claims 0xFFFFFFFE records

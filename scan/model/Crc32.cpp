@@ -1,19 +1,20 @@
-#include "scan/keep/Crc32c.h"
+#include "scan/model/Crc32.h"
 
 #include <array>
 
 namespace scan {
 namespace {
 
-constexpr uint32_t kPolynomial = 0x82F63B78;  // reversed Castagnoli polynomial
+constexpr uint32_t kCastagnoli = 0x82F63B78;  // reversed polynomials
+constexpr uint32_t kIeee = 0xEDB88320;
 
 // Eight tables: a byte's effect moved on by 0 to 7 bytes, so eight bytes fold in at once.
 struct Tables {
     std::array<std::array<uint32_t, 256>, 8> t{};
-    Tables() {
+    explicit Tables(uint32_t polynomial) {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
-            for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ ((c & 1) ? kPolynomial : 0);
+            for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ ((c & 1) ? polynomial : 0);
             t[0][i] = c;
         }
         for (uint32_t i = 0; i < 256; ++i) {
@@ -22,15 +23,8 @@ struct Tables {
     }
 };
 
-const Tables& TheTables() {
-    static const Tables tables;
-    return tables;
-}
-
-}  // namespace
-
-uint32_t Crc32c(uint32_t crc, const void* data, size_t size) {
-    const auto& t = TheTables().t;
+uint32_t Continue(const Tables& tables, uint32_t crc, const void* data, size_t size) {
+    const auto& t = tables.t;
     const auto* p = static_cast<const unsigned char*>(data);
     crc = ~crc;
     for (; size >= 8; size -= 8, p += 8) {
@@ -41,6 +35,18 @@ uint32_t Crc32c(uint32_t crc, const void* data, size_t size) {
     }
     for (; size > 0; --size, ++p) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
     return ~crc;
+}
+
+}  // namespace
+
+uint32_t Crc32c(uint32_t crc, const void* data, size_t size) {
+    static const Tables tables(kCastagnoli);
+    return Continue(tables, crc, data, size);
+}
+
+uint32_t Crc32(uint32_t crc, const void* data, size_t size) {
+    static const Tables tables(kIeee);
+    return Continue(tables, crc, data, size);
 }
 
 }  // namespace scan

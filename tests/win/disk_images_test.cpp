@@ -1,0 +1,130 @@
+// Disk images through the window (made by scripts/test with sgdisk and qemu-img): 打开结果's
+// 磁盘映像 type and a drop open a whole disk, in a VHDX or raw, as a folder per partition;
+// nothing in it can be changed or handed to the shell; a damaged image says why and leaves
+// the analysis on screen alone.
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "commands/ContextMenu.h"
+#include "support/DropFiles.h"
+#include "support/Files.h"
+#include "support/FormFixture.h"
+#include "support/Screenshot.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testing_support::FormFixture;
+using testing_support::SaveScreenshot;
+using testing_support::TempFolder;
+
+const std::wstring kVhdx = L"T:\\ntfs\\disk.vhdx";
+const std::wstring kRaw = L"T:\\ntfs\\disk.img";
+
+class DiskImages : public FormFixture {
+  protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        if (!testing_support::PathExists(kVhdx))
+            GTEST_SKIP() << "no disk images (scripts/test makes them with sgdisk and qemu-img)";
+    }
+    scan::NodeIndex ChildNamed(scan::NodeIndex folder, std::u16string_view name) const {
+        const auto& model = form->Model();
+        for (uint32_t i = 0; i < model.ChildCount(folder); ++i)
+            if (model.Name(model.Child(folder, i)) == name) return model.Child(folder, i);
+        return scan::kNoNode;
+    }
+    scan::NodeIndex Partition(int number) const {
+        return ChildNamed(
+            form->Model().Root(),
+            number == 3 ? u"分区 3 (不支持的文件系统, 2.0MB)"
+                        : (number == 1 ? u"分区 1 (NTFS, 16.0MB)" : u"分区 2 (NTFS, 16.0MB)"));
+    }
+
+    TempFolder temp;
+};
+
+TEST_F(DiskImages, AVirtualDiskOpensAsAFolderPerPartition) {
+    services.openAnswers = {kVhdx};
+    form->BTNOpenScan.PerformClick();
+    ASSERT_EQ(services.openRequests.size(), 1u);
+    EXPECT_NE(services.openRequests[0].filter.find(L"磁盘映像"), std::wstring::npos);
+    ASSERT_TRUE(services.messages.empty()) << services.messages[0].text;
+    const auto& model = form->Model();
+    EXPECT_EQ(model.Name(model.Root()), u"T:\\ntfs\\disk.vhdx");
+    EXPECT_EQ(form->LabCur.Text(), kVhdx + L"（磁盘映像，只读）");
+    EXPECT_EQ(model.ChildCount(model.Root()), 3u);
+    const scan::NodeIndex first = Partition(1);
+    ASSERT_NE(first, scan::kNoNode);
+    ASSERT_NE(Partition(2), scan::kNoNode);
+    ASSERT_NE(Partition(3), scan::kNoNode);
+    EXPECT_EQ(model.SizeOf(first), 1234 + 5000 + 70000);
+    EXPECT_EQ(model.ChildCount(Partition(3)), 0u);
+    form->vts.SetExpanded(first, true);
+    form->FocusRow(ChildNamed(first, u"sub"));
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"disk-image-opened").empty());
+
+    // A drop opens the raw disk the same way.
+    ::SendMessageW(form->Handle(), WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(testing_support::MakeDrop({kRaw})), 0);
+    Pump();
+    EXPECT_EQ(model.Name(model.Root()), u"T:\\ntfs\\disk.img");
+    EXPECT_EQ(model.SizeOf(model.Root()), 2 * (1234 + 5000 + 70000));
+}
+
+TEST_F(DiskImages, NothingInAnImageIsChangedOrHandedToTheShell) {
+    ASSERT_TRUE(form->OpenImageFile(kVhdx));
+    const scan::NodeIndex file = ChildNamed(Partition(1), u"a.bin");
+    ASSERT_NE(file, scan::kNoNode);
+    form->FocusRow(file);
+    HMENU menu = form->vtsGetPopupMenu(file, scan::GridColumn::Name, {});
+    ASSERT_NE(menu, nullptr);
+    for (const UINT command : {commands::kNRM, commands::kNOpen, commands::kNSerch,
+                               commands::kNProperty, commands::kNRefresh, commands::kNRecycle})
+        EXPECT_TRUE(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+    EXPECT_FALSE(::GetMenuState(menu, commands::kNExp, MF_BYCOMMAND) & MF_GRAYED);
+    const uint32_t count = form->Model().Count();
+    for (const UINT command : {commands::kNRecycle, commands::kNRefresh, commands::kNOpen})
+        form->PmTreeCommand(command);
+    for (const WPARAM key : {WPARAM{VK_DELETE}, WPARAM{VK_F5}})
+        EXPECT_TRUE(form->EntryKeyCommand(key, file));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_TRUE(services.shellCalls.empty());
+    EXPECT_EQ(form->Model().Count(), count);
+
+    // 分析 reads the image again rather than walking a folder of that name.
+    form->BTNRun.PerformClick();
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(form->Model().Count(), count);
+    EXPECT_EQ(form->LabCur.Text(), kVhdx + L"（磁盘映像，只读）");
+}
+
+TEST_F(DiskImages, ADamagedImageSaysWhyAndLeavesTheAnalysisAlone) {
+    ASSERT_TRUE(form->OpenImageFile(kRaw));
+    const uint32_t count = form->Model().Count();
+    const std::wstring files = form->Label9.Text(), status = form->Label13.Text();
+    const std::wstring damaged = temp.Path() + L"\\damaged.vhd";
+    ASSERT_TRUE(::CopyFileW(L"T:\\ntfs\\disk.vhd", damaged.c_str(), FALSE));
+    {
+        std::fstream bytes(std::filesystem::path(damaged),
+                           std::ios::binary | std::ios::in | std::ios::out);
+        bytes.seekp(-512 + 24, std::ios::end);
+        bytes.write("\x01\x02", 2);
+    }
+    services.openAnswers = {damaged};
+    form->BTNOpenScan.PerformClick();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(
+        services.messages[0].text,
+        L"无法打开映像：\r" + damaged +
+            L"\rVHD 映像已损坏（文件尾或动态磁盘头的校验和不符）。\r当前的分析结果保持不变。");
+    EXPECT_EQ(form->Model().Count(), count);
+    EXPECT_EQ(form->LabCur.Text(), kRaw + L"（磁盘映像，只读）");
+    EXPECT_EQ(form->Label9.Text(), files);
+    EXPECT_EQ(form->Label13.Text(), status);
+}
+
+}  // namespace
