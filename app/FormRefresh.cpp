@@ -10,6 +10,7 @@
 #include "platform/Win32Owners.h"
 #include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
+#include "scan/walk/FoldersInTree.h"
 #include "views/GridText.h"
 
 namespace app {
@@ -41,46 +42,79 @@ void TFormSpandle::RefreshEntry(NodeIndex node) {
 
 void TFormSpandle::RefreshFolder(NodeIndex folder) {
     const std::wstring path = views::StatusText(model_, folder);
-    const NodeIndex parent = model_.Parent(folder);
-    if (!platform::FolderExists(path)) {
-        if (parent == kNoNode) {
-            MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
-            return;
-        }
-        return RemoveEntry(folder);
+    if (model_.Parent(folder) == kNoNode && !platform::FolderExists(path)) {
+        MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
+        return;
     }
-    // Refreshed with the exclusions in force now: a folder they name becomes an empty row.
-    if (parent != kNoNode && ExclusionPattern().Matches(model_.Name(folder), scan::ToUtf16(path)))
-        return LeaveOutFolder(folder);
     Label13.SetText(FMsgScanning);
     SetBusyState();
-    FCancelled = 0;
     const int32_t treeEntries = FFileCount;
     StartProgress();
-    const bool scanned = WalkTree(path + L"\\", refreshModel_);
-    // Memory that ran out stopped the walk as a cancel stops it: what was read is kept.
-    const bool outOfMemory = scanner_.OutOfMemory();
-    const bool cancelled = scanner_.Cancelled() || outOfMemory;
-    CloseRun();
     FFileCount = treeEntries;
-    if (!scanned) {
-        refreshModel_.Clear();
-        Label9.SetText(std::to_wstring(FFileCount));
+    const FolderRead read = ReadFolderAgain(folder);
+    CloseRun();
+    Label9.SetText(std::to_wstring(FFileCount));
+    if (!read.scanned) {
         Label13.SetText(L"");
         MessageBox(FMsgScanError + path, FMsgTitle, MB_OK | MB_ICONERROR);
         return;
     }
-    EditTree(folder, [&] {
-        scan::ReplaceChildren(model_, folder, refreshModel_);
-        model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
-        // What the cancel cut off is missing somewhere below: the folder says so itself.
-        if (cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
-    });
-    refreshModel_.Clear();
-    Label13.SetText(cancelled ? FMsgCancelled : FMsgDone);
-    if (outOfMemory)
+    Label13.SetText(read.cancelled ? FMsgCancelled : FMsgDone);
+    if (read.outOfMemory)
         MessageBox(OutOfMemoryText(texts::kOutOfMemoryScan, L"\r"), FMsgTitle,
                    MB_OK | MB_ICONERROR);
+}
+
+// A folder gone from the disk leaves the tree; one the exclusions name now (they are in force
+// as they are now) becomes an empty row; any other is walked again and grafted in place of its
+// old contents. The analysed folder itself must still be there.
+TFormSpandle::FolderRead TFormSpandle::ReadFolderAgain(NodeIndex folder) {
+    const std::wstring path = views::StatusText(model_, folder);
+    const NodeIndex parent = model_.Parent(folder);
+    if (parent != kNoNode && !platform::FolderExists(path)) {
+        RemoveEntry(folder);
+        return {};
+    }
+    if (parent != kNoNode && ExclusionPattern().Matches(model_.Name(folder), scan::ToUtf16(path))) {
+        LeaveOutFolder(folder);
+        return {};
+    }
+    FCancelled = 0;
+    const int32_t treeEntries = FFileCount;
+    FolderRead read;
+    read.scanned = WalkTree(path + L"\\", refreshModel_);
+    FFileCount = treeEntries;
+    // Memory that ran out stopped the walk as a cancel stops it: what was read is kept.
+    read.outOfMemory = scanner_.OutOfMemory();
+    read.cancelled = scanner_.Cancelled() || read.outOfMemory;
+    if (read.scanned) {
+        const RowsByPath kept = RowsBelow(folder);
+        EditTree(folder, [&] {
+            scan::ReplaceChildren(model_, folder, refreshModel_);
+            model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
+            // What the cancel cut off is missing somewhere below: the folder says so itself.
+            if (read.cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
+        });
+        FindRowsAgain(kept);
+    }
+    refreshModel_.Clear();
+    return read;
+}
+
+// The focused and selected rows by their paths, when they lie below folder: grafting the folder's
+// contents anew gives them new indices.
+TFormSpandle::RowsByPath TFormSpandle::RowsBelow(NodeIndex folder) const {
+    const auto pathOf = [&](NodeIndex row) -> std::optional<std::u16string> {
+        if (row == kNoNode || !model_.IsBelow(row, folder)) return std::nullopt;
+        return scan::PathBelowRoot(model_, row);
+    };
+    return {pathOf(vts.FocusedRow()), pathOf(vts.SelectedRow())};
+}
+
+// Rows gone from the tree give way to the nearest folder above them that is still there.
+void TFormSpandle::FindRowsAgain(const RowsByPath& rows) {
+    if (rows.focused) vts.SetFocusedRow(scan::NodeOnPath(model_, *rows.focused));
+    if (rows.selected) vts.Select(scan::NodeOnPath(model_, *rows.selected));
 }
 
 // As the scan leaves a folder the exclusions name: listed, empty, not entered.
@@ -92,7 +126,6 @@ void TFormSpandle::LeaveOutFolder(NodeIndex folder) {
         model_.SetFlag(folder, scan::kNodeExcluded, true);
     });
     refreshModel_.Clear();
-    Label13.SetText(FMsgDone);
 }
 
 // The file's folder is listed again and the file's entry taken from it; a file that became
@@ -161,6 +194,7 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     vts.RowsReplaced(folder);
     Label9.SetText(std::to_wstring(FFileCount));
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
+    FollowTreeEdit(folder);
     AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
     FillFolderPie(model_.Root());
     RepeatFind(findAgain);  // the nodes' indices may have changed

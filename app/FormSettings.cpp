@@ -16,6 +16,8 @@ using settings::kColumnKeys;
 constexpr const wchar_t* kCol = settings::kColumnSection;
 // [Size] OnDisk came later: a file without it keeps the default.
 constexpr wchar_t kOnDiskKey[] = L"OnDisk";
+// [Live] Auto came later still: on unless the user turned it off.
+constexpr wchar_t kLive[] = L"Live", kLiveAutoKey[] = L"Auto";
 
 // The place in settings::kColumnKeys (and FShowColumn) of a column box's settings code; -1
 // for other codes. The boxes added later took codes after the skin's 8.
@@ -43,6 +45,7 @@ void TFormSpandle::LoadSettings() {
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
     model_.CountSizeOnDisk(FCountOnDisk);
+    FLiveUpdate = file.ReadBool(kLive, kLiveAutoKey, true);
     FExclusions = file.ReadExclusions();
     ShowExclusions(-1);
     for (size_t i = 0; i < FShowColumn.size(); ++i)
@@ -55,6 +58,7 @@ void TFormSpandle::LoadSettings() {
     if (FSkinIndex >= 2 && FSkinIndex <= 6) Guarded([&] { radios[FSkinIndex - 1]->Check(); });
     Guarded([&] { CBAuto.SetChecked(FAutoAnalyze); });
     Guarded([&] { CBOnDisk.SetChecked(FCountOnDisk); });
+    Guarded([&] { CBLive.SetChecked(FLiveUpdate); });
     widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6, &CB7, &CB8};
     static_assert(std::size(boxes) == settings::kColumnKeyCount);
     for (size_t i = 0; i < std::size(boxes); ++i)
@@ -63,7 +67,7 @@ void TFormSpandle::LoadSettings() {
 
 void TFormSpandle::SaveSetting(int32_t code) {
     const auto unsignedCode = static_cast<uint32_t>(code);
-    if (unsignedCode < 1 || unsignedCode > kExclusionsCode) return;
+    if (unsignedCode < 1 || unsignedCode > kLiveUpdateTag) return;
     const settings::SettingsFile file(SettingsPath());
     const wchar_t* key = L"Sk";
     try {
@@ -73,6 +77,7 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (code == 8) file.WriteInteger(kSkin, key, FSkinIndex);
         if (code == kCountOnDiskTag) file.WriteBool(kSize, key = kOnDiskKey, FCountOnDisk);
         if (code == kExclusionsCode) file.WriteExclusions(FExclusions), key = L"Exclude";
+        if (code == kLiveUpdateTag) file.WriteBool(kLive, key = kLiveAutoKey, FLiveUpdate);
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);

@@ -167,6 +167,7 @@ void TFormSpandle::FormClose() {
 }
 
 void TFormSpandle::FormDestroy() {
+    StopWatching();
     ::DragAcceptFiles(hwnd_, FALSE);
 }
 
@@ -227,12 +228,16 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kFindDone:
             FindDone(wParam);
             return 0;
+        case kLiveChanges:
+            LiveChangesReady();
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_TIMER:
             if (wParam == 1) Timer1Timer();
             if (wParam == kFindTimer) ShowFindProgress();
+            if (wParam == kLiveTimer) LiveChangesReady();
             return 0;
         case WM_CLOSE:
             if (FormCloseQuery()) FormClose();

@@ -20,6 +20,18 @@ NodeIndex FolderToReadAgain(const TreeModel& model, std::u16string_view path) {
     return folder;
 }
 
+NodeIndex NodeOnPath(const TreeModel& model, std::u16string_view path) {
+    NodeIndex node = model.Root();
+    while (node != kNoNode && !path.empty()) {
+        const size_t slash = path.find(u'\\');
+        const NodeIndex child = ChildNamed(model, node, path.substr(0, slash));
+        if (child == kNoNode) return node;
+        node = child;
+        path = slash == std::u16string_view::npos ? std::u16string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
 std::u16string PathBelowRoot(const TreeModel& model, NodeIndex node) {
     std::vector<std::u16string_view> names;
     for (NodeIndex n = node; n != kNoNode && model.Parent(n) != kNoNode; n = model.Parent(n))

@@ -15,6 +15,10 @@ namespace scan {
 // without entering (a link not followed, an excluded folder): nothing shown has changed.
 NodeIndex FolderToReadAgain(const TreeModel& model, std::u16string_view path);
 
+// The node the path below the root names ('\' between names); when it is not in the tree, the
+// deepest node the path leads through.
+NodeIndex NodeOnPath(const TreeModel& model, std::u16string_view path);
+
 // The node's path below the root, '\' between names; empty for the root.
 std::u16string PathBelowRoot(const TreeModel& model, NodeIndex node);
 

@@ -122,6 +122,9 @@ TEST_F(FoldersInTree, APathLeadsToTheDeepestFolderTheTreeHolds) {
         EXPECT_EQ(FolderToReadAgain(model, c.path), c.folder)
             << std::string(c.path.begin(), c.path.end());
     }
+    EXPECT_EQ(NodeOnPath(model, u"docs\\old\\c.txt"), model.Child(old, 0));
+    EXPECT_EQ(NodeOnPath(model, u"docs\\gone\\x"), docs);
+    EXPECT_EQ(NodeOnPath(model, u""), 0u);
     EXPECT_EQ(PathBelowRoot(model, old), u"docs\\old");
     EXPECT_EQ(PathBelowRoot(model, 0), u"");
 }
