@@ -106,6 +106,10 @@ TEST_F(LiveUpdate, FilesAndFoldersMadeChangedRenamedAndMovedAreFollowed) {
     ExpectFollowsDisk();
     EXPECT_TRUE(form->vts.Expanded(Row(L"docs")));
     EXPECT_EQ(form->vts.FocusedRow(), Row(L"docs\\old"));
+    testing_support::SaveScreenshot(form->Handle(), L"live-report-page");
+    form->TBOptions.PerformClick();
+    Pump();
+    testing_support::SaveScreenshot(form->Handle(), L"live-options-page");
 }
 
 TEST_F(LiveUpdate, ABurstOfThousandsOfFilesEndsAsAFreshAnalysis) {
