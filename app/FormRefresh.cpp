@@ -147,8 +147,9 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
         const scan::DirectoryListing::Entry& e = listing.At(i);
         becameFolder = scan::IsFolder(e.attributes);
         if (becameFolder) break;
-        return EditTree(parent,
-                        [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
+        EditTree(parent,
+                 [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
+        return;
     }
     if (status != scan::ListStatus::Complete || becameFolder) return RefreshFolder(parent);
     RemoveEntry(file);
@@ -168,19 +169,31 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     const scan::WriteTime parentTime =
         reader.FolderLastWrite(scan::ToUtf16(views::NodePath(model_, parent)));
-    EditTree(parent, [&] {
+    const NodeIndex left = EditTree(parent, [&] {
         scan::RemoveNode(model_, node);
         if (parentTime != scan::kUnknownTime) model_.SetOwnLastWrite(parent, parentTime);
     });
     if (!focusGoes) return;
-    const uint32_t count = model_.ChildCount(parent);
-    FocusRow(count == 0 ? parent : model_.DisplayChild(parent, std::min(position, count - 1)));
+    const uint32_t count = model_.ChildCount(left);
+    FocusRow(count == 0 ? left : model_.DisplayChild(left, std::min(position, count - 1)));
+}
+
+// Edits leave replaced blocks behind; once they are a quarter of the model it is compacted, and
+// every index the window holds is mapped to its new place (the pages' work is stopped already).
+void TFormSpandle::CompactTree(NodeIndex& folder, NodeIndex& zoom) {
+    const std::vector<NodeIndex> renumbered = model_.Compact();
+    const auto mapped = [&](NodeIndex node) {
+        return node < renumbered.size() ? renumbered[node] : kNoNode;
+    };
+    folder = mapped(folder);
+    zoom = mapped(zoom);
+    vts.RowsRenumbered(renumbered);
 }
 
 // The pages' work stops before the tree changes; afterwards the grid learns the rows below
-// folder again and every figure shown follows: totals, counts, pie, treemap, types, the
-// largest files and the matches of 查找.
-void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
+// folder (returned, as a compaction may have moved it) again and every figure shown follows:
+// totals, counts, pie, treemap, types, the largest files and the matches of 查找.
+NodeIndex TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
     NodeIndex zoom = treemapRoot_;
     if (zoom != kNoNode && (zoom == folder || model_.IsBelow(zoom, folder))) zoom = folder;
     StopPageWork();
@@ -190,6 +203,7 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     edit();
     const scan::SubtreeFigures after = scan::FiguresOf(model_, folder);
     foldersNotFullyRead_ = foldersNotFullyRead_ - before.notFullyRead + after.notFullyRead;
+    if (model_.WorthCompacting()) CompactTree(folder, zoom);
     FFileCount = static_cast<int32_t>(FFileCount - before.entries + after.entries);
     vts.RowsReplaced(folder);
     Label9.SetText(std::to_wstring(FFileCount));
@@ -200,6 +214,7 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     RepeatFind(findAgain);  // the nodes' indices may have changed
     treemapRoot_ = zoom;
     StartTreemap();
+    return folder;
 }
 
 }  // namespace app

@@ -471,7 +471,8 @@ class TFormSpandle {
     void DeleteEntry(scan::NodeIndex node, bool permanently);
     bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
     void RemoveEntry(scan::NodeIndex node);
-    void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
+    scan::NodeIndex EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
+    void CompactTree(scan::NodeIndex& folder, scan::NodeIndex& zoom);
     // What reading a folder again came to.
     struct FolderRead {
         bool scanned = true;  // false: the walk could not run, the tree is as it was

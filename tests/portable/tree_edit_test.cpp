@@ -172,6 +172,38 @@ TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
     ExpectFresh();
 }
 
+// Refreshes leave detached blocks behind; once they pass a quarter of the model it is compacted:
+// the same tree, flags and times, every node reachable, and the old indices mapped to the new.
+TEST_F(TreeEdit, CompactionGivesBackWhatRefreshesLeftAndKeepsTheTree) {
+    Expand(u"docs");
+    Expand(u"docs\\old");
+    const NodeIndex oldC = At(u"docs\\old\\c.txt");
+    for (int i = 0; !model.WorthCompacting(); ++i) {
+        ASSERT_LT(i, 100) << "refreshes leave nothing to give back";
+        disk.entries[u"docs\\old\\n" + std::u16string(1, u'a' + i % 26)] = i;
+        Refresh(u"docs");
+    }
+    const uint32_t before = model.Count();
+    const NodeIndex c = At(u"docs\\old\\c.txt");
+    const std::vector<NodeIndex> renumbered = model.Compact();
+    ExpectFresh();
+    EXPECT_EQ(model.Count(), model.ReachableCount());
+    EXPECT_LT(model.Count(), before);
+    EXPECT_FALSE(model.WorthCompacting());
+    ASSERT_EQ(renumbered.size(), before);
+    EXPECT_EQ(renumbered[c], At(u"docs\\old\\c.txt"));
+    EXPECT_EQ(renumbered[oldC], kNoNode) << "a node of a replaced block is gone";
+    EXPECT_EQ(renumbered[0], 0u);
+    EXPECT_TRUE(Expanded(u"docs"));
+    EXPECT_TRUE(Expanded(u"docs\\old"));
+    EXPECT_FALSE(Expanded(u"media"));
+    EXPECT_EQ(model.OwnLastWrite(At(u"docs")), TableReader::kFileTimes + 2000);
+    // The compacted model takes edits as before.
+    disk.entries.erase(u"docs\\b.txt");
+    Refresh(u"docs");
+    ExpectFresh();
+}
+
 }  // namespace
 }  // namespace scan
 
@@ -238,6 +270,17 @@ TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
     EXPECT_TRUE(model.IsFurtherName(Named(sub, u"b2")));
     EXPECT_EQ(model.NameCount(Named(f, u"a")), 2u);
     EXPECT_FALSE(model.IsFurtherName(Named(f, u"a")));
+}
+
+TEST_F(HardLinkDelete, CompactionKeepsTheMarks) {
+    RemoveNode(model, Named(f, u"c.txt"));  // F's block is made anew: three nodes detached
+    model.Compact();
+    const NodeIndex a = Named(f, u"a"), b = Named(Named(f, u"sub"), u"b");
+    EXPECT_EQ(model.NameCount(a), 2u);
+    EXPECT_EQ(model.NameCount(b), 2u);
+    EXPECT_FALSE(model.IsFurtherName(a));
+    EXPECT_TRUE(model.IsFurtherName(b));
+    EXPECT_EQ(model.SizeOf(f), 100);
 }
 
 TEST_F(HardLinkDelete, DeletingTheFolderOfOneNameKeepsTheFileInItsParent) {

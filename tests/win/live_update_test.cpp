@@ -112,6 +112,23 @@ TEST_F(LiveUpdate, FilesAndFoldersMadeChangedRenamedAndMovedAreFollowed) {
     testing_support::SaveScreenshot(form->Handle(), L"live-options-page");
 }
 
+// Each update of the top replaces the whole tree's block: the model compacts itself on the way,
+// and the rows the user looks at stay.
+TEST_F(LiveUpdate, ManyUpdatesLeaveNoReplacedNodesBehindAndKeepTheRowsShown) {
+    form->vts.SetExpanded(Row(L"docs"), true);
+    form->vts.SetExpanded(Row(L"docs\\old"), true);
+    form->FocusRow(Row(L"docs\\old\\c.txt"));
+    for (int i = 0; i < 12; ++i) {
+        temp.File(L"step" + std::to_wstring(i) + L".bin", 10 * i);
+        ExpectFollowsDisk();
+    }
+    const scan::TreeModel& model = form->Model();
+    EXPECT_LE(model.Count(), model.ReachableCount() * 5 / 4 + 1);
+    EXPECT_TRUE(form->vts.Expanded(Row(L"docs\\old")));
+    EXPECT_EQ(form->vts.FocusedRow(), Row(L"docs\\old\\c.txt"));
+    EXPECT_EQ(form->vts.SelectedRow(), Row(L"docs\\old\\c.txt"));
+}
+
 TEST_F(LiveUpdate, ABurstOfThousandsOfFilesEndsAsAFreshAnalysis) {
     for (int i = 0; i < 3000; ++i) temp.File(L"burst" + std::to_wstring(i) + L".tmp", i % 97);
     ExpectFollowsDisk();
