@@ -2,6 +2,9 @@
 // 已扫描文件 and Cancel and the exclusions in force, then grafted into the tree; a file's entry
 // read again; the analysed folder analysed anew. Every change of the tree after a run goes through
 // EditTree.
+#include <atomic>
+#include <thread>
+
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "app/MessageTexts.h"
@@ -180,8 +183,31 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
 
 // Edits leave replaced blocks behind; once they are a quarter of the model it is compacted, and
 // every index the window holds is mapped to its new place (the pages' work is stopped already).
+// The copy is made on a thread of its own while the window goes on answering (a million nodes take
+// longer than a frozen window may); the tree counts as in use meanwhile, so nothing edits it.
 void TFormSpandle::CompactTree(NodeIndex& folder, NodeIndex& zoom) {
-    const std::vector<NodeIndex> renumbered = model_.Compact();
+    const bool wasInUse = std::exchange(runInProgress_, true);
+    const platform::ScopeExit ends([&] { runInProgress_ = wasInUse; });
+    std::shared_ptr<scan::TreeModel::Compacted> copy;
+    std::atomic<bool> copied{false};
+    HWND window = hwnd_;
+    try {
+        std::thread worker([&] {
+            try {
+                copy = model_.CopyReachable();
+            } catch (const std::exception&) {
+                // Memory ran out: the tree stays as it is, uncompacted.
+            }
+            copied = true;
+            ::PostMessageW(window, WM_NULL, 0, 0);  // wakes the wait
+        });
+        while (!copied) DispatchFor(100);
+        worker.join();
+    } catch (const std::system_error&) {
+        return;  // no thread: compacted after a later edit
+    }
+    if (!copy) return;
+    const std::vector<NodeIndex> renumbered = model_.Adopt(*copy);
     const auto mapped = [&](NodeIndex node) {
         return node < renumbered.size() ? renumbered[node] : kNoNode;
     };
@@ -203,11 +229,11 @@ NodeIndex TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& 
     edit();
     const scan::SubtreeFigures after = scan::FiguresOf(model_, folder);
     foldersNotFullyRead_ = foldersNotFullyRead_ - before.notFullyRead + after.notFullyRead;
-    if (model_.WorthCompacting()) CompactTree(folder, zoom);
     FFileCount = static_cast<int32_t>(FFileCount - before.entries + after.entries);
     vts.RowsReplaced(folder);
     Label9.SetText(std::to_wstring(FFileCount));
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
+    if (model_.WorthCompacting()) CompactTree(folder, zoom);
     FollowTreeEdit(folder);
     AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
     FillFolderPie(model_.Root());

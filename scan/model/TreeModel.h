@@ -128,7 +128,14 @@ class TreeModel {
     // block, and only their names (TreeModelCompact.cpp). Returns each old node's new index
     // (kNoNode for a dropped one); every index held outside the model must be mapped through
     // it. The change keys are dropped with the old numbering; the display orders are rebuilt.
-    std::vector<NodeIndex> Compact();
+    std::vector<NodeIndex> Compact() { return Adopt(*CopyReachable()); }
+    // The same in two steps, so that the copy, the long part, can be made on another thread:
+    // while it is made the tree must not change, but its owner may read it, expand folders
+    // and build display orders; Adopt (on the owner's thread) takes the copy in, with the
+    // flags set meanwhile.
+    struct Compacted;
+    std::shared_ptr<Compacted> CopyReachable() const;
+    std::vector<NodeIndex> Adopt(Compacted& copy);
 
     // Relations and data.
     NodeIndex Root() const { return count_ ? 0 : kNoNode; }

@@ -198,6 +198,11 @@ TEST_F(TreeEdit, CompactionGivesBackWhatRefreshesLeftAndKeepsTheTree) {
     EXPECT_TRUE(Expanded(u"docs\\old"));
     EXPECT_FALSE(Expanded(u"media"));
     EXPECT_EQ(model.OwnLastWrite(At(u"docs")), TableReader::kFileTimes + 2000);
+    // A folder expanded while the copy is made off the owner's thread stays expanded.
+    const auto copy = model.CopyReachable();
+    Expand(u"media");
+    model.Adopt(*copy);
+    EXPECT_TRUE(Expanded(u"media"));
     // The compacted model takes edits as before.
     disk.entries.erase(u"docs\\b.txt");
     Refresh(u"docs");
