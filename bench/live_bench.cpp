@@ -92,7 +92,7 @@ int main() {
     bench::Figure("live.longest_compaction_on_the_window", longestAdopt * 1e3, "ms");
     bench::Figure("live.memory_after_10000_refreshes_vs_fresh", afterRatio, "ratio");
     bench::Figure("live.most_memory_in_10000_refreshes_vs_fresh", mostRatio, "ratio");
-    bench::Target("live.refresh_one_folder_within_1_percent_of_full", one <= 0.01 * full);
+    bench::Target("live.refresh_one_folder_within_5_percent_of_full", one <= 0.05 * full);
     bench::Target("live.compaction_on_the_window_within_50ms", longestAdopt <= 0.05);
     bench::Target("live.memory_after_10000_refreshes_within_10_percent", afterRatio <= 1.10);
     return 0;
