@@ -145,6 +145,22 @@ TEST_F(LiveUpdate, ChangesDuringARefreshAreAppliedAfterIt) {
     ExpectFollowsDisk();
 }
 
+// The 变化 column of a comparison follows the live tree: a file grown since the scan file was
+// saved shows its growth, and the folders above it theirs.
+TEST_F(LiveUpdate, TheComparisonFollowsTheLiveTree) {
+    const std::wstring saved = outside.Path() + L"\\before.spandle";
+    ASSERT_TRUE(form->SaveScanFile(saved));
+    ASSERT_TRUE(form->CompareWithScanFile(saved));
+    temp.File(L"a.txt", 1100);
+    ExpectFollowsDisk();
+    const NodeIndex a = NodeNamed(L"a.txt");
+    ASSERT_NE(form->Comparison(), nullptr);
+    ASSERT_LT(a, form->Comparison()->Changes().size());
+    EXPECT_EQ(form->Comparison()->Change(a), 1000);
+    EXPECT_EQ(form->Comparison()->TotalChange(), 1000);
+    EXPECT_FALSE(form->Comparison()->IsNew(a));
+}
+
 TEST_F(LiveUpdate, TheAnalysedFolderDeletedEndsWatchingAndKeepsTheTree) {
     const uint32_t entries = form->Model().ReachableCount();
     const TempFolder holder;
