@@ -256,8 +256,9 @@ TEST_F(HardLinkDelete, TheOtherNameKeepsCountingTheFileUntilTheLastGoes) {
     EXPECT_EQ(model.SizeOf(model.Root()), 10);
 }
 
-// A refresh brings the marks the fresh scan found inside and keeps those outside.
-TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
+// A refresh brings the marks the fresh scan found inside; the file b was a name of is gone from
+// sub (b is now another file), so a is its only name left.
+TEST_F(HardLinkDelete, ARefreshBringsTheMarksFoundInside) {
     TreeModel fresh{gbk};
     const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
     const NewNode names[] = {{u"b", 0x20, 0, 0}, {u"b2", 0x20, 0, 0}};
@@ -273,8 +274,33 @@ TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
     EXPECT_EQ(model.NameCount(Named(sub, u"b2")), 2u);
     EXPECT_FALSE(model.IsFurtherName(Named(sub, u"b")));
     EXPECT_TRUE(model.IsFurtherName(Named(sub, u"b2")));
-    EXPECT_EQ(model.NameCount(Named(f, u"a")), 2u);
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 1u);
     EXPECT_FALSE(model.IsFurtherName(Named(f, u"a")));
+}
+
+// A refresh of the folder of one name: the fresh scan sees b alone, yet b is still the file a
+// is a name of, so both keep the mark and the file is counted (listed) by a alone; once b is
+// gone, a's mark goes too.
+TEST_F(HardLinkDelete, ARefreshKeepsTheMarksOfNamesInsideAndOutside) {
+    const auto refreshSub = [&](bool withB) {
+        TreeModel fresh{gbk};
+        const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
+        const NewNode names[] = {{u"b", 0x20, 0, 0}, {u"other", 0x20, 0, 0}};
+        const NodeIndex first = fresh.AppendChildren(top, std::span(names).subspan(withB ? 0 : 1));
+        fresh.AddSize(first, withB ? 100 : 7, 4096);
+        if (withB) fresh.AddSize(first + 1, 7, 4096);
+        ReplaceChildren(model, Named(f, u"sub"), fresh);
+    };
+    refreshSub(true);
+    const NodeIndex a = Named(f, u"a"), b = Named(Named(f, u"sub"), u"b");
+    EXPECT_EQ(model.NameCount(a), 2u);
+    EXPECT_EQ(model.NameCount(b), 2u);
+    EXPECT_FALSE(model.IsFurtherName(a));
+    EXPECT_TRUE(model.IsFurtherName(b)) << "listed once, by a";
+    EXPECT_EQ(model.NameCount(Named(Named(f, u"sub"), u"other")), 1u);
+    refreshSub(false);
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 1u);
+    EXPECT_TRUE(model.LinkedNames().empty());
 }
 
 TEST_F(HardLinkDelete, CompactionKeepsTheMarks) {
