@@ -23,6 +23,14 @@ std::wstring ClockText() {
     return text;
 }
 
+// A file of the tree that the path names exactly (one modified in place): its entry alone is
+// read again, from one listing of its folder.
+scan::NodeIndex FileAt(const scan::TreeModel& model, const std::u16string& path) {
+    const scan::NodeIndex node = scan::NodeOnPath(model, path);
+    const bool file = node != scan::kNoNode && !model.IsFolder(node);
+    return file && scan::PathBelowRoot(model, node) == path ? node : scan::kNoNode;
+}
+
 }  // namespace
 
 // Watching starts before the scan, so that what changes while it reads is not lost: those
@@ -67,11 +75,16 @@ void TFormSpandle::LiveChangesReady() {
 }
 
 // Each changed folder is read again once: paths that lead past what the tree holds become the
-// folder before, and a folder inside another one read again goes with it. The paths are found
-// in the tree again before each read, since an edit gives nodes new indices.
+// folder before, and a folder inside another one read again goes with it; a file changed in
+// place is read alone. The paths are found in the tree again before each read, since an edit
+// gives nodes new indices.
 void TFormSpandle::ApplyLiveChanges(const scan::ChangedFolders::Folders& changed) {
     std::vector<std::u16string> paths;
     for (const std::u16string& path : changed.paths) {
+        if (FileAt(model_, path) != scan::kNoNode) {
+            paths.push_back(path);
+            continue;
+        }
         const scan::NodeIndex folder = scan::FolderToReadAgain(model_, path);
         if (folder != scan::kNoNode) paths.push_back(scan::PathBelowRoot(model_, folder));
     }
@@ -80,6 +93,10 @@ void TFormSpandle::ApplyLiveChanges(const scan::ChangedFolders::Folders& changed
     SetBusyState();
     bool cancelled = false;
     for (const std::u16string& path : scan::OutermostFolders(std::move(paths))) {
+        if (const scan::NodeIndex file = FileAt(model_, path); file != scan::kNoNode) {
+            RefreshFile(file);
+            continue;
+        }
         const scan::NodeIndex folder = scan::FolderToReadAgain(model_, path);
         if (folder == scan::kNoNode) continue;
         const FolderRead read = ReadFolderAgain(folder);

@@ -27,7 +27,9 @@ bool ParseChangeNotices(std::span<const uint8_t> bytes, std::vector<ChangeNotice
         const uint32_t next = U32At(bytes, at), nameBytes = U32At(bytes, at + 8);
         if (nameBytes == 0 || nameBytes % 2 || nameBytes > kMaxNameBytes) return false;
         if (nameBytes > bytes.size() - at - kHeaderBytes) return false;
-        if (next != 0 && (next < kHeaderBytes + nameBytes || next % 4 || next > bytes.size() - at))
+        // Windows pads each record to four bytes, Wine does not: the fields are read a byte at
+        // a time, so either chain is read.
+        if (next != 0 && (next < kHeaderBytes + nameBytes || next > bytes.size() - at))
             return false;
         ChangeNotice notice{KnownAction(U32At(bytes, at + 4)), {}};
         notice.path.resize(nameBytes / 2);

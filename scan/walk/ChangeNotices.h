@@ -27,7 +27,7 @@ struct ChangeNotice {
 
 // Appends the records of a FILE_NOTIFY_INFORMATION chain (little-endian: NextEntryOffset,
 // Action, FileNameLength in bytes, then the UTF-16 name). False, with nothing appended, when a
-// record's offset or length leads outside the bytes, backwards or onto a record, or its name is
+// record's offset or length leads outside the bytes, backwards or onto its own name, or its name is
 // empty or of an odd length; an unknown action counts as a modification of the entry.
 bool ParseChangeNotices(std::span<const uint8_t> bytes, std::vector<ChangeNotice>& notices);
 

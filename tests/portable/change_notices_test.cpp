@@ -11,15 +11,17 @@ void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-// Records chained as the system chains them: each padded to four bytes, the last offset 0.
-std::vector<uint8_t> Chain(const std::vector<std::pair<uint32_t, std::u16string>>& records) {
+// Records chained as the system chains them: each padded to four bytes (Windows) or not (Wine),
+// the last offset 0.
+std::vector<uint8_t> Chain(const std::vector<std::pair<uint32_t, std::u16string>>& records,
+                           size_t padTo = 4) {
     std::vector<uint8_t> bytes;
     size_t previous = 0;
     for (size_t r = 0; r < records.size(); ++r) {
         const size_t at = bytes.size();
         if (r > 0) PutU32(bytes, previous, static_cast<uint32_t>(at - previous));
         const auto& [action, name] = records[r];
-        bytes.resize(at + (12 + name.size() * 2 + 3) / 4 * 4);
+        bytes.resize(at + (12 + name.size() * 2 + padTo - 1) / padTo * padTo);
         PutU32(bytes, at + 4, action);
         PutU32(bytes, at + 8, static_cast<uint32_t>(name.size() * 2));
         for (size_t i = 0; i < name.size(); ++i) {
@@ -32,6 +34,14 @@ std::vector<uint8_t> Chain(const std::vector<std::pair<uint32_t, std::u16string>
 }
 
 TEST(ChangeNotices, ReadsEveryRecordOfAChainWithItsActionAndPath) {
+    for (const size_t padTo : {4, 1}) {
+        std::vector<ChangeNotice> notices;
+        const auto chain =
+            Chain({{1, u"新建文件夹\\a.txt"}, {4, u"b"}, {5, u"c\\bb"}, {99, u"d"}}, padTo);
+        ASSERT_TRUE(ParseChangeNotices(chain, notices)) << padTo;
+        ASSERT_EQ(notices.size(), 4u) << padTo;
+        EXPECT_EQ(notices[3].path, u"d") << padTo;
+    }
     const auto bytes = Chain({{1, u"新建文件夹\\a.txt"}, {4, u"b"}, {5, u"c\\bb"}, {99, u"d"}});
     std::vector<ChangeNotice> notices;
     ASSERT_TRUE(ParseChangeNotices(bytes, notices));
@@ -51,10 +61,10 @@ TEST(ChangeNotices, RefusesABufferWhoseFieldsLeadOutsideItOrBackwards) {
         size_t at;
         uint32_t value;
     } cases[] = {
-        {"offset past the end", 0, 4000},    {"offset onto its own name", 0, 12},
-        {"offset not aligned", 0, 21},       {"name longer than the buffer", 8, 4000},
-        {"name of odd length", 8, 5},        {"empty name", 8, 0},
-        {"huge name length", 8, 0xFFFFFFF0}, {"last record's name past the end", 20 + 8, 64},
+        {"offset past the end", 0, 4000},       {"offset onto its own name", 0, 12},
+        {"offset inside its own header", 0, 8}, {"name longer than the buffer", 8, 4000},
+        {"name of odd length", 8, 5},           {"empty name", 8, 0},
+        {"huge name length", 8, 0xFFFFFFF0},    {"last record's name past the end", 20 + 8, 64},
     };
     for (const Case& c : cases) {
         auto bytes = good;

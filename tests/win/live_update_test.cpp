@@ -1,11 +1,11 @@
 // 实时 after a real analysis of a scratch folder: the disk changes behind the window's back and,
 // once the changes settle, the tree equals a fresh analysis of the folder, the pages follow and
-// what the user kept (expanded folders, focus) stays. Wine's watch reports only the watched
-// folder's own entries, so the changes are made there: files and folders made, grown, cut,
-// renamed, moved in and out, and bursts of them.
+// what the user kept (expanded folders, focus) stays: files and folders made, grown, cut,
+// renamed, moved in and out, at the top and below it, and bursts of them.
 #include <map>
 
 #include "app/MessageTexts.h"
+#include "platform/Win32Owners.h"
 #include "scan/model/Utf16.h"
 #include "scan/walk/FoldersInTree.h"
 #include "scan/walk/Scanner.h"
@@ -127,6 +127,25 @@ TEST_F(LiveUpdate, ManyUpdatesLeaveNoReplacedNodesBehindAndKeepTheRowsShown) {
     EXPECT_TRUE(form->vts.Expanded(Row(L"docs\\old")));
     EXPECT_EQ(form->vts.FocusedRow(), Row(L"docs\\old\\c.txt"));
     EXPECT_EQ(form->vts.SelectedRow(), Row(L"docs\\old\\c.txt"));
+}
+
+// Changes below the top: a file grown in place (read alone), files made and deleted and a
+// folder made two levels down.
+TEST_F(LiveUpdate, ChangesBelowTheTopAreFollowed) {
+    {
+        const platform::KernelHandle file(
+            ::CreateFileW(At(L"docs\\b.txt").c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.Get(), "grown", 5, &written, nullptr));
+    }
+    ExpectFollowsDisk();
+    EXPECT_EQ(form->Model().SizeOf(NodeNamed(L"b.txt")), 2005);
+    temp.File(L"docs\\old\\deep.bin", 50);
+    ASSERT_TRUE(::DeleteFileW(At(L"docs\\old\\c.txt").c_str()));
+    temp.Folder(L"docs\\old\\new");
+    temp.File(L"docs\\old\\new\\x.bin", 7);
+    ExpectFollowsDisk();
 }
 
 TEST_F(LiveUpdate, ABurstOfThousandsOfFilesEndsAsAFreshAnalysis) {
