@@ -156,6 +156,16 @@ TEST_F(LiveUpdate, ABurstOfThousandsOfFilesEndsAsAFreshAnalysis) {
     ExpectFollowsDisk();
 }
 
+// Hundreds of folders made below the top (more than are read one by one when they come in one
+// gathering; Wine makes them slowly enough that they come in several).
+TEST_F(LiveUpdate, HundredsOfFoldersMadeEndAsAFreshAnalysis) {
+    for (int i = 0; i < 400; ++i) {
+        temp.Folder(L"docs\\d" + std::to_wstring(i));
+        temp.File(L"docs\\d" + std::to_wstring(i) + L"\\f.bin", i);
+    }
+    ExpectFollowsDisk();
+}
+
 TEST_F(LiveUpdate, ChangesDuringARefreshAreAppliedAfterIt) {
     temp.File(L"docs\\later.bin", 777);  // below the top: only a refresh sees it under Wine
     form->FocusRow(Row(L"docs"));
