@@ -119,6 +119,7 @@ void TFormSpandle::ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo&
     ClearFound();
     ClearDuplicates();
     EndComparison();
+    StopWatching();  // a scan file's folder may be elsewhere now, or gone
     model_.Swap(loaded);
     scanInfo_ = info;
     analysisFromFile_ = true;
@@ -156,9 +157,9 @@ void TFormSpandle::BTNCompareClick() {
 
 bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
     if (RefuseWhileBusy()) return false;
-    scan::TreeModel baseline(codePage_);
+    auto baseline = std::make_unique<scan::TreeModel>(codePage_);
     scan::ScanInfo info;
-    if (!ReadScanFileOrSay(path, baseline, info)) return false;
+    if (!ReadScanFileOrSay(path, *baseline, info)) return false;
     const std::u16string_view folder = model_.Name(model_.Root());
     if (!scan::SameNameIgnoringCase(info.folder, folder)) {
         MessageBox(L"只能与同一文件夹的分析结果比较。\r当前：" + scan::ToWide(folder) +
@@ -167,19 +168,34 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
         return false;
     }
     ClearFound();
-    comparison_ = std::make_shared<const scan::ScanComparison>(model_, baseline);
+    comparison_ = std::make_shared<const scan::ScanComparison>(model_, *baseline);
     model_.SetChangeKeys(&comparison_->Changes());
+    baseline_ = std::move(baseline);
+    baselineTime_ = info.time;
     ShowColumn(scan::GridColumn::Change, true);
-    AppStatusBar.SetNote(
-        views::ComparisonNote(comparison_->TotalChange(), LocalDateText(info.time), FSeparators));
+    ShowComparisonNote();
     vts.SetSort({scan::GridColumn::Change, false});  // what grew most on top
     ColourTreemapBy(views::TreemapColouring::ByChange);
     return true;
 }
 
+// After an edit of the tree (a refresh, a delete, 实时) the comparison is made again.
+void TFormSpandle::FollowTreeEdit(scan::NodeIndex) {
+    if (!baseline_) return;
+    comparison_ = std::make_shared<const scan::ScanComparison>(model_, *baseline_);
+    model_.SetChangeKeys(&comparison_->Changes());
+    ShowComparisonNote();
+}
+
+void TFormSpandle::ShowComparisonNote() {
+    AppStatusBar.SetNote(views::ComparisonNote(comparison_->TotalChange(),
+                                               LocalDateText(baselineTime_), FSeparators));
+}
+
 void TFormSpandle::EndComparison() {
     model_.SetChangeKeys(nullptr);
     comparison_.reset();
+    baseline_.reset();
     ShowColumn(scan::GridColumn::Change, false);
     if (vts.Sort().column == scan::GridColumn::Change)
         vts.SetSort({scan::GridColumn::Bytes, false});

@@ -26,8 +26,10 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
     HWND g3 = GroupBox3.Handle();
     CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 260, 17}, kFont, true);
     CBAuto.OnClick([this] { CBAutoClick(); });
-    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {296, 16, 230, 17}, kFont, false);
+    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {296, 16, 120, 17}, kFont, false);
     CBOnDisk.OnClick([this] { CBOnDiskClick(); });
+    CBLive.Create(g3, L"自动更新结果", kLiveUpdateTag, {424, 16, 113, 17}, kFont, true);
+    CBLive.OnClick([this] { CBLiveClick(); });
     GroupBox4.Create(g3, L"表格显示的列", {13, 40, 524, 89});
     HWND g4 = GroupBox4.Handle();
     // The tag is the box's settings code: the 占用空间 and 修改时间 boxes came after the skin's

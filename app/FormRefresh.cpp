@@ -2,6 +2,9 @@
 // 已扫描文件 and Cancel and the exclusions in force, then grafted into the tree; a file's entry
 // read again; the analysed folder analysed anew. Every change of the tree after a run goes through
 // EditTree.
+#include <atomic>
+#include <thread>
+
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
 #include "app/MessageTexts.h"
@@ -10,6 +13,7 @@
 #include "platform/Win32Owners.h"
 #include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
+#include "scan/walk/FoldersInTree.h"
 #include "views/DuplicatePlaces.h"
 #include "views/GridText.h"
 
@@ -42,46 +46,79 @@ void TFormSpandle::RefreshEntry(NodeIndex node) {
 
 void TFormSpandle::RefreshFolder(NodeIndex folder) {
     const std::wstring path = views::StatusText(model_, folder);
-    const NodeIndex parent = model_.Parent(folder);
-    if (!platform::FolderExists(path)) {
-        if (parent == kNoNode) {
-            MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
-            return;
-        }
-        return RemoveEntry(folder);
+    if (model_.Parent(folder) == kNoNode && !platform::FolderExists(path)) {
+        MessageBox(FMsgOpenError + path, FMsgTitle, MB_OK | MB_ICONWARNING);
+        return;
     }
-    // Refreshed with the exclusions in force now: a folder they name becomes an empty row.
-    if (parent != kNoNode && ExclusionPattern().Matches(model_.Name(folder), scan::ToUtf16(path)))
-        return LeaveOutFolder(folder);
     Label13.SetText(FMsgScanning);
     SetBusyState();
-    FCancelled = 0;
     const int32_t treeEntries = FFileCount;
     StartProgress();
-    const bool scanned = WalkTree(path + L"\\", refreshModel_);
-    // Memory that ran out stopped the walk as a cancel stops it: what was read is kept.
-    const bool outOfMemory = scanner_.OutOfMemory();
-    const bool cancelled = scanner_.Cancelled() || outOfMemory;
-    CloseRun();
     FFileCount = treeEntries;
-    if (!scanned) {
-        refreshModel_.Clear();
-        Label9.SetText(std::to_wstring(FFileCount));
+    const FolderRead read = ReadFolderAgain(folder);
+    CloseRun();
+    Label9.SetText(std::to_wstring(FFileCount));
+    if (!read.scanned) {
         Label13.SetText(L"");
         MessageBox(FMsgScanError + path, FMsgTitle, MB_OK | MB_ICONERROR);
         return;
     }
-    EditTree(folder, [&] {
-        scan::ReplaceChildren(model_, folder, refreshModel_);
-        model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
-        // What the cancel cut off is missing somewhere below: the folder says so itself.
-        if (cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
-    });
-    refreshModel_.Clear();
-    Label13.SetText(cancelled ? FMsgCancelled : FMsgDone);
-    if (outOfMemory)
+    Label13.SetText(read.cancelled ? FMsgCancelled : FMsgDone);
+    if (read.outOfMemory)
         MessageBox(OutOfMemoryText(texts::kOutOfMemoryScan, L"\r"), FMsgTitle,
                    MB_OK | MB_ICONERROR);
+}
+
+// A folder gone from the disk leaves the tree; one the exclusions name now (they are in force
+// as they are now) becomes an empty row; any other is walked again and grafted in place of its
+// old contents. The analysed folder itself must still be there.
+TFormSpandle::FolderRead TFormSpandle::ReadFolderAgain(NodeIndex folder) {
+    const std::wstring path = views::StatusText(model_, folder);
+    const NodeIndex parent = model_.Parent(folder);
+    if (parent != kNoNode && !platform::FolderExists(path)) {
+        RemoveEntry(folder);
+        return {};
+    }
+    if (parent != kNoNode && ExclusionPattern().Matches(model_.Name(folder), scan::ToUtf16(path))) {
+        LeaveOutFolder(folder);
+        return {};
+    }
+    FCancelled = 0;
+    const int32_t treeEntries = FFileCount;
+    FolderRead read;
+    read.scanned = WalkTree(path + L"\\", refreshModel_);
+    FFileCount = treeEntries;
+    // Memory that ran out stopped the walk as a cancel stops it: what was read is kept.
+    read.outOfMemory = scanner_.OutOfMemory();
+    read.cancelled = scanner_.Cancelled() || read.outOfMemory;
+    if (read.scanned) {
+        const RowsByPath kept = RowsBelow(folder);
+        EditTree(folder, [&] {
+            scan::ReplaceChildren(model_, folder, refreshModel_);
+            model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
+            // What the cancel cut off is missing somewhere below: the folder says so itself.
+            if (read.cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);
+        });
+        FindRowsAgain(kept);
+    }
+    refreshModel_.Clear();
+    return read;
+}
+
+// The focused and selected rows by their paths, when they lie below folder: grafting the folder's
+// contents anew gives them new indices.
+TFormSpandle::RowsByPath TFormSpandle::RowsBelow(NodeIndex folder) const {
+    const auto pathOf = [&](NodeIndex row) -> std::optional<std::u16string> {
+        if (row == kNoNode || !model_.IsBelow(row, folder)) return std::nullopt;
+        return scan::PathBelowRoot(model_, row);
+    };
+    return {pathOf(vts.FocusedRow()), pathOf(vts.SelectedRow())};
+}
+
+// Rows gone from the tree give way to the nearest folder above them that is still there.
+void TFormSpandle::FindRowsAgain(const RowsByPath& rows) {
+    if (rows.focused) vts.SetFocusedRow(scan::NodeOnPath(model_, *rows.focused));
+    if (rows.selected) vts.Select(scan::NodeOnPath(model_, *rows.selected));
 }
 
 // As the scan leaves a folder the exclusions name: listed, empty, not entered.
@@ -93,7 +130,6 @@ void TFormSpandle::LeaveOutFolder(NodeIndex folder) {
         model_.SetFlag(folder, scan::kNodeExcluded, true);
     });
     refreshModel_.Clear();
-    Label13.SetText(FMsgDone);
 }
 
 // The file's folder is listed again and the file's entry taken from it; a file that became
@@ -115,8 +151,9 @@ void TFormSpandle::RefreshFile(NodeIndex file) {
         const scan::DirectoryListing::Entry& e = listing.At(i);
         becameFolder = scan::IsFolder(e.attributes);
         if (becameFolder) break;
-        return EditTree(parent,
-                        [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
+        EditTree(parent,
+                 [&] { scan::SetFileFigures(model_, file, e.size, e.onDisk, e.lastWrite); });
+        return;
     }
     if (status != scan::ListStatus::Complete || becameFolder) return RefreshFolder(parent);
     RemoveEntry(file);
@@ -136,19 +173,55 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
     const scan::DirectoryReader& reader = options_.reader ? *options_.reader : fileSystem_;
     const scan::WriteTime parentTime =
         reader.FolderLastWrite(scan::ToUtf16(views::NodePath(model_, parent)));
-    EditTree(parent, [&] {
+    const NodeIndex left = EditTree(parent, [&] {
         scan::RemoveNode(model_, node);
         if (parentTime != scan::kUnknownTime) model_.SetOwnLastWrite(parent, parentTime);
     });
     if (!focusGoes) return;
-    const uint32_t count = model_.ChildCount(parent);
-    FocusRow(count == 0 ? parent : model_.DisplayChild(parent, std::min(position, count - 1)));
+    const uint32_t count = model_.ChildCount(left);
+    FocusRow(count == 0 ? left : model_.DisplayChild(left, std::min(position, count - 1)));
+}
+
+// Edits leave replaced blocks behind; once they are a quarter of the model it is compacted, and
+// every index the window holds is mapped to its new place (the pages' work is stopped already).
+// The copy is made on a thread of its own while the window goes on answering (a million nodes take
+// longer than a frozen window may); the tree counts as in use meanwhile, so nothing edits it.
+void TFormSpandle::CompactTree(NodeIndex& folder, NodeIndex& zoom) {
+    const bool wasInUse = std::exchange(runInProgress_, true);
+    const platform::ScopeExit ends([&] { runInProgress_ = wasInUse; });
+    std::shared_ptr<scan::TreeModel::Compacted> copy;
+    std::atomic<bool> copied{false};
+    HWND window = hwnd_;
+    try {
+        std::thread worker([&] {
+            try {
+                copy = model_.CopyReachable();
+            } catch (const std::exception&) {
+                // Memory ran out: the tree stays as it is, uncompacted.
+            }
+            copied = true;
+            ::PostMessageW(window, WM_NULL, 0, 0);  // wakes the wait
+        });
+        while (!copied) DispatchFor(100);
+        worker.join();
+    } catch (const std::system_error&) {
+        return;  // no thread: compacted after a later edit
+    }
+    if (!copy) return;
+    const std::vector<NodeIndex> renumbered = model_.Adopt(*copy);
+    const auto mapped = [&](NodeIndex node) {
+        return node < renumbered.size() ? renumbered[node] : kNoNode;
+    };
+    folder = mapped(folder);
+    zoom = mapped(zoom);
+    vts.RowsRenumbered(renumbered);
 }
 
 // The pages' work stops before the tree changes; afterwards the grid learns the rows below
-// folder again and every figure shown follows: totals, counts, pie, treemap, types, the
-// largest files, the matches of 查找 and the duplicates' groups.
-void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
+// folder (returned, as a compaction may have moved it) again and every figure shown follows:
+// totals, counts, pie, treemap, types, the largest files, the matches of 查找 and the
+// duplicates' groups.
+NodeIndex TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit) {
     NodeIndex zoom = treemapRoot_;
     if (zoom != kNoNode && (zoom == folder || model_.IsBelow(zoom, folder))) zoom = folder;
     StopPageWork();
@@ -169,6 +242,8 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     vts.RowsReplaced(folder);
     Label9.SetText(std::to_wstring(FFileCount));
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
+    if (model_.WorthCompacting()) CompactTree(folder, zoom);
+    FollowTreeEdit(folder);
     AppStatusBar.Panel().SetText(views::StatusText(model_, vts.FocusedRow()));
     FillFolderPie(model_.Root());
     RepeatFind(findAgain);  // the nodes' indices may have changed
@@ -176,6 +251,7 @@ void TFormSpandle::EditTree(NodeIndex folder, const std::function<void()>& edit)
     if (duplicateSearchEnds) AppStatusBar.Panel().SetText(L"重复文件查找已停止：分析结果已更改");
     treemapRoot_ = zoom;
     StartTreemap();
+    return folder;
 }
 
 }  // namespace app

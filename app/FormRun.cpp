@@ -115,7 +115,9 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     EndComparison();
     AppStatusBar.SetNote(L"");
     analysedPath_ = path;
+    StartWatching();
     if (!ScanTree(folder)) {
+        StopWatching();
         model_.Clear();  // every worker has ended
         PiePage.Show({});
         MessageBox(FMsgScanError + folder, FMsgTitle, MB_OK | MB_ICONERROR);

@@ -21,6 +21,8 @@ constexpr wchar_t kOnDiskKey[] = L"OnDisk";
 // The 重复文件 page's minimum, in KB: a whole KB is as fine as a duplicate search needs.
 constexpr wchar_t kDuplicates[] = L"Duplicates", kMinimumKey[] = L"MinKB";
 constexpr int32_t kDefaultMinimumKB = 1024;
+// [Live] Auto came later still: on unless the user turned it off.
+constexpr wchar_t kLive[] = L"Live", kLiveAutoKey[] = L"Auto";
 
 // The place in settings::kColumnKeys (and FShowColumn) of a column box's settings code; -1
 // for other codes. The boxes added later took codes after the skin's 8.
@@ -53,6 +55,7 @@ void TFormSpandle::LoadSettings() {
     FSkinIndex = file.ReadInteger(kSkin, L"Sk", 1);
     FCountOnDisk = file.ReadBool(kSize, kOnDiskKey, false);
     model_.CountSizeOnDisk(FCountOnDisk);
+    FLiveUpdate = file.ReadBool(kLive, kLiveAutoKey, true);
     FExclusions = file.ReadExclusions();
     const int32_t minimumKB = file.ReadInteger(kDuplicates, kMinimumKey, kDefaultMinimumKB);
     FDuplicateMinimum = uint64_t{static_cast<uint32_t>(std::max(minimumKB, 0))} * 1024;
@@ -68,6 +71,7 @@ void TFormSpandle::LoadSettings() {
     if (FSkinIndex >= 2 && FSkinIndex <= 6) Guarded([&] { radios[FSkinIndex - 1]->Check(); });
     Guarded([&] { CBAuto.SetChecked(FAutoAnalyze); });
     Guarded([&] { CBOnDisk.SetChecked(FCountOnDisk); });
+    Guarded([&] { CBLive.SetChecked(FLiveUpdate); });
     widgets::CheckBox* boxes[] = {&CB1, &CB2, &CB3, &CB4, &CB5, &CB6, &CB7, &CB8};
     static_assert(std::size(boxes) == settings::kColumnKeyCount);
     for (size_t i = 0; i < std::size(boxes); ++i)
@@ -88,6 +92,7 @@ void TFormSpandle::SaveSetting(int32_t code) {
         if (code == kExclusionsCode) file.WriteExclusions(FExclusions), key = L"Exclude";
         if (code == kDuplicateMinimumCode)
             file.WriteInteger(kDuplicates, key = kMinimumKey, MinimumKB(FDuplicateMinimum));
+        if (code == kLiveUpdateTag) file.WriteBool(kLive, key = kLiveAutoKey, FLiveUpdate);
     } catch (const platform::AppError& error) {
         // A file that refuses one key refuses the next ones too: one box per start says so.
         if (!settingsWriteReported_) ReportException(hwnd_, error);

@@ -169,6 +169,7 @@ void TFormSpandle::FormClose() {
 }
 
 void TFormSpandle::FormDestroy() {
+    StopWatching();
     ::DragAcceptFiles(hwnd_, FALSE);
 }
 
@@ -232,6 +233,9 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kDuplicatesDone:
             DuplicatesDone(wParam);
             return 0;
+        case kLiveChanges:
+            LiveChangesReady();
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
@@ -239,6 +243,7 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == 1) Timer1Timer();
             if (wParam == kFindTimer) ShowFindProgress();
             if (wParam == kDuplicateTimer) ShowDuplicateProgress();
+            if (wParam == kLiveTimer) LiveChangesReady();
             return 0;
         case WM_CLOSE:
             if (FormCloseQuery()) FormClose();

@@ -20,6 +20,7 @@
 #include "commands/CommandPaths.h"
 #include "commands/Export.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/FolderWatch.h"
 #include "platform/RegionalTime.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/keep/ScanFile.h"
@@ -142,6 +143,7 @@ class TFormSpandle {
     void SaveSetting(int32_t code);
     void CBAutoClick();
     void CBOnDiskClick();
+    void CBLiveClick();
     void CB1Click(widgets::CheckBox& sender);
     void RadioButton1Click(widgets::RadioButton& sender);
     std::wstring SettingsPath() const;
@@ -301,7 +303,7 @@ class TFormSpandle {
     widgets::GlyphPicture Image5, Image4;
     widgets::Label Label4, Label12;
     widgets::GroupBox GroupBox3, GroupBox4, GroupBox2;
-    widgets::CheckBox CBAuto, CBOnDisk, CB1, CB2, CB3, CB4, CB5, CB6, CB7, CB8;
+    widgets::CheckBox CBAuto, CBOnDisk, CBLive, CB1, CB2, CB3, CB4, CB5, CB6, CB7, CB8;
     widgets::BitButton BTNAddReg, BTNDelReg;
     widgets::GroupBox GroupBox5;  // 排除
     widgets::ListBox LBExclusions;
@@ -330,8 +332,10 @@ class TFormSpandle {
     static constexpr int kSizeOnDiskBoxTag = 9, kCountOnDiskTag = 10, kLastWriteBoxTag = 11;
     // The settings code of the exclusion list, saved whole.
     static constexpr int kExclusionsCode = 12;
+    // The settings code of 自动更新结果.
+    static constexpr int kLiveUpdateTag = 13;
     // The settings code of the 重复文件 page's minimum size.
-    static constexpr int kDuplicateMinimumCode = 13;
+    static constexpr int kDuplicateMinimumCode = 14;
     static constexpr int TabReport = 0, TabOptions = 1, TabAbout = 2;
     static constexpr int TabGrid = 0, TabPie = 1, TabSummary = 2, TabTreemap = 3, TabTypes = 4,
                          TabLargest = 5, TabAges = 6, TabFound = 7, TabDuplicates = 8;
@@ -343,6 +347,9 @@ class TFormSpandle {
     // Posted by the duplicate search when it has finished; its progress each second.
     static constexpr UINT kDuplicatesDone = WM_APP + 0x42;
     static constexpr UINT_PTR kDuplicateTimer = 3;
+    // Posted by the folder's watch when changes have settled or the watch has ended.
+    static constexpr UINT kLiveChanges = WM_APP + 0x48;
+    static constexpr UINT_PTR kLiveTimer = 5;  // asks again while the tree is in use
 
     // Fields, in the order the rest of the program expects them.
     int32_t FCancelled = 0;
@@ -359,6 +366,7 @@ class TFormSpandle {
     // By settings::kColumnKeys: the specified six, 占用空间, then 修改时间 (hidden at first).
     std::array<bool, 8> FShowColumn{true, true, true, true, true, true, true, false};
     bool FCountOnDisk = false;  // shares, pie, treemap and type pages by size on disk
+    bool FLiveUpdate = true;    // 自动更新结果: the tree follows the analysed folder
     // What the scans leave out: folder paths and name patterns (settings/ExclusionSettings.h).
     std::vector<std::u16string> FExclusions;
     int32_t FSkinIndex = 1;
@@ -507,6 +515,7 @@ class TFormSpandle {
     std::optional<views::ImageRead> ReadImageWhileWaiting(const std::wstring& path,
                                                           scan::TreeModel& loaded);
     void EndComparison();
+    void ShowComparisonNote();
     std::wstring ChangeCellText(scan::NodeIndex node) const;
     void RunOnEntry(scan::NodeIndex node,
                     commands::ShellRequest (*request)(std::wstring_view, bool));
@@ -521,7 +530,32 @@ class TFormSpandle {
     void DeleteEntry(scan::NodeIndex node, bool permanently);
     bool ConfirmDelete(scan::NodeIndex node, const std::wstring& path, bool permanently);
     void RemoveEntry(scan::NodeIndex node);
-    void EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
+    scan::NodeIndex EditTree(scan::NodeIndex folder, const std::function<void()>& edit);
+    void CompactTree(scan::NodeIndex& folder, scan::NodeIndex& zoom);
+    // What reading a folder again came to.
+    struct FolderRead {
+        bool scanned = true;  // false: the walk could not run, the tree is as it was
+        bool cancelled = false;
+        bool outOfMemory = false;
+    };
+    FolderRead ReadFolderAgain(scan::NodeIndex folder);
+    struct RowsByPath {
+        std::optional<std::u16string> focused, selected;
+    };
+    RowsByPath RowsBelow(scan::NodeIndex folder) const;
+    void FindRowsAgain(const RowsByPath& rows);
+    // Called by EditTree once the tree has changed below folder, before the pages are made
+    // anew: what is kept per node beside the tree follows here (the comparison).
+    void FollowTreeEdit(scan::NodeIndex folder);
+    // 实时 (FormLive.cpp).
+    void StartWatching();
+    void StopWatching();
+    // Ends watching with the reason in the status bar; the tree stays as it is.
+    void EndWatching(const std::wstring& reason);
+    // Whether the tree is in use (a run, a refresh, a delete): changes wait until it is free.
+    bool LiveMustWait() const;
+    void LiveChangesReady();
+    void ApplyLiveChanges(const scan::ChangedFolders::Folders& changed);
     void SaveExport(commands::ExportKind kind);
     void SaveRows(commands::ExportKind kind);
     void SaveCsv();
@@ -546,6 +580,9 @@ class TFormSpandle {
     std::wstring pendingScanFile_;   // given on the command line, opened at first activation
     // Shared with the treemap's background work, which may still be reading it.
     std::shared_ptr<const scan::ScanComparison> comparison_;
+    // The scan file compared with, kept so that the comparison follows edits of the tree.
+    std::unique_ptr<scan::TreeModel> baseline_;
+    uint64_t baselineTime_ = 0;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;  // a close was confirmed during the run
     bool lastRunFailed_ = false;
@@ -554,6 +591,7 @@ class TFormSpandle {
     widgets::FocusMemory focusMemory_;
     // Declared after the model: it stops and joins before the model goes.
     views::BackgroundJob pageJob_;
+    platform::FolderWatch folderWatch_;
     views::BackgroundJob findJob_;
     std::shared_ptr<FindRun> pendingFind_;
     std::optional<views::FindQuery> foundQuery_;  // the search the results are of

@@ -30,6 +30,12 @@ inline constexpr wchar_t kOutOfMemoryDuplicates[] = L"查找重复文件时内�
 inline constexpr wchar_t kOutOfMemoryDuplicateSearch[] = L"查找重复文件时内存用尽，查找已停止。";
 inline constexpr wchar_t kUse64Bit[] =
     L"这是 32 位程序，可用内存有限；请在这台 64 位 Windows 上改用 64 位版本。";
+// 实时: the status bar's part while the tree follows the analysed folder, and what ends it.
+inline constexpr wchar_t kLive[] = L"实时";
+inline constexpr wchar_t kLiveFolderGone[] = L"实时更新已结束：分析的文件夹已不存在 ";
+inline constexpr wchar_t kLiveEnded[] = L"实时更新已结束：无法继续监视 ";
+inline constexpr wchar_t kLiveBroad[] = L"变化过多，已重新读取有变化的整个分支";
+inline constexpr wchar_t kLiveIncomplete[] = L"实时更新未完成：请刷新或重新分析";
 inline constexpr wchar_t kMinutes[] = L"分钟";
 inline constexpr wchar_t kSeconds[] = L"秒";
 

@@ -31,6 +31,8 @@ void StatusBar::Create(HWND parent, const Bounds& bounds) {
     panel_.Create(Handle(), {0, 0, bounds.width, bounds.height});
     note_.Create(Handle(), {0, 0, 0, bounds.height});
     note_.SetVisible(false);
+    live_.Create(Handle(), {0, 0, 0, bounds.height});
+    live_.SetVisible(false);
     Layout();
 }
 
@@ -40,23 +42,32 @@ void StatusBar::SetNote(const std::wstring& text) {
     Layout();
 }
 
+void StatusBar::SetLive(const std::wstring& text) {
+    live_.SetText(text);
+    live_.SetVisible(!text.empty());
+    Layout();
+}
+
 void StatusBar::Layout() {
     RECT r = ClientRect();
     InflateRect(&r, -Scale(2), -Scale(2));
-    const std::wstring note = note_.Text();
-    if (note.empty()) {
-        panel_.SetPixelBounds(r);
-        return;
-    }
+    PlaceRight(live_, r);
+    PlaceRight(note_, r);
+    panel_.SetPixelBounds(r);
+}
+
+void StatusBar::PlaceRight(StatusPanel& part, RECT& r) {
+    const std::wstring text = part.Text();
+    if (text.empty()) return;
     SIZE size{};
     {
         const platform::WindowDc dc(Handle());
         const platform::SelectedObject font(dc.Get(), GetFont({}));
-        ::GetTextExtentPoint32W(dc.Get(), note.c_str(), static_cast<int>(note.size()), &size);
+        ::GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     }
     const LONG width = std::min<LONG>(size.cx + Scale(12), (r.right - r.left) / 2);
-    panel_.SetPixelBounds({r.left, r.top, r.right - width - Scale(2), r.bottom});
-    note_.SetPixelBounds({r.right - width, r.top, r.right, r.bottom});
+    part.SetPixelBounds({r.right - width, r.top, r.right, r.bottom});
+    r.right -= width + Scale(2);
 }
 
 LRESULT StatusBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

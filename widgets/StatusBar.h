@@ -1,5 +1,6 @@
 // The status bar: a framed panel whose window text is the status line, and on its right a
-// second one for a note (hidden while it has none), sized to its text.
+// second one for a note and a third for the live state (each hidden while it has no text),
+// sized to their texts.
 #pragma once
 
 #include "widgets/Control.h"
@@ -20,6 +21,8 @@ class StatusBar : public Control {
     StatusPanel& Panel() { return panel_; }
     const StatusPanel& NotePanel() const { return note_; }
     void SetNote(const std::wstring& text);
+    const StatusPanel& LivePanel() const { return live_; }
+    void SetLive(const std::wstring& text);
     void Layout();
 
   protected:
@@ -27,8 +30,12 @@ class StatusBar : public Control {
     void PaintBackground(HDC dc, const RECT& client) override;
 
   private:
+    // Places a part at the right end of r, as wide as its text; r keeps what is left of it.
+    void PlaceRight(StatusPanel& part, RECT& r);
+
     StatusPanel panel_;
     StatusPanel note_;
+    StatusPanel live_;
 };
 
 }  // namespace widgets

@@ -103,6 +103,20 @@ void TreeGrid::RowsReplaced(RowId row) {
     Invalidate();
 }
 
+void TreeGrid::RowsRenumbered(const std::vector<RowId>& renumbered) {
+    const auto mapped = [&](RowId row) {
+        return row < renumbered.size() ? renumbered[row] : kNoRow;
+    };
+    ForgetTooltip();
+    focused_ = mapped(focused_);
+    selected_ = mapped(selected_);
+    visible_->Reset();
+    visible_->Reload(kNoRow);
+    visible_->OrderChanged();
+    RowsChanged();
+    Invalidate();
+}
+
 void TreeGrid::SetFocusedRow(RowId row) {
     if (row == focused_) return;
     focused_ = row;

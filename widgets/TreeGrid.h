@@ -84,6 +84,9 @@ class TreeGrid : public Control {
     // learnt again with the expanded state the source gives them. A focused or selected row
     // that left the tree is the owner's to move.
     void RowsReplaced(RowId row);
+    // Every row took a new id (renumbered[old]; kNoRow for one that is gone): the focus and the
+    // selection follow, the rows shown are learnt again.
+    void RowsRenumbered(const std::vector<RowId>& renumbered);
 
     RowId FocusedRow() const { return focused_; }
     void SetFocusedRow(RowId row);

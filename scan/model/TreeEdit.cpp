@@ -166,20 +166,65 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node) {
 
 namespace {
 
-// The hard-link marks after a folder's contents were replaced: those outside it stay (a file
-// counted by a name that was inside is now counted by one of its outside names), those the
-// fresh scan found inside come in, renumbered.
+// The names from folder down to node (node below folder), which in a detached block still
+// lead up through the parents.
+std::vector<std::u16string_view> NamesBelow(const TreeModel& model, NodeIndex node,
+                                            NodeIndex folder) {
+    std::vector<std::u16string_view> names;
+    for (NodeIndex n = node; n != folder && n != kNoNode; n = model.Parent(n))
+        names.push_back(model.Name(n));
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+NodeIndex NodeAtNames(const TreeModel& model, NodeIndex top,
+                      const std::vector<std::u16string_view>& names) {
+    for (const std::u16string_view name : names) {
+        if (top == kNoNode) break;
+        top = ChildNamed(model, top, name);
+    }
+    return top;
+}
+
+// A name of a hard-linked file that lay inside the replaced folder: the node at the same path
+// in the new contents when it is still that file (a file of the same size that the fresh scan,
+// seeing only this folder, did not find linked); kNoNode when it is gone.
+NodeIndex NameFoundAgain(const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+                         NodeIndex old) {
+    const auto names = NamesBelow(model, old, folder);
+    const NodeIndex inFresh = NodeAtNames(fresh, fresh.Root(), names);
+    if (inFresh == kNoNode || fresh.IsFolder(inFresh) || fresh.NameCount(inFresh) > 1 ||
+        fresh.SizeOf(inFresh) != model.SizeOf(old))
+        return kNoNode;
+    return NodeAtNames(model, folder, names);
+}
+
+// The hard-link marks after a folder's contents were replaced. A file with names outside the
+// folder keeps them marked, and its names inside that are still there are marked again (the
+// fresh scan of the folder alone cannot know they are linked); it stays counted by the same
+// name where that is still one of them. The links the fresh scan found inside come in,
+// renumbered.
 std::vector<LinkedName> LinksAfterReplacing(
     const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
     const std::unordered_map<NodeIndex, NodeIndex>& copied) {
+    std::map<NodeIndex, std::vector<NodeIndex>> files;  // by the name each is counted by
+    for (const LinkedName& name : model.LinkedNames()) files[name.countedName].push_back(name.node);
     std::vector<LinkedName> links;
-    std::unordered_map<NodeIndex, NodeIndex> recounted;  // a counted name inside: its stand-in
-    for (const LinkedName& name : model.LinkedNames()) {
-        if (model.IsBelow(name.node, folder)) continue;
-        LinkedName kept = name;
-        if (model.IsBelow(name.countedName, folder))
-            kept.countedName = recounted.emplace(name.countedName, name.node).first->second;
-        links.push_back(kept);
+    for (const auto& [counted, names] : files) {
+        const bool outside = std::any_of(names.begin(), names.end(),
+                                         [&](NodeIndex n) { return !model.IsBelow(n, folder); });
+        if (!outside) continue;  // wholly inside: the fresh scan found what is left of it
+        std::vector<NodeIndex> kept;
+        for (const NodeIndex n : names) {
+            const NodeIndex now =
+                model.IsBelow(n, folder) ? NameFoundAgain(model, folder, fresh, n) : n;
+            if (now != kNoNode) kept.push_back(now);
+        }
+        if (kept.size() < 2) continue;
+        const NodeIndex countedNow =
+            std::find(kept.begin(), kept.end(), counted) != kept.end() ? counted : kept.front();
+        for (const NodeIndex n : kept)
+            links.push_back({n, static_cast<uint32_t>(kept.size()), countedNow});
     }
     for (const LinkedName& name : fresh.LinkedNames())
         links.push_back({copied.at(name.node), name.names, copied.at(name.countedName)});

@@ -22,7 +22,9 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);
 // flags, read states and last-write times as fresh has them (the folder's own time too, when
 // fresh's root knows it); a folder expanded in the old tree stays expanded
 // where the new tree has a folder of the same names. The folder takes the totals and the
-// ReadState of fresh's root; every folder above changes by the difference.
+// ReadState of fresh's root; every folder above changes by the difference. A hard-linked file
+// with names outside the folder keeps its mark on them and on its names inside that are still
+// there (the same file at the same path), counted by one name only.
 void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh);
 
 // Takes node and everything below it out of the tree (it must not be the root). Its

@@ -104,8 +104,8 @@ class TreeModel {
     void Arrange(std::vector<NodeIndex>& order, uint32_t kept, uint32_t rootKey,
                  const std::function<std::pair<NodeIndex, uint32_t>(uint32_t key)>& blockOf);
 
-    // Edits of a finished tree (TreeModelEdit.cpp; scan/model/TreeEdit.h builds on them). Nodes
-    // are never freed: a detached block stays allocated but is no longer reachable.
+    // Edits of a finished tree (TreeModelEdit.cpp; scan/model/TreeEdit.h builds on them). A
+    // detached block stays allocated, no longer reachable, until Compact gives it back.
     void DetachChildren(NodeIndex folder);
     // Gives the childless folder `to` the whole block of children of `from`, a node that
     // was detached: they are reachable again.
@@ -122,6 +122,20 @@ class TreeModel {
     void RenumberLinkedNames(const std::vector<std::pair<NodeIndex, NodeIndex>>& renumbered);
     // Nodes reachable from the root: Count() less the detached ones.
     uint32_t ReachableCount() const { return count_ - unreachable_; }
+    // When the detached nodes are more than a quarter of the model, Compact gives them back.
+    bool WorthCompacting() const { return unreachable_ > count_ / 4; }
+    // Keeps only the reachable nodes, renumbered so that each folder's children stay one
+    // block, and only their names (TreeModelCompact.cpp). Returns each old node's new index
+    // (kNoNode for a dropped one); every index held outside the model must be mapped through
+    // it. The change keys are dropped with the old numbering; the display orders are rebuilt.
+    std::vector<NodeIndex> Compact() { return Adopt(*CopyReachable()); }
+    // The same in two steps, so that the copy, the long part, can be made on another thread:
+    // while it is made the tree must not change, but its owner may read it, expand folders
+    // and build display orders; Adopt (on the owner's thread) takes the copy in, with the
+    // flags set meanwhile.
+    struct Compacted;
+    std::shared_ptr<Compacted> CopyReachable() const;
+    std::vector<NodeIndex> Adopt(Compacted& copy);
 
     // Relations and data.
     NodeIndex Root() const { return count_ ? 0 : kNoNode; }

@@ -172,6 +172,43 @@ TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
     ExpectFresh();
 }
 
+// Refreshes leave detached blocks behind; once they pass a quarter of the model it is compacted:
+// the same tree, flags and times, every node reachable, and the old indices mapped to the new.
+TEST_F(TreeEdit, CompactionGivesBackWhatRefreshesLeftAndKeepsTheTree) {
+    Expand(u"docs");
+    Expand(u"docs\\old");
+    const NodeIndex oldC = At(u"docs\\old\\c.txt");
+    for (int i = 0; !model.WorthCompacting(); ++i) {
+        ASSERT_LT(i, 100) << "refreshes leave nothing to give back";
+        disk.entries[u"docs\\old\\n" + std::u16string(1, u'a' + i % 26)] = i;
+        Refresh(u"docs");
+    }
+    const uint32_t before = model.Count();
+    const NodeIndex c = At(u"docs\\old\\c.txt");
+    const std::vector<NodeIndex> renumbered = model.Compact();
+    ExpectFresh();
+    EXPECT_EQ(model.Count(), model.ReachableCount());
+    EXPECT_LT(model.Count(), before);
+    EXPECT_FALSE(model.WorthCompacting());
+    ASSERT_EQ(renumbered.size(), before);
+    EXPECT_EQ(renumbered[c], At(u"docs\\old\\c.txt"));
+    EXPECT_EQ(renumbered[oldC], kNoNode) << "a node of a replaced block is gone";
+    EXPECT_EQ(renumbered[0], 0u);
+    EXPECT_TRUE(Expanded(u"docs"));
+    EXPECT_TRUE(Expanded(u"docs\\old"));
+    EXPECT_FALSE(Expanded(u"media"));
+    EXPECT_EQ(model.OwnLastWrite(At(u"docs")), TableReader::kFileTimes + 2000);
+    // A folder expanded while the copy is made off the owner's thread stays expanded.
+    const auto copy = model.CopyReachable();
+    Expand(u"media");
+    model.Adopt(*copy);
+    EXPECT_TRUE(Expanded(u"media"));
+    // The compacted model takes edits as before.
+    disk.entries.erase(u"docs\\b.txt");
+    Refresh(u"docs");
+    ExpectFresh();
+}
+
 }  // namespace
 }  // namespace scan
 
@@ -219,8 +256,9 @@ TEST_F(HardLinkDelete, TheOtherNameKeepsCountingTheFileUntilTheLastGoes) {
     EXPECT_EQ(model.SizeOf(model.Root()), 10);
 }
 
-// A refresh brings the marks the fresh scan found inside and keeps those outside.
-TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
+// A refresh brings the marks the fresh scan found inside; the file b was a name of is gone from
+// sub (b is now another file), so a is its only name left.
+TEST_F(HardLinkDelete, ARefreshBringsTheMarksFoundInside) {
     TreeModel fresh{gbk};
     const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
     const NewNode names[] = {{u"b", 0x20, 0, 0}, {u"b2", 0x20, 0, 0}};
@@ -236,8 +274,44 @@ TEST_F(HardLinkDelete, ARefreshKeepsTheMarksInsideAndOutside) {
     EXPECT_EQ(model.NameCount(Named(sub, u"b2")), 2u);
     EXPECT_FALSE(model.IsFurtherName(Named(sub, u"b")));
     EXPECT_TRUE(model.IsFurtherName(Named(sub, u"b2")));
-    EXPECT_EQ(model.NameCount(Named(f, u"a")), 2u);
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 1u);
     EXPECT_FALSE(model.IsFurtherName(Named(f, u"a")));
+}
+
+// A refresh of the folder of one name: the fresh scan sees b alone, yet b is still the file a
+// is a name of, so both keep the mark and the file is counted (listed) by a alone; once b is
+// gone, a's mark goes too.
+TEST_F(HardLinkDelete, ARefreshKeepsTheMarksOfNamesInsideAndOutside) {
+    const auto refreshSub = [&](bool withB) {
+        TreeModel fresh{gbk};
+        const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
+        const NewNode names[] = {{u"b", 0x20, 0, 0}, {u"other", 0x20, 0, 0}};
+        const NodeIndex first = fresh.AppendChildren(top, std::span(names).subspan(withB ? 0 : 1));
+        fresh.AddSize(first, withB ? 100 : 7, 4096);
+        if (withB) fresh.AddSize(first + 1, 7, 4096);
+        ReplaceChildren(model, Named(f, u"sub"), fresh);
+    };
+    refreshSub(true);
+    const NodeIndex a = Named(f, u"a"), b = Named(Named(f, u"sub"), u"b");
+    EXPECT_EQ(model.NameCount(a), 2u);
+    EXPECT_EQ(model.NameCount(b), 2u);
+    EXPECT_FALSE(model.IsFurtherName(a));
+    EXPECT_TRUE(model.IsFurtherName(b)) << "listed once, by a";
+    EXPECT_EQ(model.NameCount(Named(Named(f, u"sub"), u"other")), 1u);
+    refreshSub(false);
+    EXPECT_EQ(model.NameCount(Named(f, u"a")), 1u);
+    EXPECT_TRUE(model.LinkedNames().empty());
+}
+
+TEST_F(HardLinkDelete, CompactionKeepsTheMarks) {
+    RemoveNode(model, Named(f, u"c.txt"));  // F's block is made anew: three nodes detached
+    model.Compact();
+    const NodeIndex a = Named(f, u"a"), b = Named(Named(f, u"sub"), u"b");
+    EXPECT_EQ(model.NameCount(a), 2u);
+    EXPECT_EQ(model.NameCount(b), 2u);
+    EXPECT_FALSE(model.IsFurtherName(a));
+    EXPECT_TRUE(model.IsFurtherName(b));
+    EXPECT_EQ(model.SizeOf(f), 100);
 }
 
 TEST_F(HardLinkDelete, DeletingTheFolderOfOneNameKeepsTheFileInItsParent) {

@@ -100,6 +100,7 @@ TEST_F(Keyboard, TheOptionsPageTakesItsBoxesButtonsAndOneRadioButtonInOrder) {
     ::SetFocus(form->TBExit.Handle());
     const std::vector<HWND> order = {form->CBAuto.Handle(),
                                      form->CBOnDisk.Handle(),
+                                     form->CBLive.Handle(),
                                      form->CB1.Handle(),
                                      form->CB2.Handle(),
                                      form->CB3.Handle(),

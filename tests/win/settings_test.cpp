@@ -119,8 +119,11 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     form->CB8.PerformClick();
     EXPECT_EQ(form->ColumnOptions(9), 0x8FFu);
     EXPECT_NE(ReadWholeFile(path_).find("C9=1"), std::string::npos);
-    EXPECT_EQ(written_,
-              (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk", L"C7", L"OnDisk", L"C9"}));
+    form->CBLive.PerformClick();
+    EXPECT_FALSE(form->FLiveUpdate);
+    EXPECT_NE(ReadWholeFile(path_).find("[Live]\r\nAuto=0"), std::string::npos);
+    EXPECT_EQ(written_, (std::vector<std::wstring>{L"Act", L"C4", L"C4", L"Sk", L"C7", L"OnDisk",
+                                                   L"C9", L"Auto"}));
 
     const std::wstring path = path_;
     app::FormOptions options;
@@ -133,6 +136,8 @@ TEST_F(Settings, TheOptionsPageWritesEachChangeAtOnceAndItSurvivesARestart) {
     EXPECT_TRUE(form->CBOnDisk.Checked());
     EXPECT_TRUE(form->CB8.Checked());
     EXPECT_EQ(form->ColumnOptions(9), 0x8FFu);
+    EXPECT_FALSE(form->CBLive.Checked());
+    EXPECT_FALSE(form->FLiveUpdate);
 
     // Auto-analysis off: choosing a folder only sets the path.
     testing_support::TempFolder temp;
@@ -188,7 +193,7 @@ TEST_F(Settings, ARefusedWriteIsReportedOncePerStartAndStartUpGoesOn) {
 
 TEST_F(Settings, SaveSettingIgnoresCodesItDoesNotKnow) {
     Start(nullptr);
-    for (int code : {0, 13, -1, 1000}) form->SaveSetting(code);
+    for (int code : {0, 15, -1, 1000}) form->SaveSetting(code);
     EXPECT_FALSE(PathExists(path_));
 }
 
