@@ -105,15 +105,14 @@ void TFormSpandle::ReplaceWithHardLinks(RowId row) {
         L"\r是否继续？";
     if (MessageBox(what, L"替换为硬链接", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    std::vector<NodeIndex> linked, folders;
+    std::vector<NodeIndex> linked;
     for (const NodeIndex copy : replaced) {
         if (!ReplaceCopy(copy, kept)) break;
         linked.push_back(copy);
-        folders.push_back(model_.Parent(copy));
     }
     if (linked.empty()) return;
     ShowDuplicates(views::WithoutCopies(duplicates_, linked));
-    RefreshLinkedFolders(std::move(folders));
+    RefreshLinkedFolder(kept, linked);
 }
 
 // The copy must still hold the kept file's bytes, read again now, and lie on its volume.
@@ -134,17 +133,14 @@ bool TFormSpandle::ReplaceCopy(NodeIndex copy, NodeIndex kept) {
     return false;
 }
 
-// The replaced copies are names of the kept file now: they leave their groups, and their
-// folders are read again so the tree counts the file once where it can.
-// A folder inside another of them is read with it: reading one never moves another.
-void TFormSpandle::RefreshLinkedFolders(std::vector<NodeIndex> folders) {
-    std::sort(folders.begin(), folders.end());
-    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    std::erase_if(folders, [&](NodeIndex f) {
-        return std::any_of(folders.begin(), folders.end(),
-                           [&](NodeIndex other) { return model_.IsBelow(f, other); });
-    });
-    for (const NodeIndex folder : folders) RefreshEntry(folder);
+// The replaced copies are names of the kept file now: the folder that holds them all and the
+// kept file is read again, so that the tree counts the file once.
+void TFormSpandle::RefreshLinkedFolder(NodeIndex kept, const std::vector<NodeIndex>& linked) {
+    NodeIndex folder = model_.Parent(kept);
+    for (const NodeIndex copy : linked)
+        while (folder != model_.Root() && !model_.IsBelow(copy, folder))
+            folder = model_.Parent(folder);
+    RefreshEntry(folder);
 }
 
 }  // namespace app

@@ -489,7 +489,7 @@ class TFormSpandle {
     // Deleting a copy is refused where no other copy of its group is left on the disk.
     bool RefuseLastCopy(widgets::RowId row);
     bool ReplaceCopy(scan::NodeIndex copy, scan::NodeIndex kept);
-    void RefreshLinkedFolders(std::vector<scan::NodeIndex> folders);
+    void RefreshLinkedFolder(scan::NodeIndex kept, const std::vector<scan::NodeIndex>& linked);
     void LayoutAgesPage();
     void FillTypePages();
     void FillAgesPage();

@@ -72,12 +72,13 @@ DuplicateResult DuplicatePlaces::FindAgain(const TreeModel& model) const {
     DuplicateResult result;
     result.inCloud = inCloud_;
     NameLookup lookup(model);
+    // A name become one of a hard-linked file's stands for that file, by its counted name.
     const auto unchanged = [&](const Place& place) {
         const NodeIndex node = lookup.Find(place.names);
-        const bool same = node != kNoNode && !model.IsFolder(node) && !model.IsFurtherName(node) &&
+        const bool same = node != kNoNode && !model.IsFolder(node) &&
                           static_cast<uint64_t>(model.SizeOf(node)) == place.size &&
                           model.LastWrite(node) == place.lastWrite;
-        return same ? node : kNoNode;
+        return same ? model.CountedName(node) : kNoNode;
     };
     for (size_t g = 0; g < groups_.size(); ++g) {
         DuplicateGroup group{sizes_[g], {}};
@@ -85,6 +86,9 @@ DuplicateResult DuplicatePlaces::FindAgain(const TreeModel& model) const {
             if (const NodeIndex node = unchanged(place); node != kNoNode)
                 group.members.push_back(node);
         }
+        std::sort(group.members.begin(), group.members.end());
+        group.members.erase(std::unique(group.members.begin(), group.members.end()),
+                            group.members.end());
         if (group.members.size() < 2) continue;
         SortCopiesByPath(model, group);
         result.groups.push_back(std::move(group));

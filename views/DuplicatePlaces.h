@@ -1,7 +1,8 @@
 // A duplicate search's results kept true when the tree changes (刷新, 删除): before the edit
 // each copy is remembered by its names from the root, its size and last-write time; after it
-// the copies are looked for again. A copy gone, changed or become another name of a
-// hard-linked file leaves its group, and a group left with one copy is no group any more.
+// the copies are looked for again. A copy gone or changed leaves its group; copies become
+// names of one hard-linked file are one copy, by the file's counted name; a group left with
+// one copy is no group any more.
 #pragma once
 
 #include <string>

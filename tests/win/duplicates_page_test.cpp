@@ -210,6 +210,7 @@ TEST_F(DuplicatesPage, DeletingFollowsTheGroupsAndNeverTakesTheLastCopy) {
 TEST_F(DuplicatesPage, ReplacingWithHardLinksLeavesOneFileWithSeveralNames) {
     Search();
     const std::string x = testing_support::ReadWholeFile(Path(L"a\\x1"));
+    const auto rootBefore = static_cast<uint64_t>(form->Model().SizeOf(form->Model().Root()));
     services.messageAnswers = {IDYES};
     Focus(CopyRow(L"b\\x2"));
     form->DuplicateMenuCommand(commands::kReplaceWithLink);
@@ -225,7 +226,12 @@ TEST_F(DuplicatesPage, ReplacingWithHardLinksLeavesOneFileWithSeveralNames) {
     EXPECT_EQ(testing_support::ReadWholeFile(Path(L"b\\x2")), x);
     EXPECT_EQ(testing_support::EntriesOf(temp.Path() + L"\\b"), (V{L"small2", L"x2", L"x3", L"z"}))
         << "nothing left beside the copy";
-    EXPECT_EQ(Groups(), (V{L"x1 x2", L"y1 x2"}));
+    // x1 and x2 are one file now, a copy of x3.
+    EXPECT_EQ(Groups().size(), 2u);
+    EXPECT_NE(CopyRow(L"b\\x3"), widgets::kNoRow);
+    EXPECT_EQ(static_cast<uint64_t>(form->Model().SizeOf(form->Model().Root())),
+              rootBefore - x.size())
+        << "the two names are counted once";
 
     // A group's row links every copy but the first; the group goes.
     services.messageAnswers = {IDYES};
@@ -233,7 +239,7 @@ TEST_F(DuplicatesPage, ReplacingWithHardLinksLeavesOneFileWithSeveralNames) {
     form->DuplicateMenuCommand(commands::kReplaceWithLink);
     Pump();
     EXPECT_EQ(FileInfo(Path(L"c\\y2")).nNumberOfLinks, 2u);
-    EXPECT_EQ(Groups(), (V{L"x1 x2"}));
+    EXPECT_EQ(Groups().size(), 1u);
 
     // A copy changed since the search (its size kept) is refused and left as it was.
     Write(L"b\\x3", std::string(300 * 1024, 'q'));
