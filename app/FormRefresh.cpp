@@ -182,7 +182,7 @@ void TFormSpandle::RemoveEntry(NodeIndex node) {
     FocusRow(count == 0 ? left : model_.DisplayChild(left, std::min(position, count - 1)));
 }
 
-// Edits leave replaced blocks behind; once they are a quarter of the model it is compacted, and
+// Edits leave replaced blocks behind; once they are a twelfth of the model it is compacted, and
 // every index the window holds is mapped to its new place (the pages' work is stopped already).
 // The copy is made on a thread of its own while the window goes on answering (a million nodes take
 // longer than a frozen window may); the tree counts as in use meanwhile, so nothing edits it.

@@ -122,8 +122,9 @@ class TreeModel {
     void RenumberLinkedNames(const std::vector<std::pair<NodeIndex, NodeIndex>>& renumbered);
     // Nodes reachable from the root: Count() less the detached ones.
     uint32_t ReachableCount() const { return count_ - unreachable_; }
-    // When the detached nodes are more than a quarter of the model, Compact gives them back.
-    bool WorthCompacting() const { return unreachable_ > count_ / 4; }
+    // When the detached nodes are more than a twelfth of the model, Compact gives them back:
+    // the model then never holds more than a tenth above what it reaches.
+    bool WorthCompacting() const { return unreachable_ > count_ / 12; }
     // Keeps only the reachable nodes, renumbered so that each folder's children stay one
     // block, and only their names (TreeModelCompact.cpp). Returns each old node's new index
     // (kNoNode for a dropped one); every index held outside the model must be mapped through

@@ -172,7 +172,7 @@ TEST_F(TreeEdit, AFileTakesItsNewSizeUpToTheRoot) {
     ExpectFresh();
 }
 
-// Refreshes leave detached blocks behind; once they pass a quarter of the model it is compacted:
+// Refreshes leave detached blocks behind; once they pass a twelfth of the model it is compacted:
 // the same tree, flags and times, every node reachable, and the old indices mapped to the new.
 TEST_F(TreeEdit, CompactionGivesBackWhatRefreshesLeftAndKeepsTheTree) {
     Expand(u"docs");
