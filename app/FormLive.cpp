@@ -1,13 +1,15 @@
 // 实时: while the window shows an analysis of a folder on disk, a watch on that folder
 // (platform::FolderWatch) announces the folders that changed, and the window reads them again
 // through the refresh's edits, so every page follows without a new analysis. Changes wait
-// while a run, a refresh or a delete has the tree, and are applied once it is free.
+// while a run, a refresh or a delete has the tree, and are applied once it is free. After an
+// MFT read the volume's change journal adds what changed during the read.
 #include <cstdio>
 
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "platform/FolderCheck.h"
 #include "platform/Win32Owners.h"
+#include "scan/model/Utf16.h"
 #include "scan/walk/FoldersInTree.h"
 
 namespace app {
@@ -31,17 +33,58 @@ scan::NodeIndex FileAt(const scan::TreeModel& model, const std::u16string& path)
     return file && scan::PathBelowRoot(model, node) == path ? node : scan::kNoNode;
 }
 
+// A journal record as the watch would have reported the change.
+scan::ChangeNotice NoticeOf(const scan::JournalChange& change) {
+    const auto action = [reason = change.reason] {
+        if (reason & scan::kUsnReasonFileDelete) return scan::ChangeAction::Removed;
+        if (reason & scan::kUsnReasonFileCreate) return scan::ChangeAction::Added;
+        if (reason & scan::kUsnReasonRenameOldName) return scan::ChangeAction::RenamedOldName;
+        if (reason & scan::kUsnReasonRenameNewName) return scan::ChangeAction::RenamedNewName;
+        return scan::ChangeAction::Modified;
+    };
+    return {action(), change.path};
+}
+
 }  // namespace
 
 // Watching starts before the scan, so that what changes while it reads is not lost: those
 // changes wait for the run's end like any other.
 void TFormSpandle::StartWatching() {
     StopWatching();
+    liveWithoutJournal_ = false;
     if (!FLiveUpdate || analysedPath_.empty()) return;
     HWND window = hwnd_;
     const auto announce = [window] { ::PostMessageW(window, kLiveChanges, 0, 0); };
     if (!folderWatch_.Start(analysedPath_, announce)) return;
-    AppStatusBar.SetLive(texts::kLive);
+    AppStatusBar.SetLive(LiveText(L""));
+}
+
+std::wstring TFormSpandle::LiveText(const std::wstring& updated) const {
+    std::wstring text = texts::kLive;
+    if (liveWithoutJournal_) text += texts::kLiveWithoutJournal;
+    return updated.empty() ? text : text + L" " + updated;
+}
+
+// Where the journal cannot be read (none kept, replaced or overrun meanwhile), the watch started
+// before the read is all there is: the status bar says so. The journal is let go either way.
+void TFormSpandle::CatchUpWithJournal() {
+    const std::unique_ptr<scan::UsnJournal> journal = std::move(journal_);
+    if (!journal || lastScanMethod_ != scan::ScanMethod::Mft || !folderWatch_.Running()) return;
+    const scan::JournalChanges read =
+        journalStart_
+            ? scan::ReadJournalChanges(*journal, *journalStart_, scan::ToUtf16(analysedPath_))
+            : scan::JournalChanges{};
+    if (!read.readable) {
+        liveWithoutJournal_ = true;
+        AppStatusBar.SetLive(LiveText(L""));
+        AppStatusBar.Panel().SetText(texts::kJournalUnreadable);
+        return;
+    }
+    std::vector<scan::ChangeNotice> notices;
+    notices.reserve(read.changes.size());
+    for (const scan::JournalChange& change : read.changes) notices.push_back(NoticeOf(change));
+    folderWatch_.Add(notices, read.tooMany);
+    if (read.tooMany || !notices.empty()) ::PostMessageW(hwnd_, kLiveChanges, 0, 0);
 }
 
 void TFormSpandle::StopWatching() {
@@ -104,7 +147,7 @@ void TFormSpandle::ApplyLiveChanges(const scan::ChangedFolders::Folders& changed
         if (cancelled) break;
     }
     BTNCancelClick();  // the busy state ends as a run's does
-    AppStatusBar.SetLive(std::wstring(texts::kLive) + L" " + ClockText());
+    AppStatusBar.SetLive(LiveText(ClockText()));
     if (cancelled)
         AppStatusBar.Panel().SetText(texts::kLiveIncomplete);
     else if (changed.broad)

@@ -7,6 +7,7 @@
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeLocation.h"
 #include "scan/ntfs/MftVolumeSource.h"
+#include "scan/ntfs/VolumeUsnJournal.h"
 
 namespace app {
 
@@ -17,13 +18,18 @@ std::optional<MftTarget> TFormSpandle::OpenMftTarget(const std::wstring& folder)
     if (!location) return std::nullopt;
     auto source = std::make_unique<scan::MftVolumeSource>(location->device);
     if (!source->IsOpen()) return std::nullopt;
-    return MftTarget{std::move(source), std::move(location->folderInVolume)};
+    return MftTarget{std::move(source), std::move(location->folderInVolume),
+                     std::make_unique<scan::VolumeUsnJournal>(location->device)};
 }
 
 // folder ends in '\'; the root node is named without it, as the walk names it.
 TFormSpandle::MftRun TFormSpandle::ReadThroughMft(const std::wstring& folder) {
     std::optional<MftTarget> target = OpenMftTarget(folder);
     if (!target) return MftRun::NotUsed;
+    // The journal's position before the first record is read: what changes from here on is
+    // applied after the read.
+    journal_ = std::move(target->journal);
+    journalStart_ = journal_ ? journal_->Query() : std::nullopt;
     HWND window = hwnd_;
     scan::MftScanRequest request{
         std::move(target->folderInVolume),

@@ -124,7 +124,10 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
         lastRunFailed_ = true;
     }
     const scan::NodeIndex root = model_.Root();
-    if (root == scan::kNoNode) return;
+    if (root == scan::kNoNode) {
+        journal_.reset();
+        return;
+    }
     foldersNotFullyRead_ = FoldersNotFullyRead();
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
     ShowUsedSpaceAccount(folder);
@@ -134,6 +137,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     vts.Select(root);
     vts.SetExpanded(root, true);
     vts.SetFocusedRow(root);
+    CatchUpWithJournal();
 }
 
 // False when the scan could not start or failed; its threads have ended either way. A folder

@@ -30,6 +30,7 @@
 #include "scan/model/TreeModel.h"
 #include "scan/ntfs/MftByteSource.h"
 #include "scan/ntfs/MftScan.h"
+#include "scan/ntfs/UsnJournal.h"
 #include "scan/walk/DirectoryReader.h"
 #include "scan/walk/Scanner.h"
 #include "scan/walk/Win32DirectoryReader.h"
@@ -75,6 +76,8 @@ namespace app {
 struct MftTarget {
     std::unique_ptr<scan::MftByteSource> source;
     std::u16string folderInVolume;  // '\' between names; empty: the volume's root
+    // The volume's change journal, asked before and after the read; none: not asked.
+    std::unique_ptr<scan::UsnJournal> journal;
 };
 
 // Seams for tests: how start-up runs, without a real command line.
@@ -556,6 +559,9 @@ class TFormSpandle {
     bool LiveMustWait() const;
     void LiveChangesReady();
     void ApplyLiveChanges(const scan::ChangedFolders::Folders& changed);
+    // After an MFT read, what the change journal recorded during it joins the watch's changes.
+    void CatchUpWithJournal();
+    std::wstring LiveText(const std::wstring& updated) const;
     void SaveExport(commands::ExportKind kind);
     void SaveRows(commands::ExportKind kind);
     void SaveCsv();
@@ -572,6 +578,9 @@ class TFormSpandle {
     scan::Win32DirectoryReader fileSystem_;
     scan::Scanner scanner_;
     scan::MftScan mftScan_;
+    std::unique_ptr<scan::UsnJournal> journal_;  // of the volume the MFT read is reading
+    std::optional<scan::UsnPosition> journalStart_;
+    bool liveWithoutJournal_ = false;  // the journal could not be read: the watch alone follows
     scan::ScanMethod lastScanMethod_ = scan::ScanMethod::Walk;
     bool runExcluding_ = false;      // the last analysis's scan had exclusions in force
     scan::ScanInfo scanInfo_;        // of the analysis on screen

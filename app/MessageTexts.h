@@ -34,6 +34,9 @@ inline constexpr wchar_t kUse64Bit[] =
 inline constexpr wchar_t kLive[] = L"实时";
 inline constexpr wchar_t kLiveFolderGone[] = L"实时更新已结束：分析的文件夹已不存在 ";
 inline constexpr wchar_t kLiveEnded[] = L"实时更新已结束：无法继续监视 ";
+inline constexpr wchar_t kLiveWithoutJournal[] = L"（仅监视文件夹）";
+inline constexpr wchar_t kJournalUnreadable[] =
+    L"无法读取此卷的更改日志：读取 MFT 期间的更改只由文件夹监视补上";
 inline constexpr wchar_t kLiveBroad[] = L"变化过多，已重新读取有变化的整个分支";
 inline constexpr wchar_t kLiveIncomplete[] = L"实时更新未完成：请刷新或重新分析";
 inline constexpr wchar_t kMinutes[] = L"分钟";

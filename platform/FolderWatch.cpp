@@ -147,6 +147,12 @@ scan::ChangedFolders::Folders FolderWatch::Take() {
     return changed_.Take();
 }
 
+void FolderWatch::Add(const std::vector<scan::ChangeNotice>& notices, bool lost) {
+    const std::lock_guard lock(mutex_);
+    if (lost) changed_.AddLoss();
+    for (const scan::ChangeNotice& notice : notices) changed_.Add(notice);
+}
+
 bool FolderWatch::Ended() {
     const std::lock_guard lock(mutex_);
     return ended_;
@@ -156,9 +162,7 @@ bool FolderWatch::Ended() {
 bool FolderWatch::Gather(std::span<const uint8_t> bytes) {
     std::vector<scan::ChangeNotice> notices;
     const bool parsed = !bytes.empty() && scan::ParseChangeNotices(bytes, notices);
-    const std::lock_guard lock(mutex_);
-    if (!parsed) changed_.AddLoss();
-    for (const scan::ChangeNotice& notice : notices) changed_.Add(notice);
+    Add(notices, !parsed);
     return parsed;
 }
 

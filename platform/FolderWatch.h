@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "scan/walk/ChangedFolders.h"
 
@@ -33,6 +34,9 @@ class FolderWatch {
     // Ends the watch and its thread; nothing is announced afterwards.
     void Stop();
     bool Running() const { return thread_.joinable(); }
+    // Changes learnt elsewhere (the volume's change journal) join those gathered; lost: every
+    // folder may have changed. Nothing is announced: the caller knows.
+    void Add(const std::vector<scan::ChangeNotice>& notices, bool lost);
     // The folders gathered since last taken.
     scan::ChangedFolders::Folders Take();
     // The watch ended by itself: the folder went away or the system refused to go on.

@@ -1,6 +1,7 @@
 // Analyses through the MFT in the window: a folder on an NTFS volume read through its master
 // file table, the walk whenever that read fails, cancel during the read, the status bar's
-// word on which way the analysis went, and the volume byte source's reads.
+// word on which way the analysis went, the volume byte source's reads, and the change journal's
+// records of what changed during the read, applied after it.
 //
 // Wine cannot serve \\.\X: over an image (its volume devices answer reads with an error), so
 // the volume is the NTFS image scripts/test makes (T:\ntfs\volume.img), opened through the
@@ -10,15 +11,18 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "app/MessageTexts.h"
 #include "platform/VolumeQueries.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeSource.h"
 #include "shared/GatedByteSource.h"
+#include "shared/UsnPages.h"
 #include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
@@ -61,12 +65,15 @@ class RootVolume final : public platform::VolumeQueries {
 class MftRun : public FormFixture {
   protected:
     // The window reads every folder from the image, as if the folder were on its volume.
+    using OpenJournal = std::function<std::unique_ptr<scan::UsnJournal>()>;
     void UseVolume(std::function<std::unique_ptr<scan::MftByteSource>()> open,
-                   std::u16string folderInVolume = u"", std::wstring settingsPath = {}) {
+                   std::u16string folderInVolume = u"", std::wstring settingsPath = {},
+                   OpenJournal journal = nullptr) {
         app::FormOptions options;
         options.settingsPath = std::move(settingsPath);
-        options.openMftVolume = [open, folderInVolume](const std::wstring&) {
-            return std::optional<app::MftTarget>(app::MftTarget{open(), folderInVolume});
+        options.openMftVolume = [open, folderInVolume, journal](const std::wstring&) {
+            return std::optional<app::MftTarget>(
+                app::MftTarget{open(), folderInVolume, journal ? journal() : nullptr});
         };
         CreateForm(std::move(options));
     }
@@ -119,6 +126,101 @@ TEST_F(MftRun, AFolderOnTheVolumeIsReadThroughItsMft) {
 }
 
 // The account of the used space names NTFS's own space when the MFT was read.
+// A journal that stood at 100 when the read began and at 200 after it; what it recorded in
+// between is given, as made in the analysed folder.
+std::unique_ptr<testing_support::RecordedJournal> JournalOfTheRead(
+    const std::wstring& folder, const std::vector<testing_support::RecordedUsn>& records) {
+    auto journal = std::make_unique<testing_support::RecordedJournal>();
+    journal->firstPosition = scan::UsnPosition{3, 100, 0};
+    journal->position = scan::UsnPosition{3, 200, 0};
+    journal->pages[100] = testing_support::UsnPageBytes(200, records);
+    journal->folders[5] = scan::ToUtf16(folder);
+    return journal;
+}
+
+// A file made while the MFT was read is not in what the read found, but the journal names it:
+// the folder is read again after the read, so the tree shows it as the disk now is (the image's
+// files, which the folder on disk never held, go).
+TEST_F(MftRun, WhatTheJournalRecordedDuringTheReadIsAppliedAfterIt) {
+    if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    UseVolume([] { return std::make_unique<scan::MftVolumeSource>(kImage); }, u"", {},
+              [this] {
+                  return JournalOfTheRead(
+                      temp.Path(), {{2, 77, 5, 150, scan::kUsnReasonFileCreate, u"during.bin"}});
+              });
+    temp.File(L"during.bin", 3000);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    EXPECT_EQ(form->LastScanMethod(), scan::ScanMethod::Mft);
+    const auto& model = form->Model();
+    for (int i = 0; i < 500 && (form->RunInProgress() || model.SizeOf(model.Root()) != 3000); ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    EXPECT_EQ(Listing(), L"\\during.bin|3000\n");
+    EXPECT_TRUE(form->AppStatusBar.LivePanel().Text().starts_with(app::texts::kLive));
+    EXPECT_EQ(form->AppStatusBar.LivePanel().Text().find(app::texts::kLiveWithoutJournal),
+              std::wstring::npos);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+// More folders in the journal than are read one by one: their top-level branches are read (here
+// new to the tree, so the folder itself), and the status bar says so.
+TEST_F(MftRun, ManyFoldersInTheJournalAreReadByTheirBranches) {
+    if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    std::vector<testing_support::RecordedUsn> records;
+    std::map<uint64_t, std::wstring> folders;
+    temp.Folder(L"甲");
+    temp.Folder(L"乙");
+    for (uint64_t n = 0; n < 2 * 160; ++n) {
+        const std::wstring folder =
+            std::wstring(n % 2 ? L"甲" : L"乙") + L"\\" + std::to_wstring(n);
+        temp.Folder(folder);
+        temp.File(folder + L"\\f.bin", 10);
+        folders[100 + n] = temp.Path() + L"\\" + folder;
+        records.push_back({2, 1000 + n, 100 + n, 150, scan::kUsnReasonFileCreate, u"f.bin"});
+    }
+    UseVolume([] { return std::make_unique<scan::MftVolumeSource>(kImage); }, u"", {},
+              [&] {
+                  auto journal = JournalOfTheRead(temp.Path(), records);
+                  for (const auto& [id, path] : folders) journal->folders[id] = scan::ToUtf16(path);
+                  return journal;
+              });
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    const auto& model = form->Model();
+    const auto root = model.Root();
+    for (int i = 0; i < 1000 && (form->RunInProgress() || model.SizeOf(root) != 3200); ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    EXPECT_EQ(model.SizeOf(root), 320 * 10);
+    EXPECT_EQ(model.ChildCount(root), 2u);
+    EXPECT_EQ(form->AppStatusBar.Panel().Text(), app::texts::kLiveBroad);
+}
+
+// A volume that keeps no journal (or one replaced during the read): the watch alone follows the
+// folder, and the status bar says so; the tree is what the read found.
+TEST_F(MftRun, AJournalThatCannotBeReadLeavesTheWatchAloneAndSaysSo) {
+    if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    UseVolume([] { return std::make_unique<scan::MftVolumeSource>(kImage); }, u"", {},
+              [] {
+                  auto journal = std::make_unique<testing_support::RecordedJournal>();
+                  journal->firstPosition = scan::UsnPosition{3, 100, 0};
+                  journal->position = scan::UsnPosition{4, 200, 0};  // made anew meanwhile
+                  return journal;
+              });
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    Pump();
+    EXPECT_EQ(form->LastScanMethod(), scan::ScanMethod::Mft);
+    EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 1234 + 5000 + 70000);
+    EXPECT_EQ(form->AppStatusBar.LivePanel().Text(),
+              std::wstring(app::texts::kLive) + app::texts::kLiveWithoutJournal);
+    EXPECT_EQ(form->AppStatusBar.Panel().Text(), app::texts::kJournalUnreadable);
+    EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"mft-run-no-journal").empty());
+}
+
 TEST_F(MftRun, TheSummaryOfAVolumeRootNamesTheMetadata) {
     if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
     platform::ReplaceVolumes(std::make_shared<RootVolume>(temp.Path() + L"\\"));
