@@ -9,6 +9,7 @@
 #include "app/MessageLoop.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
+#include "platform/FileNames.h"
 #include "platform/FolderCheck.h"
 #include "platform/Win32Owners.h"
 #include "scan/model/TreeEdit.h"
@@ -94,7 +95,9 @@ TFormSpandle::FolderRead TFormSpandle::ReadFolderAgain(NodeIndex folder) {
     if (read.scanned) {
         const RowsByPath kept = RowsBelow(folder);
         EditTree(folder, [&] {
-            scan::ReplaceChildren(model_, folder, refreshModel_);
+            scan::ReplaceChildren(model_, folder, refreshModel_, [this](NodeIndex name) {
+                return platform::NameCountNow(views::StatusText(model_, name));
+            });
             model_.SetFlag(folder, scan::kNodeExcluded, false);  // entered now
             // What the cancel cut off is missing somewhere below: the folder says so itself.
             if (read.cancelled) model_.SetReadState(folder, scan::ReadState::Cancelled);

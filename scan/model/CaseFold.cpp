@@ -90,4 +90,17 @@ char16_t UpperCase(char16_t c) {
     return static_cast<char16_t>(c + run.add);
 }
 
+std::optional<std::u16string> PathBelowFolder(std::u16string_view folder,
+                                              std::u16string_view path) {
+    while (!folder.empty() && folder.back() == u'\\') folder.remove_suffix(1);
+    const bool sameStart =
+        path.size() >= folder.size() &&
+        std::equal(folder.begin(), folder.end(), path.begin(),
+                   [](char16_t x, char16_t y) { return UpperCase(x) == UpperCase(y); });
+    if (!sameStart) return std::nullopt;
+    if (path.size() == folder.size()) return std::u16string();
+    if (path[folder.size()] != u'\\') return std::nullopt;
+    return std::u16string(path.substr(folder.size() + 1));
+}
+
 }  // namespace scan

@@ -86,9 +86,9 @@ void ChangeSize(TreeModel& model, NodeIndex node, uint64_t bytes, uint64_t onDis
         model.SubtractSize(node, 0, oldOnDisk - onDisk);
 }
 
-// What a delete does to hard-linked files: the names that stay linked, and the bytes each
+// What an edit does to hard-linked files: the names that stay linked, and the bytes each
 // folder that still holds another name of a file must count again.
-struct LinksAfterDelete {
+struct LinksAfterEdit {
     struct GiveBack {
         NodeIndex folder;  // the lowest folder above the deleted entry that keeps a name
         uint64_t bytes, onDisk;
@@ -101,21 +101,29 @@ bool IsAtOrBelow(const TreeModel& model, NodeIndex node, NodeIndex top) {
     return node == top || model.IsBelow(node, top);
 }
 
+// A file's names inside an entry are gone, its names outside stay: the lowest folder above the
+// entry that holds one of them counts the file again (the entry's loss took it from every
+// folder above), so from there up it is counted once.
+void CountOutsideNameAgain(const TreeModel& model, NodeIndex entry,
+                           const std::vector<NodeIndex>& outside, LinksAfterEdit& after) {
+    for (NodeIndex folder = model.Parent(entry); folder != kNoNode; folder = model.Parent(folder)) {
+        const bool holds = std::any_of(outside.begin(), outside.end(),
+                                       [&](NodeIndex n) { return model.IsBelow(n, folder); });
+        if (!holds) continue;
+        const NodeIndex name = outside.front();
+        after.giveBacks.push_back(
+            {folder, Bytes(model.SizeOf(name)), Bytes(model.SizeOnDisk(name))});
+        return;
+    }
+}
+
 // A file whose names lie inside and outside the deleted entry: the folders above that still
 // hold an outside name keep counting it, once; its remaining names count one another.
 void KeepOutsideNames(const TreeModel& model, NodeIndex removed,
-                      const std::vector<LinkedName>& outside, LinksAfterDelete& after) {
-    for (NodeIndex folder = model.Parent(removed); folder != kNoNode;
-         folder = model.Parent(folder)) {
-        const bool holds = std::any_of(outside.begin(), outside.end(), [&](const LinkedName& n) {
-            return model.IsBelow(n.node, folder);
-        });
-        if (!holds) continue;
-        const NodeIndex name = outside.front().node;
-        after.giveBacks.push_back(
-            {folder, Bytes(model.SizeOf(name)), Bytes(model.SizeOnDisk(name))});
-        break;
-    }
+                      const std::vector<LinkedName>& outside, LinksAfterEdit& after) {
+    std::vector<NodeIndex> nodes;
+    for (const LinkedName& name : outside) nodes.push_back(name.node);
+    CountOutsideNameAgain(model, removed, nodes, after);
     if (outside.size() < 2) return;
     const bool countedStays = std::any_of(outside.begin(), outside.end(), [&](const auto& n) {
         return n.node == outside.front().countedName;
@@ -127,11 +135,11 @@ void KeepOutsideNames(const TreeModel& model, NodeIndex removed,
     }
 }
 
-LinksAfterDelete LinksAfterRemoving(const TreeModel& model, NodeIndex removed) {
+LinksAfterEdit LinksAfterRemoving(const TreeModel& model, NodeIndex removed) {
     // The names of each file, by the name the file is counted by.
     std::map<NodeIndex, std::vector<LinkedName>> files;
     for (const LinkedName& name : model.LinkedNames()) files[name.countedName].push_back(name);
-    LinksAfterDelete after;
+    LinksAfterEdit after;
     for (auto& [counted, names] : files) {
         const auto outside = std::stable_partition(names.begin(), names.end(), [&](const auto& n) {
             return !IsAtOrBelow(model, n.node, removed);
@@ -202,49 +210,62 @@ NodeIndex NameFoundAgain(const TreeModel& model, NodeIndex folder, const TreeMod
 // The hard-link marks after a folder's contents were replaced. A file with names outside the
 // folder keeps them marked, and its names inside that are still there are marked again (the
 // fresh scan of the folder alone cannot know they are linked); it stays counted by the same
-// name where that is still one of them. The links the fresh scan found inside come in,
-// renumbered.
-std::vector<LinkedName> LinksAfterReplacing(
-    const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
-    const std::unordered_map<NodeIndex, NodeIndex>& copied) {
+// name where that is still one of them. A file none of whose names inside is found again is
+// counted again above the folder when the disk says it has no names but those outside. The
+// links the fresh scan found inside come in, renumbered.
+LinksAfterEdit LinksAfterReplacing(const TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+                                   const std::unordered_map<NodeIndex, NodeIndex>& copied,
+                                   const NameCountQuestion& namesNow) {
     std::map<NodeIndex, std::vector<NodeIndex>> files;  // by the name each is counted by
     for (const LinkedName& name : model.LinkedNames()) files[name.countedName].push_back(name.node);
-    std::vector<LinkedName> links;
+    LinksAfterEdit after;
     for (const auto& [counted, names] : files) {
-        const bool outside = std::any_of(names.begin(), names.end(),
-                                         [&](NodeIndex n) { return !model.IsBelow(n, folder); });
-        if (!outside) continue;  // wholly inside: the fresh scan found what is left of it
-        std::vector<NodeIndex> kept;
+        std::vector<NodeIndex> outside, insideKept;
         for (const NodeIndex n : names) {
-            const NodeIndex now =
-                model.IsBelow(n, folder) ? NameFoundAgain(model, folder, fresh, n) : n;
-            if (now != kNoNode) kept.push_back(now);
+            if (!model.IsBelow(n, folder)) {
+                outside.push_back(n);
+            } else if (const NodeIndex now = NameFoundAgain(model, folder, fresh, n);
+                       now != kNoNode) {
+                insideKept.push_back(now);
+            }
         }
+        if (outside.empty()) continue;  // wholly inside: the fresh scan found what is left of it
+        const bool hadInside = outside.size() < names.size();
+        if (hadInside && insideKept.empty() && namesNow) {
+            const std::optional<uint32_t> names = namesNow(outside.front());
+            if (names && *names <= outside.size())
+                CountOutsideNameAgain(model, folder, outside, after);
+        }
+        std::vector<NodeIndex> kept = outside;
+        kept.insert(kept.end(), insideKept.begin(), insideKept.end());
         if (kept.size() < 2) continue;
         const NodeIndex countedNow =
             std::find(kept.begin(), kept.end(), counted) != kept.end() ? counted : kept.front();
         for (const NodeIndex n : kept)
-            links.push_back({n, static_cast<uint32_t>(kept.size()), countedNow});
+            after.remaining.push_back({n, static_cast<uint32_t>(kept.size()), countedNow});
     }
     for (const LinkedName& name : fresh.LinkedNames())
-        links.push_back({copied.at(name.node), name.names, copied.at(name.countedName)});
-    std::sort(links.begin(), links.end(),
+        after.remaining.push_back({copied.at(name.node), name.names, copied.at(name.countedName)});
+    std::sort(after.remaining.begin(), after.remaining.end(),
               [](const LinkedName& a, const LinkedName& b) { return a.node < b.node; });
-    return links;
+    return after;
 }
 
 }  // namespace
 
-void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh) {
+void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+                     const NameCountQuestion& namesNow) {
     const NodeIndex source = fresh.Root();
     const uint32_t oldCount = model.ChildCount(folder);
     const NodeIndex oldFirst = oldCount ? model.Child(folder, 0) : kNoNode;
     model.DetachChildren(folder);  // detached nodes keep their parents: IsBelow still holds
     std::unordered_map<NodeIndex, NodeIndex> copied;
     CopyChildren(model, fresh, {folder, source, oldFirst, oldCount}, copied);
-    model.SetLinkedNames(LinksAfterReplacing(model, folder, fresh, copied));
+    const LinksAfterEdit links = LinksAfterReplacing(model, folder, fresh, copied, namesNow);
+    model.SetLinkedNames(links.remaining);
     model.SetReadState(folder, fresh.ReadStateOf(source));
     ChangeSize(model, folder, fresh.SizeOf(source), fresh.SizeOnDisk(source));
+    for (const auto& back : links.giveBacks) model.AddSize(back.folder, back.bytes, back.onDisk);
     if (fresh.OwnLastWrite(source) != kUnknownTime)
         model.SetOwnLastWrite(folder, fresh.OwnLastWrite(source));
     model.SettleLastWrite(folder);
@@ -253,7 +274,7 @@ void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh)
 void RemoveNode(TreeModel& model, NodeIndex node) {
     const NodeIndex parent = model.Parent(node);
     const uint64_t bytes = model.SizeOf(node), onDisk = model.SizeOnDisk(node);
-    const LinksAfterDelete links = LinksAfterRemoving(model, node);
+    const LinksAfterEdit links = LinksAfterRemoving(model, node);
     std::vector<NodeIndex> kept;
     std::vector<NewNode> nodes;
     for (uint32_t i = 0; i < model.ChildCount(parent); ++i) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "scan/model/TreeModel.h"
@@ -24,8 +26,15 @@ SubtreeFigures FiguresOf(const TreeModel& model, NodeIndex node);
 // where the new tree has a folder of the same names. The folder takes the totals and the
 // ReadState of fresh's root; every folder above changes by the difference. A hard-linked file
 // with names outside the folder keeps its mark on them and on its names inside that are still
-// there (the same file at the same path), counted by one name only.
-void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh);
+// there (the same file at the same path), counted by one name only. When none of its names inside
+// is found again, the disk is asked how many names the file has now (namesNow, by one of its
+// names outside): no more than the tree holds outside means none is left inside, and the lowest
+// folder above that holds another name counts it again, so the folders above count it once, as
+// a new analysis would. Where the disk cannot tell, or the file has names elsewhere (one renamed
+// inside, say), they count it as the fresh scan does.
+using NameCountQuestion = std::function<std::optional<uint32_t>(NodeIndex name)>;
+void ReplaceChildren(TreeModel& model, NodeIndex folder, const TreeModel& fresh,
+                     const NameCountQuestion& namesNow = {});
 
 // Takes node and everything below it out of the tree (it must not be the root). Its
 // siblings keep their order, flags, times and subtrees, under new indices; the folders above

@@ -9,12 +9,6 @@
 namespace scan {
 namespace {
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return UpperCase(x) == UpperCase(y); });
-}
-
 enum class Catch { Read, Unreadable, TooMany };
 
 // The records from start to the journal's present position: unreadable when any of them cannot
@@ -43,16 +37,6 @@ bool IdBefore(const UsnFileId& a, const UsnFileId& b) {
 }
 
 }  // namespace
-
-std::optional<std::u16string> PathBelowFolder(std::u16string_view folder,
-                                              std::u16string_view path) {
-    while (!folder.empty() && folder.back() == u'\\') folder.remove_suffix(1);
-    if (path.size() < folder.size() || !SameName(path.substr(0, folder.size()), folder))
-        return std::nullopt;
-    if (path.size() == folder.size()) return std::u16string();
-    if (path[folder.size()] != u'\\') return std::nullopt;
-    return std::u16string(path.substr(folder.size() + 1));
-}
 
 // Each folder a record names is looked up once: one that is gone or lies outside the analysed
 // folder drops its records (a folder deleted is recorded in its own parent, which is read again).

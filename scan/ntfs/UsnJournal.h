@@ -58,8 +58,4 @@ constexpr size_t kMaxJournalFolders = 10000;
 JournalChanges ReadJournalChanges(UsnJournal& journal, const UsnPosition& start,
                                   std::u16string_view folder);
 
-// path below folder ('\' between names, empty for folder itself), compared as Windows compares
-// names; nothing when path lies outside folder.
-std::optional<std::u16string> PathBelowFolder(std::u16string_view folder, std::u16string_view path);
-
 }  // namespace scan

@@ -303,6 +303,43 @@ TEST_F(HardLinkDelete, ARefreshKeepsTheMarksOfNamesInsideAndOutside) {
     EXPECT_TRUE(model.LinkedNames().empty());
 }
 
+// b gone from sub after a refresh: the disk says how many names the file has now. One (a
+// alone): F and the root count the file again by a, as a new analysis would. Two (b renamed in
+// sub): the fresh scan counted it under its new name. When the disk cannot tell, the folders
+// above count what the fresh scan found.
+TEST_F(HardLinkDelete, ARefreshThatLosesTheInsideNameAsksTheDisk) {
+    const struct {
+        const char* what;
+        bool renamed;
+        std::optional<uint32_t> namesNow;
+        uint64_t total;
+    } cases[] = {
+        {"b deleted", false, 1, 117},
+        {"b renamed", true, 2, 117},
+        {"the disk cannot tell", false, std::nullopt, 17},
+    };
+    for (const auto& c : cases) {
+        model.Clear();
+        SetUp();
+        TreeModel fresh{gbk};
+        const NodeIndex top = fresh.AddRoot(u"D:\\F\\sub", kAttributeDirectory);
+        const NewNode names[] = {{u"b-renamed", 0x20, 0, 0}, {u"other", 0x20, 0, 0}};
+        const NodeIndex first =
+            fresh.AppendChildren(top, std::span(names).subspan(c.renamed ? 0 : 1));
+        if (c.renamed) fresh.AddSize(first, 100, 4096);
+        fresh.AddSize(c.renamed ? first + 1 : first, 7, 4096);
+        std::vector<NodeIndex> asked;
+        ReplaceChildren(model, Named(f, u"sub"), fresh, [&](NodeIndex name) {
+            asked.push_back(name);
+            return c.namesNow;
+        });
+        EXPECT_EQ(asked, std::vector<NodeIndex>{Named(f, u"a")}) << c.what;
+        EXPECT_EQ(model.SizeOf(f), c.total) << c.what;
+        EXPECT_EQ(model.SizeOf(model.Root()), c.total) << c.what;
+        EXPECT_TRUE(model.LinkedNames().empty()) << c.what;
+    }
+}
+
 TEST_F(HardLinkDelete, CompactionKeepsTheMarks) {
     RemoveNode(model, Named(f, u"c.txt"));  // F's block is made anew: three nodes detached
     model.Compact();

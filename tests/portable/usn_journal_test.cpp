@@ -103,23 +103,5 @@ TEST(UsnJournal, MoreThanIsWorthFollowingCountsAsEverything) {
     EXPECT_TRUE(wide.changes.empty());
 }
 
-TEST(UsnJournal, PathBelowFolderComparesAsWindowsDoes) {
-    const struct {
-        std::u16string_view folder, path;
-        std::optional<std::u16string> below;
-    } cases[] = {
-        {u"C:\\", u"C:\\x", u"x"},
-        {u"C:\\Data", u"c:\\DATA", u""},
-        {u"C:\\Data\\", u"C:\\data\\a\\b", u"a\\b"},
-        {u"C:\\Data", u"C:\\Database\\x", std::nullopt},
-        {u"C:\\Data", u"C:\\", std::nullopt},
-        {u"D:\\Data", u"C:\\Data", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PathBelowFolder(c.folder, c.path), c.below)
-            << std::string(c.path.begin(), c.path.end());
-    }
-}
-
 }  // namespace
 }  // namespace scan

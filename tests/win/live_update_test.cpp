@@ -74,7 +74,7 @@ class LiveUpdate : public FormFixture {
         WaitForPageWork();
         uint32_t files = 0;
         for (NodeIndex n = fresh.Root(); n != scan::kNoNode; n = fresh.Next(n))
-            files += fresh.IsFolder(n) ? 0 : 1;
+            files += fresh.IsFolder(n) || fresh.IsFurtherName(n) ? 0 : 1;  // a file listed once
         EXPECT_EQ(form->LargestGrid.VisibleCount(), std::min(files, 1000u));
         EXPECT_TRUE(services.messages.empty());
     }
@@ -110,6 +110,15 @@ TEST_F(LiveUpdate, FilesAndFoldersMadeChangedRenamedAndMovedAreFollowed) {
     form->TBOptions.PerformClick();
     Pump();
     testing_support::SaveScreenshot(form->Handle(), L"live-options-page");
+}
+
+// A hard-linked file loses its name inside docs while its name at the top stays: the top still
+// counts it once, as a fresh analysis does.
+TEST_F(LiveUpdate, AHardLinkedFileLosingItsNameInsideAFolderStaysCountedAbove) {
+    ASSERT_TRUE(::CreateHardLinkW(At(L"link.txt").c_str(), At(L"docs\\b.txt").c_str(), nullptr));
+    ExpectFollowsDisk();
+    ASSERT_TRUE(::DeleteFileW(At(L"docs\\b.txt").c_str()));
+    ExpectFollowsDisk();
 }
 
 // Each update of the top replaces the whole tree's block: the model compacts itself on the way,
