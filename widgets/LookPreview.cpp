@@ -48,12 +48,14 @@ void LookPreview::Paint(HDC dc, const RECT& client) {
     const RECT page{0, 40 * s, w, h - 12 * s};
     FillSolid(dc, page, look.pageBackground);
     const RECT button{8 * s, 46 * s, 76 * s, 62 * s};
-    FillVerticalGradient(dc, button, RGB(255, 255, 255), look.buttonFace);
+    FillVerticalGradient(dc, button, look.buttonFaceTop, look.buttonFace);
     FrameSolid(dc, button, look.buttonBorder);
     Caption(dc, L"分析", button, look.buttonText, DT_CENTER);
     const RECT header{84 * s, 46 * s, w - 6 * s, 58 * s};
     FillSolid(dc, header, look.headerBackground);
     FrameSolid(dc, header, look.groupFrame);
+    const RECT grid{84 * s, 58 * s, w - 6 * s, h - 14 * s};
+    FillSolid(dc, grid, look.gridBackground);
     const RECT row{84 * s, 60 * s, w - 6 * s, 70 * s};
     FillSolid(dc, row, look.selection);
     const RECT status{0, h - 12 * s, w, h};
