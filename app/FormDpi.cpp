@@ -2,6 +2,7 @@
 // Windows tell us of a move to another scale instead of stretching the window blurry.
 #include "app/FormSpandle.h"
 #include "widgets/Dpi.h"
+#include "widgets/Tooltip.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ void TFormSpandle::WMDpiChanged(int newDpi, const RECT& suggested) {
     const int oldDpi = widgets::Dpi();
     widgets::SetDpi(newDpi);
     widgets::RescaleChildren(hwnd_, oldDpi, widgets::Dpi());
+    widgets::RescaleTooltips(widgets::Dpi());
     // The suggested rectangle keeps the window where the user dragged it, at the new scale;
     // its WM_SIZE lays the pages out again.
     ::SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

@@ -106,6 +106,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
 
 // The report page's buttons, left to right: analysis first, then the scan files' buttons
 // together. Created in this order, so that Tab follows it; one more button is one more entry.
+// 取消, shown only while a run lasts, ends the first set: hidden, it leaves no hole inside it.
 namespace {
 
 struct RunButton {
@@ -123,10 +124,10 @@ const RunButton kRunButtons[] = {
      L"点击按钮，选择目录", &TFormSpandle::RzBtnDirectoryClick, false, true},
     {&TFormSpandle::BTNRun, L"分析", widgets::ButtonGlyph::Magnifier, nullptr,
      &TFormSpandle::BTNRunClick, false, true},
-    {&TFormSpandle::BTNCancel, L"取消", widgets::ButtonGlyph::Cross, nullptr,
-     &TFormSpandle::BTNCancelClick, false, false},
     {&TFormSpandle::BTNFind, L"查找", widgets::ButtonGlyph::Magnifier,
      L"在分析结果中按名称、大小和修改日期查找 (Ctrl+F)", &TFormSpandle::BTNFindClick, false, true},
+    {&TFormSpandle::BTNCancel, L"取消", widgets::ButtonGlyph::Cross, nullptr,
+     &TFormSpandle::BTNCancelClick, false, false},
     {&TFormSpandle::BTNSaveScan, L"保存结果", widgets::ButtonGlyph::Diskette,
      L"把分析结果保存到文件，以后打开或比较", &TFormSpandle::BTNSaveScanClick, true, true},
     {&TFormSpandle::BTNOpenScan, L"打开结果", widgets::ButtonGlyph::OpenFolder,
@@ -150,7 +151,7 @@ void TFormSpandle::CreateRunButtons(HWND p) {
 }
 
 // Every caption fits at the current scale: widths come from the measured captions. A hidden
-// button (取消 until a run starts) keeps its place, so the row never jumps.
+// button keeps its place, so the row never jumps when a run starts.
 void TFormSpandle::LayoutRunButtons() {
     using widgets::Scale;
     std::vector<widgets::RowButton> row;

@@ -146,7 +146,7 @@ void TFormSpandle::RadioButton1Click(widgets::RadioButton& sender) {
 
 void TFormSpandle::ApplySkin(int32_t number) {
     widgets::SetCurrentLook(widgets::NumberedLook(number));
-    widgets::SetDarkTitleBar(hwnd_, widgets::CurrentLook().dark);
+    widgets::SetDarkFrame(hwnd_, widgets::CurrentLook().dark);
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

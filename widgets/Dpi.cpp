@@ -16,11 +16,6 @@ UINT WindowDpiFromSystem(HWND window) {
     return get ? get(window) : 0;
 }
 
-int SystemDpi() {
-    const int system = ::GetDeviceCaps(platform::WindowDc(nullptr).Get(), LOGPIXELSY);
-    return system > 0 ? system : 96;
-}
-
 RECT Proportional(RECT r, int oldDpi, int newDpi) {
     // Edges, not widths, so that controls side by side stay side by side.
     return {::MulDiv(r.left, newDpi, oldDpi), ::MulDiv(r.top, newDpi, oldDpi),
@@ -42,6 +37,11 @@ void RescaleBelow(HWND parent, int oldDpi, int newDpi) {
 }
 
 }  // namespace
+
+int SystemDpi() {
+    const int system = ::GetDeviceCaps(platform::WindowDc(nullptr).Get(), LOGPIXELSY);
+    return system > 0 ? system : 96;
+}
 
 void InitDpi() {
     dpi = SystemDpi();

@@ -7,6 +7,7 @@
 namespace widgets {
 
 void InitDpi();  // once at start, before the first window: the system's DPI
+int SystemDpi();
 // The window's own DPI (GetDpiForWindow where Windows has it, else the system's).
 int DpiOfWindow(HWND window);
 void SetDpi(int dpi);  // out-of-range values keep 96

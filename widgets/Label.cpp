@@ -2,6 +2,7 @@
 
 #include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
+#include "widgets/SystemLook.h"
 
 namespace widgets {
 
@@ -38,8 +39,10 @@ LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 Colour Label::TextColour() const {
     const Look& look = CurrentLook();
     const Colour own = style_.onToolbar ? look.toolButtonText : look.labelText;
-    // A label's own colour gives way where the look would make it unreadable (a dark look).
-    if (style_.colour && ContrastRatio(*style_.colour, look.panelBackground) >= 4.5)
+    // A label's own colour gives way to high contrast, and where the look would make it
+    // unreadable (a dark look).
+    if (style_.colour && !HighContrast() &&
+        ContrastRatio(*style_.colour, look.panelBackground) >= 4.5)
         return *style_.colour;
     return own;
 }

@@ -1,5 +1,7 @@
 #include "widgets/SystemLook.h"
 
+#include <uxtheme.h>
+
 namespace widgets {
 namespace {
 
@@ -50,6 +52,26 @@ Look& Kept() {
     return look;
 }
 
+BOOL CALLBACK ThemeScrollBars(HWND child, LPARAM dark) {
+    if (::GetWindowLongW(child, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL))
+        ::SetWindowTheme(child, dark ? L"DarkMode_Explorer" : nullptr, nullptr);
+    return TRUE;
+}
+
+void SetDarkTitleBar(HWND window, bool dark) {
+    using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    static const auto set = [] {
+        HMODULE dwm = ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return dwm ? reinterpret_cast<SetAttribute>(
+                         reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmSetWindowAttribute")))
+                   : nullptr;
+    }();
+    if (!set) return;
+    // DWMWA_USE_IMMERSIVE_DARK_MODE: 20 since Windows 10 20H1, 19 before it.
+    const BOOL value = dark ? TRUE : FALSE;
+    if (FAILED(set(window, 20, &value, sizeof value))) set(window, 19, &value, sizeof value);
+}
+
 }  // namespace
 
 void SetHighContrastQuery(std::function<bool()> query) {
@@ -72,18 +94,9 @@ const Look& SystemColourLook() {
     return Kept();
 }
 
-void SetDarkTitleBar(HWND window, bool dark) {
-    using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-    static const auto set = [] {
-        HMODULE dwm = ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return dwm ? reinterpret_cast<SetAttribute>(
-                         reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmSetWindowAttribute")))
-                   : nullptr;
-    }();
-    if (!set) return;
-    // DWMWA_USE_IMMERSIVE_DARK_MODE: 20 since Windows 10 20H1, 19 before it.
-    const BOOL value = dark ? TRUE : FALSE;
-    if (FAILED(set(window, 20, &value, sizeof value))) set(window, 19, &value, sizeof value);
+void SetDarkFrame(HWND window, bool dark) {
+    SetDarkTitleBar(window, dark);
+    ::EnumChildWindows(window, &ThemeScrollBars, dark ? 1 : 0);
 }
 
 }  // namespace widgets

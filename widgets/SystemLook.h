@@ -19,7 +19,8 @@ bool HighContrast();
 // The look made of GetSysColor's colours, as they were when last followed.
 const Look& SystemColourLook();
 
-// Dark title bar for a dark look, where Windows offers one (Windows 10 1809 and later).
-void SetDarkTitleBar(HWND window, bool dark);
+// Dark title bar for a dark look, where Windows offers one (Windows 10 1809 and later), and
+// dark scroll bars on every window below it that has them (Explorer's dark theme).
+void SetDarkFrame(HWND window, bool dark);
 
 }  // namespace widgets

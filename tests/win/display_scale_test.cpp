@@ -1,5 +1,9 @@
 // The window at every scale, after a move between monitors, in the dark look and in Windows'
 // high-contrast mode.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -15,6 +19,16 @@ namespace {
 using testing_support::FormFixture;
 using testing_support::ScreenPixel;
 using testing_support::ScreenPixels;
+
+BOOL CALLBACK CollectTooltipFont(HWND window, LPARAM heights) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && ::GetObjectW(handle, sizeof font, &font))
+        reinterpret_cast<std::vector<LONG>*>(heights)->push_back(font.lfHeight);
+    return TRUE;
+}
 
 class DisplayScale : public FormFixture {
   protected:
@@ -40,7 +54,7 @@ class DisplayScale : public FormFixture {
     }
 
     std::vector<widgets::BitButton*> RunButtons() const {
-        return {&form->RzBtnDirectory, &form->BTNRun,      &form->BTNCancel, &form->BTNFind,
+        return {&form->RzBtnDirectory, &form->BTNRun,      &form->BTNFind,   &form->BTNCancel,
                 &form->BTNSaveScan,    &form->BTNOpenScan, &form->BTNCompare};
     }
 
@@ -64,6 +78,13 @@ class DisplayScale : public FormFixture {
                     << testing::PrintToString(TextOf(children[j]));
             }
         }
+    }
+
+    static std::vector<LONG> TooltipFontHeights() {
+        std::vector<LONG> heights;
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CollectTooltipFont,
+                            reinterpret_cast<LPARAM>(&heights));
+        return heights;
     }
 
     const int startDpi_ = widgets::Dpi();
@@ -109,7 +130,9 @@ TEST_F(DisplayScale, AMoveToAnotherScaleTakesTheSuggestedPlaceAndScalesEverythin
     const std::vector<int> columns = grid.VisibleColumns();
     std::vector<int> widths;
     for (int c : columns) widths.push_back(grid.Column(c).width);
-    const int from = widgets::Dpi(), to = from * 3 / 2;
+    // Up from 96, down from a larger scale: the window must fit the test's screen.
+    const int from = widgets::Dpi(), to = from == 96 ? 144 : 96;
+    const double ratio = static_cast<double>(to) / from;
 
     const RECT suggested = MoveToDpi(to);
     RECT window{};
@@ -120,13 +143,21 @@ TEST_F(DisplayScale, AMoveToAnotherScaleTakesTheSuggestedPlaceAndScalesEverythin
     EXPECT_EQ(PlaceOf(form->TBAnalysis.Handle()).right, ::MulDiv(84, to, 96));
     EXPECT_EQ(grid.RowHeight(), ::MulDiv(18, to, 96));
     for (size_t i = 0; i < columns.size(); ++i)
-        EXPECT_NEAR(grid.Column(columns[i]).width, widths[i] * 1.5, 0.5) << i;
+        EXPECT_NEAR(grid.Column(columns[i]).width, widths[i] * ratio, 0.5) << i;
     // A system control takes its font at the new size.
     LOGFONTW font{};
     ::GetObjectW(
         reinterpret_cast<HFONT>(::SendMessageW(form->LBExclusions.Handle(), WM_GETFONT, 0, 0)),
         sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -::MulDiv(11, to, 96));
+    // Tooltips, windows of their own, take the tooltip font at the new size.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const std::vector<LONG> tipHeights = TooltipFontHeights();
+    EXPECT_FALSE(tipHeights.empty());
+    for (LONG height : tipHeights)
+        EXPECT_EQ(height, ::MulDiv(metrics.lfStatusFont.lfHeight, to, widgets::SystemDpi()));
     // The labels keep their places at the new scale.
     EXPECT_EQ(PlaceOf(form->Label15.Handle()).left, ::MulDiv(120, to, 96));
     EXPECT_EQ(PlaceOf(form->Label15.Handle()).top, ::MulDiv(88, to, 96));
@@ -198,8 +229,9 @@ TEST_F(DisplayScale, TheDarkLookIsDarkWithReadableTextsOnItsPagesGridAndCharts) 
     const Inked hint = InkIn(w, InForm(w, form->Label15.Handle()));
     EXPECT_TRUE(isDark(hint.background));
     EXPECT_GE(widgets::ContrastRatio(hint.ink, hint.background), 4.5);
-    RECT grid = InForm(w, form->vts.Handle());
-    EXPECT_EQ(ScreenPixel(w, grid.right - 30, grid.bottom - 30), look.gridBackground);
+    const RECT grid = InForm(w, form->vts.Handle());
+    const POINT empty{(grid.left + grid.right) / 2, (grid.top + grid.bottom) / 2};  // no rows yet
+    EXPECT_EQ(ScreenPixel(w, empty.x, empty.y), look.gridBackground);
     const Inked header =
         InkIn(w, {grid.left, grid.top, grid.left + 200, grid.top + form->vts.RowHeight()});
     EXPECT_GE(widgets::ContrastRatio(header.ink, header.background), 4.5);
@@ -232,8 +264,9 @@ TEST_F(DisplayScale, HighContrastDrawsInTheSystemColoursAndFollowsAChangeWhileRu
     ::SendMessageW(w, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
     Pump();
     EXPECT_EQ(ScreenPixel(w, sample.x, sample.y), ::GetSysColor(COLOR_BTNFACE));
-    RECT grid = InForm(w, form->vts.Handle());
-    EXPECT_EQ(ScreenPixel(w, grid.right - 30, grid.bottom - 30), ::GetSysColor(COLOR_WINDOW));
+    const RECT grid = InForm(w, form->vts.Handle());
+    EXPECT_EQ(ScreenPixel(w, (grid.left + grid.right) / 2, (grid.top + grid.bottom) / 2),
+              ::GetSysColor(COLOR_WINDOW));
     testing_support::SaveScreenshot(w, L"high-contrast-report-page");
 
     on = false;

@@ -86,7 +86,7 @@ TEST_F(Keyboard, TabPassesOverDisabledAndHiddenControlsAndReachesShownOnes) {
     form->BTNCancel.SetVisible(true);
     form->BTNRun.SetEnabled(false);
     ::SetFocus(form->RzBtnDirectory.Handle());
-    EXPECT_EQ(TabWalk(2), (std::vector<HWND>{form->BTNCancel.Handle(), form->BTNFind.Handle()}));
+    EXPECT_EQ(TabWalk(2), (std::vector<HWND>{form->BTNFind.Handle(), form->BTNCancel.Handle()}));
 }
 
 TEST_F(Keyboard, TabFindsTheFirstControlWhenNothingHasTheFocus) {
