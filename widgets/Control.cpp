@@ -17,6 +17,17 @@ namespace {
 std::function<void(const std::exception&)> errorReporter;
 const Look* currentLook = nullptr;
 
+// The system's list and edit boxes in the look's colours; one brush per colour, kept.
+LRESULT ListColours(HDC dc) {
+    static std::map<Colour, HBRUSH> brushes;
+    const Look& look = CurrentLook();
+    ::SetTextColor(dc, look.listText);
+    ::SetBkColor(dc, look.listBackground);
+    auto [it, added] = brushes.try_emplace(look.listBackground, nullptr);
+    if (added) it->second = ::CreateSolidBrush(look.listBackground);
+    return reinterpret_cast<LRESULT>(it->second);
+}
+
 }  // namespace
 
 void SetErrorReporter(std::function<void(const std::exception&)> reporter) {
@@ -46,21 +57,6 @@ const Look& CurrentLook() {
     if (HighContrast()) return SystemColourLook();
     return currentLook ? *currentLook : DefaultLook();
 }
-
-namespace {
-
-// The system's list and edit boxes in the look's colours; one brush per colour, kept.
-LRESULT ListColours(HDC dc) {
-    static std::map<Colour, HBRUSH> brushes;
-    const Look& look = CurrentLook();
-    ::SetTextColor(dc, look.listText);
-    ::SetBkColor(dc, look.listBackground);
-    auto [it, added] = brushes.try_emplace(look.listBackground, nullptr);
-    if (added) it->second = ::CreateSolidBrush(look.listBackground);
-    return reinterpret_cast<LRESULT>(it->second);
-}
-
-}  // namespace
 
 void SetCurrentLook(const Look& look) {
     currentLook = &look;

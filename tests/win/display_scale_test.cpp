@@ -119,7 +119,8 @@ TEST_F(DisplayScale, TheButtonRowIsOneTidyGroupWhoseCaptionsFitAtEveryScale) {
         form->BTNCancel.SetVisible(true);  // as during a run: it has its own place
         ExpectNoOverlap(form->Panel1.Handle());
         ExpectNoOverlap(form->RzToolbar1.Handle());
-        EXPECT_LE(PlaceOf(form->BTNCompare.Handle()).right, form->Panel1.ClientRect().right);
+        // Within the window's width at this scale (a small test screen may clip the window).
+        EXPECT_LE(PlaceOf(form->BTNCompare.Handle()).right, ::MulDiv(848, dpi, 96));
         form->BTNCancel.SetVisible(false);
     }
 }
@@ -135,6 +136,7 @@ TEST_F(DisplayScale, AMoveToAnotherScaleTakesTheSuggestedPlaceAndScalesEverythin
     const double ratio = static_cast<double>(to) / from;
 
     const RECT suggested = MoveToDpi(to);
+    testing_support::SaveScreenshot(form->Handle(), L"moved-to-" + std::to_wstring(to) + L"-dpi");
     RECT window{};
     ::GetWindowRect(form->Handle(), &window);
     EXPECT_TRUE(::EqualRect(&window, &suggested));
