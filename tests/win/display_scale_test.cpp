@@ -4,13 +4,14 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "widgets/Dpi.h"
+#include "widgets/Fonts.h"
 #include "widgets/Looks.h"
 #include "widgets/SystemLook.h"
 
@@ -91,7 +92,7 @@ class DisplayScale : public FormFixture {
 };
 
 TEST_F(DisplayScale, TheButtonRowIsOneTidyGroupWhoseCaptionsFitAtEveryScale) {
-    for (int dpi : {96, 144, 192, 120}) {
+    for (int dpi : {96, 144, 192, 120, 168}) {  // 100, 150, 200, 125 and 175 %
         MoveToDpi(dpi);
         SCOPED_TRACE(dpi);
         const std::vector<widgets::BitButton*> row = RunButtons();
@@ -115,6 +116,12 @@ TEST_F(DisplayScale, TheButtonRowIsOneTidyGroupWhoseCaptionsFitAtEveryScale) {
                 EXPECT_GT(gaps[i], gaps[0]);
             else
                 EXPECT_EQ(gaps[i], gaps[0]) << i;
+        }
+        // The toolbar's captions fit their buttons too.
+        for (widgets::ToolButton* button : form->RzToolbar1.Buttons()) {
+            const RECT r = PlaceOf(button->Handle());
+            EXPECT_LE(widgets::MeasureText({L"Arial", -11}, button->Text()).cx, r.right - r.left)
+                << testing::PrintToString(button->Text());
         }
         form->BTNCancel.SetVisible(true);  // as during a run: it has its own place
         ExpectNoOverlap(form->Panel1.Handle());
