@@ -1,6 +1,7 @@
 // Where every control of the main window sits, at 96 DPI, and how they fill the window.
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "widgets/ButtonRow.h"
 #include "widgets/Dpi.h"
 
 namespace app {
@@ -11,6 +12,7 @@ using widgets::FontSpec;
 
 const FontSpec kFormFont{L"Arial", -11};
 constexpr int kToolbarHeight = 68, kStatusHeight = 21, kPanel1Height = 104;
+constexpr int kRunRowLeft = 118, kRunRowTop = 56, kRunRowHeight = 29;
 
 widgets::Label::Style Plain() {
     return {kFormFont, std::nullopt, false};
@@ -102,28 +104,66 @@ void TFormSpandle::CreateReportPage(HWND page) {
     CreateDuplicatesPage(RzPageControl1.Page(TabDuplicates).Handle());
 }
 
-// One row, created left to right so that Tab follows the reading order.
+// The report page's buttons, left to right: analysis first, then the scan files' buttons
+// together. Created in this order, so that Tab follows it; one more button is one more entry.
+// 取消, shown only while a run lasts, ends the first set: hidden, it leaves no hole inside it.
+namespace {
+
+struct RunButton {
+    widgets::BitButton TFormSpandle::*button;
+    const wchar_t* caption;
+    widgets::ButtonGlyph glyph;
+    const wchar_t* hint;  // none: nullptr
+    void (TFormSpandle::*click)();
+    bool startsGroup;
+    bool shown;
+};
+
+const RunButton kRunButtons[] = {
+    {&TFormSpandle::RzBtnDirectory, L"选择目录", widgets::ButtonGlyph::OpenFolder,
+     L"点击按钮，选择目录", &TFormSpandle::RzBtnDirectoryClick, false, true},
+    {&TFormSpandle::BTNRun, L"分析", widgets::ButtonGlyph::Magnifier, nullptr,
+     &TFormSpandle::BTNRunClick, false, true},
+    {&TFormSpandle::BTNFind, L"查找", widgets::ButtonGlyph::Magnifier,
+     L"在分析结果中按名称、大小和修改日期查找 (Ctrl+F)", &TFormSpandle::BTNFindClick, false, true},
+    {&TFormSpandle::BTNCancel, L"取消", widgets::ButtonGlyph::Cross, nullptr,
+     &TFormSpandle::BTNCancelClick, false, false},
+    {&TFormSpandle::BTNSaveScan, L"保存结果", widgets::ButtonGlyph::Diskette,
+     L"把分析结果保存到文件，以后打开或比较", &TFormSpandle::BTNSaveScanClick, true, true},
+    {&TFormSpandle::BTNOpenScan, L"打开结果", widgets::ButtonGlyph::OpenFolder,
+     L"打开保存的分析结果或磁盘映像，不必重新扫描", &TFormSpandle::BTNOpenScanClick, false, true},
+    {&TFormSpandle::BTNCompare, L"与保存的结果比较", widgets::ButtonGlyph::Compare,
+     L"与同一文件夹保存的分析结果比较，查看哪些变大了", &TFormSpandle::BTNCompareClick, false,
+     true},
+};
+
+}  // namespace
+
 void TFormSpandle::CreateRunButtons(HWND p) {
-    using widgets::ButtonGlyph;
-    RzBtnDirectory.Create(p, L"选择目录", ButtonGlyph::OpenFolder, {118, 56, 145, 29}, kFormFont);
-    RzBtnDirectory.SetHint(L"点击按钮，选择目录");
-    BTNSaveScan.Create(p, L"保存结果", ButtonGlyph::Diskette, {271, 56, 76, 29}, kFormFont);
-    BTNSaveScan.SetHint(L"把分析结果保存到文件，以后打开或比较");
-    BTNOpenScan.Create(p, L"打开结果", ButtonGlyph::OpenFolder, {349, 56, 76, 29}, kFormFont);
-    BTNOpenScan.SetHint(L"打开保存的分析结果或磁盘映像，不必重新扫描");
-    BTNRun.Create(p, L"分析", ButtonGlyph::Magnifier, {431, 56, 80, 29}, kFormFont);
-    BTNCancel.Create(p, L"取消", ButtonGlyph::Cross, {519, 56, 79, 29}, kFormFont, false);
-    BTNCompare.Create(p, L"与保存的结果比较", ButtonGlyph::Compare, {606, 56, 130, 29}, kFormFont);
-    BTNCompare.SetHint(L"与同一文件夹保存的分析结果比较，查看哪些变大了");
-    BTNFind.Create(p, L"查找", ButtonGlyph::Magnifier, {742, 56, 80, 29}, kFormFont);
-    BTNFind.SetHint(L"在分析结果中按名称、大小和修改日期查找 (Ctrl+F)");
-    RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
-    BTNSaveScan.OnClick([this] { BTNSaveScanClick(); });
-    BTNOpenScan.OnClick([this] { BTNOpenScanClick(); });
-    BTNRun.OnClick([this] { BTNRunClick(); });
-    BTNCancel.OnClick([this] { BTNCancelClick(); });
-    BTNCompare.OnClick([this] { BTNCompareClick(); });
-    BTNFind.OnClick([this] { BTNFindClick(); });
+    for (const RunButton& entry : kRunButtons) {
+        widgets::BitButton& button = this->*entry.button;
+        button.Create(p, entry.caption, entry.glyph, {0, kRunRowTop, 80, kRunRowHeight}, kFormFont,
+                      entry.shown);
+        if (entry.hint) button.SetHint(entry.hint);
+        button.OnClick([this, click = entry.click] { (this->*click)(); });
+    }
+    LayoutRunButtons();
+}
+
+// Every caption fits at the current scale: widths come from the measured captions. A hidden
+// button keeps its place, so the row never jumps when a run starts.
+void TFormSpandle::LayoutRunButtons() {
+    using widgets::Scale;
+    std::vector<widgets::RowButton> row;
+    for (const RunButton& entry : kRunButtons)
+        row.push_back({(this->*entry.button).ContentWidth(), entry.startsGroup});
+    const widgets::RowMetrics metrics{Scale(kRunRowLeft), Scale(72), Scale(8), Scale(6), Scale(18)};
+    const std::vector<widgets::RowPlace> places = widgets::LayOutButtonRow(row, metrics);
+    const int top = Scale(kRunRowTop), bottom = top + Scale(kRunRowHeight);
+    for (size_t i = 0; i < places.size(); ++i) {
+        (this->*kRunButtons[i].button)
+            .SetPixelBounds({places[i].left, top, places[i].left + places[i].width, bottom});
+    }
 }
 
 void TFormSpandle::CreateAboutPage(HWND page) {
@@ -149,6 +189,7 @@ void TFormSpandle::LayoutControls() {
     RzPageControlMain.SetPixelBounds({0, toolbar, client.right, client.bottom - status});
     RECT page = RzPageControlMain.Page(TabReport).ClientRect();
     Panel1.SetPixelBounds({0, 0, page.right, Scale(kPanel1Height)});
+    LayoutRunButtons();
     const int pagesTop =
         Scale(kPanel1Height) + (FindBarPanel.Visible() ? Scale(widgets::FindBar::kHeight) : 0);
     FindBarPanel.SetPixelBounds({0, Scale(kPanel1Height), page.right, pagesTop});

@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "widgets/GridColumns.h"
 #include "widgets/Looks.h"
+#include "widgets/SystemLook.h"
 
 namespace app {
 namespace {
@@ -145,6 +146,7 @@ void TFormSpandle::RadioButton1Click(widgets::RadioButton& sender) {
 
 void TFormSpandle::ApplySkin(int32_t number) {
     widgets::SetCurrentLook(widgets::NumberedLook(number));
+    widgets::SetDarkFrame(hwnd_, widgets::CurrentLook().dark);
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

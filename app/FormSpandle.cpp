@@ -16,6 +16,7 @@
 #include "widgets/Accelerators.h"
 #include "widgets/Dpi.h"
 #include "widgets/Looks.h"
+#include "widgets/SystemLook.h"
 
 namespace app {
 namespace {
@@ -51,7 +52,9 @@ void ReportException(HWND owner, const std::exception& error) {
 TFormSpandle::TFormSpandle(FormOptions options) : options_(std::move(options)) {
     icon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SPANDLE));
     widgets::SetCurrentLook(widgets::NumberedLook(1));  // the look the window is designed in
+    widgets::FollowSystemColours();
     CreateWindowFrame();
+    AdoptWindowDpi();
     widgets::SetErrorReporter([this](const std::exception& e) { ReportException(hwnd_, e); });
     CreateControls();
     PmTree = commands::CreatePmTree();
@@ -217,6 +220,13 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE:
             if (RzToolbar1.Handle()) LayoutControls();
+            return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            if (widgets::FollowSystemColours()) ApplySkin(FSkinIndex);
+            break;
+        case WM_DPICHANGED:
+            WMDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_ACTIVATE: {
             const bool focusGivenBack = focusMemory_.OnActivate(hwnd_, wParam);

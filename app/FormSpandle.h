@@ -389,6 +389,7 @@ class TFormSpandle {
     void CreateToolbar();
     void CreateReportPage(HWND page);
     void CreateRunButtons(HWND panel);
+    void LayoutRunButtons();
     void CreateAboutPage(HWND page);
     void CreateOptionsPage(HWND page);
     void CreateSkinGroup(HWND page);
@@ -415,6 +416,10 @@ class TFormSpandle {
     }
     void CreateGrid(HWND page);
     void LayoutControls();
+    // A move to a monitor of another scale (FormDpi.cpp): the window and everything in it at
+    // the new DPI.
+    void WMDpiChanged(int newDpi, const RECT& suggested);
+    void AdoptWindowDpi();
     void AssignMessageTexts();
     void RunCreateSteps();
     int MessageBox(const std::wstring& text, const std::wstring& caption, UINT type) const;

@@ -17,6 +17,7 @@ widgets::PieChartStyle Chart1Style() {
     style.transparentCallouts = true;
     style.calloutLines = false;
     style.calloutGap = 6;
+    style.pageColours = true;
     return style;
 }
 

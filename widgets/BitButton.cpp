@@ -19,12 +19,17 @@ void BitButton::SetHint(const std::wstring& hint) {
     tooltip_ = AttachTooltip(Handle(), hint, tooltip_);
 }
 
+int BitButton::ContentWidth() const {
+    // The caption's shadow lies a pixel to the right.
+    return Scale(16) + Scale(4) + MeasureText(font_, Text(), DT_SINGLELINE | DT_NOPREFIX).cx + 1;
+}
+
 void BitButton::Paint(HDC dc, const RECT& client) {
     const Look& look = CurrentLook();
     const bool enabled = Enabled();
     RECT face = client;
     const Colour fill = enabled && Hot() ? look.buttonHot : look.buttonFace;
-    FillVerticalGradient(dc, face, RGB(255, 255, 255), fill);
+    FillVerticalGradient(dc, face, look.buttonFaceTop, fill);
     InflateRect(&face, -1, -1);
     FillSolid(dc, {face.left, face.top + (face.bottom - face.top) / 2, face.right, face.bottom},
               fill);
@@ -33,8 +38,7 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     const std::wstring caption = Text();
     const SIZE text = MeasureText(font_, caption);
     const int glyph = Scale(16), gap = Scale(4);
-    const int contentWidth = glyph + gap + text.cx;
-    int left = (client.right - contentWidth) / 2;
+    int left = (client.right - ContentWidth()) / 2;
     const int shift = Pressed() ? 1 : 0;
     const int glyphTop = (client.bottom - glyph) / 2 + shift;
     DrawButtonGlyph(dc, glyph_, {left + shift, glyphTop, left + shift + glyph, glyphTop + glyph},

@@ -12,6 +12,8 @@ class BitButton : public ClickableControl {
     void Create(HWND parent, const std::wstring& caption, ButtonGlyph glyph, const Bounds& bounds,
                 const FontSpec& font, bool visible = true);
     void SetHint(const std::wstring& hint);
+    // Glyph, gap and caption as painted, in device pixels: what a row gives it at least.
+    int ContentWidth() const;
 
   protected:
     void Paint(HDC dc, const RECT& client) override;

@@ -70,7 +70,7 @@ void CheckBox::PerformClick() {
 
 void CheckBox::DrawIndicator(HDC dc, const RECT& box) const {
     const Look& look = CurrentLook();
-    FillSolid(dc, box, Hot() ? look.buttonHot : RGB(255, 255, 255));
+    FillSolid(dc, box, Hot() ? look.buttonHot : look.listBackground);
     FrameSolid(dc, box, look.buttonBorder);
     if (!Checked()) return;
     SmoothGraphics sg(dc);
@@ -150,7 +150,7 @@ void RadioButton::DrawIndicator(HDC dc, const RECT& box) const {
     SmoothGraphics sg(dc);
     const auto x = static_cast<float>(box.left), y = static_cast<float>(box.top);
     const auto w = static_cast<float>(box.right - box.left - 1);
-    Gdiplus::SolidBrush face(ToGdiplus(Hot() ? look.buttonHot : RGB(255, 255, 255)));
+    Gdiplus::SolidBrush face(ToGdiplus(Hot() ? look.buttonHot : look.listBackground));
     sg.g.FillEllipse(&face, x, y, w, w);
     Gdiplus::Pen rim(ToGdiplus(look.buttonBorder), 1.0f);
     sg.g.DrawEllipse(&rim, x, y, w, w);

@@ -2,16 +2,31 @@
 
 #include <windowsx.h>
 
+#include <map>
+
 #include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
 #include "widgets/FocusNavigation.h"
+#include "widgets/Fonts.h"
 #include "widgets/Panel.h"
+#include "widgets/SystemLook.h"
 
 namespace widgets {
 namespace {
 
 std::function<void(const std::exception&)> errorReporter;
 const Look* currentLook = nullptr;
+
+// The system's list and edit boxes in the look's colours; one brush per colour, kept.
+LRESULT ListColours(HDC dc) {
+    static std::map<Colour, HBRUSH> brushes;
+    const Look& look = CurrentLook();
+    ::SetTextColor(dc, look.listText);
+    ::SetBkColor(dc, look.listBackground);
+    auto [it, added] = brushes.try_emplace(look.listBackground, nullptr);
+    if (added) it->second = ::CreateSolidBrush(look.listBackground);
+    return reinterpret_cast<LRESULT>(it->second);
+}
 
 }  // namespace
 
@@ -23,7 +38,23 @@ void ReportError(const std::exception& error) {
     if (errorReporter) errorReporter(error);
 }
 
+bool FollowDpi(HWND window, int oldDpi) {
+    // The class's procedure: tooltips subclass the window's own.
+    const auto procedure = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(window, GCLP_WNDPROC));
+    auto* self = reinterpret_cast<Control*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (procedure == &Control::WindowProc && self) {
+        self->DpiChanged(oldDpi);
+        self->Invalidate();
+        return true;
+    }
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    if (font)
+        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(RescaledFont(font)), TRUE);
+    return false;
+}
+
 const Look& CurrentLook() {
+    if (HighContrast()) return SystemColourLook();
     return currentLook ? *currentLook : DefaultLook();
 }
 
@@ -174,6 +205,9 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLOREDIT:
+            return ListColours(reinterpret_cast<HDC>(wParam));
         case kPaintBackground:
             PaintChildBackground(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             return 1;

@@ -26,6 +26,11 @@ struct Bounds {
 void SetErrorReporter(std::function<void(const std::exception&)> reporter);
 void ReportError(const std::exception& error);
 
+// After a change of DPI (RescaleChildren): our control follows with DpiChanged, a system
+// control takes its font at the new size. True for our controls, whose children are ours.
+bool FollowDpi(HWND window, int oldDpi);
+
+// The look drawn: the system's colours in high contrast, else the chosen look.
 const Look& CurrentLook();
 void SetCurrentLook(const Look& look);  // the caller repaints
 
@@ -48,6 +53,8 @@ class Control {
     void SetPixelBounds(const RECT& rect);  // device pixels, in the parent's client area
     RECT ClientRect() const;
     void Invalidate() const;
+    // Sizes of its own kept in device pixels follow the new DPI; it has been moved already.
+    virtual void DpiChanged(int /*oldDpi*/) {}
 
   protected:
     static void RegisterClass(const wchar_t* className, LPCWSTR cursor = IDC_ARROW);
@@ -66,6 +73,7 @@ class Control {
     virtual void HotChanged() { Invalidate(); }
 
   private:
+    friend bool FollowDpi(HWND window, int oldDpi);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PaintBuffered();
     void PaintChildBackground(HDC dc, HWND child);

@@ -16,6 +16,11 @@ constexpr const wchar_t* kUnits[] = {L"字节", L"KB", L"MB", L"GB"};
 // The digits a minimum size may have; its meaning is the owner's.
 constexpr int kMinimumDigits = 15;
 
+// A box as tall as a line of the bar's font and a margin.
+int BoxHeight(const FontSpec& font) {
+    return MeasureText(font, L"名称").cy + Scale(6);
+}
+
 SYSTEMTIME DayAt(WORD year, WORD month, WORD day) {
     SYSTEMTIME t{};
     t.wYear = year;
@@ -30,7 +35,7 @@ void FindBar::Create(HWND parent, const Bounds& bounds, const FontSpec& font, Ev
     font_ = font;
     events_ = std::move(events);
     Panel::Create(parent, L"查找", bounds, &PanelColour, false);
-    boxHeight_ = MeasureText(font_, L"名称").cy + Scale(6);
+    boxHeight_ = BoxHeight(font_);
     HWND bar = Handle();
     const Label::Style plain{font_, std::nullopt, false};
     // Created in reading order, which is the order Tab follows.
@@ -125,6 +130,11 @@ bool FindBar::HandleKey(const MSG& m) {
     else if (find_.Enabled())
         events_.find();
     return true;
+}
+
+void FindBar::DpiChanged(int) {
+    boxHeight_ = BoxHeight(font_);
+    Layout();
 }
 
 // The pattern box takes the width the buttons leave; the buttons keep to the right edge.

@@ -52,6 +52,8 @@ class FindBar : public Panel {
     BitButton& FindButton() { return find_; }
     BitButton& CancelButton() { return cancel_; }
 
+    void DpiChanged(int oldDpi) override;
+
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -8,10 +8,19 @@
 
 namespace widgets {
 
+namespace {
+
+std::map<HFONT, FontSpec>& Descriptions() {
+    static std::map<HFONT, FontSpec> descriptions;
+    return descriptions;
+}
+
+}  // namespace
+
 HFONT GetFont(const FontSpec& font) {
-    using Key = std::tuple<std::wstring, int, bool, bool>;
+    using Key = std::tuple<std::wstring, int, bool, bool, int>;
     static std::map<Key, HFONT> fonts;
-    const Key key{font.face, font.height, font.bold, font.underline};
+    const Key key{font.face, font.height, font.bold, font.underline, Dpi()};
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     LOGFONTW lf{};
     lf.lfHeight = Scale(font.height);
@@ -23,7 +32,13 @@ HFONT GetFont(const FontSpec& font) {
     lstrcpynW(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
     HFONT created = ::CreateFontIndirectW(&lf);
     fonts.emplace(key, created);
+    Descriptions().emplace(created, font);
     return created;
+}
+
+HFONT RescaledFont(HFONT font) {
+    const auto it = Descriptions().find(font);
+    return it == Descriptions().end() ? font : GetFont(it->second);
 }
 
 SIZE MeasureText(const FontSpec& font, const std::wstring& text, UINT format) {

@@ -1,10 +1,13 @@
 #include "widgets/GridColumns.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace widgets {
 
 int GridColumns::Add(ColumnSpec column) {
+    exact_.push_back({static_cast<double>(column.width), static_cast<double>(column.minWidth),
+                      static_cast<double>(column.maxWidth)});
     columns_.push_back(std::move(column));
     const int index = Count() - 1;
     order_.push_back(index);
@@ -12,11 +15,24 @@ int GridColumns::Add(ColumnSpec column) {
     return index;
 }
 
+void GridColumns::Rescale(int fromDpi, int toDpi) {
+    if (fromDpi <= 0 || toDpi <= 0) return;
+    const double factor = static_cast<double>(toDpi) / fromDpi;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        Exact& e = exact_[i];
+        e = {e.width * factor, e.minWidth * factor, e.maxWidth * factor};
+        columns_[i].width = static_cast<int>(std::lround(e.width));
+        columns_[i].minWidth = static_cast<int>(std::lround(e.minWidth));
+        columns_[i].maxWidth = static_cast<int>(std::lround(e.maxWidth));
+    }
+}
+
 int GridColumns::SetWidth(int column, int width) {
     ColumnSpec& c = columns_[Slot(column)];
     if (c.maxWidth > 0) width = std::min(width, c.maxWidth);
     width = std::max(width, c.minWidth);
     c.width = std::max(width, 0);
+    exact_[Slot(column)].width = c.width;
     return c.width;
 }
 

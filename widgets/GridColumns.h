@@ -36,6 +36,9 @@ class GridColumns {
     // Keeps the width within the column's limits; returns the width set.
     int SetWidth(int column, int width);
 
+    // Widths and their limits at another DPI, in proportion: what the user set stays.
+    void Rescale(int fromDpi, int toDpi);
+
     // Every column in display order, and the visible ones only.
     const std::vector<int>& Order() const { return order_; }
     std::vector<int> VisibleOrder() const;
@@ -53,7 +56,12 @@ class GridColumns {
 
   private:
     size_t Slot(int column) const { return static_cast<size_t>(column); }
+    // The sizes before rounding to pixels, so that moves between scales never make them creep.
+    struct Exact {
+        double width, minWidth, maxWidth;
+    };
     std::vector<ColumnSpec> columns_;
+    std::vector<Exact> exact_;
     std::vector<int> order_;
 };
 

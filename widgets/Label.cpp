@@ -2,6 +2,7 @@
 
 #include "platform/Win32Owners.h"
 #include "widgets/Dpi.h"
+#include "widgets/SystemLook.h"
 
 namespace widgets {
 
@@ -21,6 +22,10 @@ void Label::FitToText() {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Label::DpiChanged(int) {
+    FitToText();
+}
+
 LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETTEXT) {
         const LRESULT result = Control::OnMessage(message, wParam, lParam);
@@ -33,7 +38,13 @@ LRESULT Label::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 Colour Label::TextColour() const {
     const Look& look = CurrentLook();
-    return style_.colour.value_or(style_.onToolbar ? look.toolButtonText : look.labelText);
+    const Colour own = style_.onToolbar ? look.toolButtonText : look.labelText;
+    // A label's own colour gives way to high contrast, and where the look would make it
+    // unreadable (a dark look).
+    if (style_.colour && !HighContrast() &&
+        ContrastRatio(*style_.colour, look.panelBackground) >= 4.5)
+        return *style_.colour;
+    return own;
 }
 
 void Label::Paint(HDC dc, const RECT& client) {

@@ -18,6 +18,8 @@ class Label : public Control {
     };
     void Create(HWND parent, const std::wstring& text, int x, int y, const Style& style);
 
+    void DpiChanged(int oldDpi) override;
+
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;

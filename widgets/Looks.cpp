@@ -44,6 +44,58 @@ Look FromPalette(const Palette& p) {
     return look;
 }
 
+// Light text on near-black, as Windows' own dark mode: every main text at least 4.5:1.
+Look DarkLook() {
+    Look look = DefaultLook();
+    look.name = L"深色";
+    look.dark = true;
+    look.formBackground = Rgb(32, 32, 32);
+    look.toolbarTop = Rgb(52, 52, 56);
+    look.toolbarBottom = Rgb(30, 30, 34);
+    look.toolButtonHotTop = Rgb(72, 72, 80);
+    look.toolButtonHotBottom = Rgb(52, 52, 60);
+    look.toolButtonFrame = Rgb(110, 110, 125);
+    look.toolButtonText = Rgb(235, 235, 235);
+    look.pageBackground = Rgb(37, 37, 38);
+    look.panelBackground = Rgb(43, 43, 45);
+    look.buttonFaceTop = Rgb(84, 84, 92);
+    look.buttonFace = Rgb(60, 60, 66);
+    look.buttonHot = Rgb(78, 78, 90);
+    look.buttonBorder = Rgb(115, 115, 125);
+    look.buttonText = Rgb(240, 240, 240);
+    look.buttonTextShadow = Rgb(20, 20, 20);
+    look.buttonDisabledText = Rgb(145, 145, 145);
+    look.tabFace = Rgb(45, 45, 48);
+    look.tabActiveFace = Rgb(62, 62, 66);
+    look.tabHighlight = Rgb(0, 120, 215);
+    look.tabText = Rgb(230, 230, 230);
+    look.tabBorder = Rgb(80, 80, 86);
+    look.statusTop = Rgb(45, 45, 48);
+    look.statusBottom = Rgb(32, 32, 34);
+    look.statusFrame = Rgb(70, 70, 76);
+    look.statusText = Rgb(220, 220, 220);
+    look.labelText = Rgb(230, 230, 230);
+    look.hintText = Rgb(150, 180, 255);
+    look.linkText = Rgb(120, 170, 255);
+    look.linkVisited = Rgb(190, 150, 230);
+    look.headerBackground = Rgb(45, 45, 48);
+    look.headerText = Rgb(230, 230, 230);
+    look.headerHot = Rgb(110, 170, 255);
+    look.selection = Rgb(38, 79, 120);
+    look.selectionUnfocused = Rgb(70, 70, 70);
+    look.groupFrame = Rgb(80, 80, 86);
+    look.groupText = Rgb(120, 170, 255);
+    look.gridBackground = Rgb(30, 30, 30);
+    look.gridText = Rgb(230, 230, 230);
+    look.gridLine = Rgb(62, 62, 68);
+    look.gridTreeLine = Rgb(170, 120, 120);
+    look.gridNotedText = Rgb(150, 150, 150);
+    look.gridMarkText = Rgb(110, 170, 255);
+    look.listBackground = Rgb(30, 30, 30);
+    look.listText = Rgb(230, 230, 230);
+    return look;
+}
+
 const std::array<Look, kLookCount>& Looks() {
     static const std::array<Look, kLookCount> looks = {
         DefaultLook(),
@@ -59,12 +111,7 @@ const std::array<Look, kLookCount>& Looks() {
                      Rgb(200, 20, 20),   Rgb(255, 240, 240), Rgb(225, 150, 150), Rgb(170, 60, 60),
                      Rgb(255, 244, 244), Rgb(120, 0, 0),     Rgb(210, 60, 60),   Rgb(220, 160, 160),
                      Rgb(170, 20, 20),   Rgb(40, 0, 0),      Rgb(40, 0, 0)}),
-        FromPalette({L"X 因子",          Rgb(60, 60, 66),    Rgb(96, 96, 104),   Rgb(30, 30, 34),
-                     Rgb(120, 120, 130), Rgb(70, 70, 80),    Rgb(200, 120, 0),   Rgb(246, 246, 248),
-                     Rgb(226, 226, 232), Rgb(170, 170, 180), Rgb(255, 200, 120), Rgb(40, 40, 46),
-                     Rgb(255, 140, 0),   Rgb(80, 80, 88),    Rgb(40, 40, 44),    Rgb(20, 20, 24),
-                     Rgb(60, 60, 68),    Rgb(255, 255, 255), Rgb(255, 140, 0),   Rgb(120, 120, 130),
-                     Rgb(200, 100, 0),   Rgb(20, 20, 24),    Rgb(235, 235, 240)}),
+        DarkLook(),
         FromPalette({L"默认 Win7",       Rgb(240, 240, 240), Rgb(252, 253, 254), Rgb(219, 229, 243),
                      Rgb(253, 254, 255), Rgb(196, 224, 252), Rgb(125, 162, 206), Rgb(255, 255, 255),
                      Rgb(255, 255, 255), Rgb(225, 225, 225), Rgb(229, 241, 251), Rgb(112, 112, 112),

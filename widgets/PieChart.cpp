@@ -67,8 +67,16 @@ void PieChart::Add(double value, const std::wstring& label, Colour colour) {
     Invalidate();
 }
 
+Colour PieChart::Background() const {
+    return style_.pageColours ? CurrentLook().pageBackground : style_.background;
+}
+
+Colour PieChart::TextColour(Colour own) const {
+    return style_.pageColours ? CurrentLook().labelText : own;
+}
+
 void PieChart::PaintBackground(HDC dc, const RECT& client) {
-    FillSolid(dc, client, style_.background);
+    FillSolid(dc, client, Background());
 }
 
 void PieChart::Paint(HDC dc, const RECT& client) {
@@ -97,7 +105,7 @@ int PieChart::DrawTitle(HDC dc, const RECT& client) const {
     const platform::SelectedObject font(dc, GetFont(style_.titleFont));
     RECT r{client.left, client.top + Scale(4), client.right, client.bottom};
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, style_.titleColour);
+    ::SetTextColor(dc, TextColour(style_.titleColour));
     const int height = ::DrawTextW(dc, model_.title.c_str(), -1, &r,
                                    DT_CENTER | DT_TOP | DT_NOPREFIX | DT_END_ELLIPSIS);
     return height + Scale(8);
@@ -131,7 +139,7 @@ void PieChart::DrawSlices(Gdiplus::Graphics& g) const {
                                 static_cast<Gdiplus::REAL>(geometry_.centre.y) - r, 2 * r, 2 * r);
     Gdiplus::GraphicsPath path;
     path.AddEllipse(circle);
-    Gdiplus::Pen outline(ToGdiplus(style_.background), static_cast<Gdiplus::REAL>(Scale(1)));
+    Gdiplus::Pen outline(ToGdiplus(Background()), static_cast<Gdiplus::REAL>(Scale(1)));
     for (size_t i = 0; i < geometry_.arcs.size(); ++i) {
         const SliceArc& arc = geometry_.arcs[i];
         if (arc.sweep <= 0 || r <= 0) continue;
@@ -184,7 +192,7 @@ void PieChart::DrawCalloutText(HDC dc, const Callout& callout, const RectF& box)
     const int pad = style_.transparentCallouts ? 0 : Scale(3);
     const int lineHeight = LineHeight(dc);
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, style_.calloutText);
+    ::SetTextColor(dc, TextColour(style_.calloutText));
     int top = Round(box.top) + pad;
     for (const std::wstring& line : callout.lines) {
         RECT r{Round(box.left) + pad, top, Round(box.Right()) - pad, top + lineHeight};

@@ -26,6 +26,8 @@ struct PieChartStyle {
     Colour calloutBack = Rgb(255, 255, 225);
     Colour calloutFrame = Rgb(128, 128, 128);
     Colour lineColour = Rgb(128, 128, 128);
+    // On a page: background, title and callouts' texts in the look's page colours instead.
+    bool pageColours = false;
 };
 
 class PieChart : public Control {
@@ -51,6 +53,8 @@ class PieChart : public Control {
         std::vector<std::wstring> lines;
         SizeF size;
     };
+    Colour Background() const;
+    Colour TextColour(Colour own) const;
     int DrawTitle(HDC dc, const RECT& client) const;
     std::vector<Callout> MeasureCallouts(HDC dc, int maxWidth) const;
     void DrawSlices(Gdiplus::Graphics& g) const;

@@ -1,5 +1,8 @@
 #include "widgets/Theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace widgets {
 
 const Look& DefaultLook() {
@@ -40,8 +43,36 @@ const Look& DefaultLook() {
         .selectionUnfocused = Rgb(109, 109, 109),
         .groupFrame = Rgb(208, 208, 191),
         .groupText = Rgb(0, 70, 213),
+        .buttonFaceTop = Rgb(255, 255, 255),
+        .gridBackground = Rgb(255, 255, 255),
+        .gridText = Rgb(0, 0, 0),
+        .gridLine = Rgb(166, 202, 240),  // clSkyBlue
+        .gridTreeLine = Rgb(128, 0, 0),  // clMaroon
+        .gridNotedText = Rgb(128, 128, 128),
+        .gridMarkText = Rgb(0, 102, 204),
+        .listBackground = Rgb(255, 255, 255),
+        .listText = Rgb(0, 0, 0),
     };
     return look;
+}
+
+namespace {
+
+double Linear(uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Colour c) {
+    return 0.2126 * Linear(c & 0xFF) + 0.7152 * Linear((c >> 8) & 0xFF) +
+           0.0722 * Linear((c >> 16) & 0xFF);
+}
+
+}  // namespace
+
+double ContrastRatio(Colour a, Colour b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace widgets

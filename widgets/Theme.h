@@ -29,7 +29,15 @@ struct Look {
     Colour headerBackground, headerText, headerHot;
     Colour selection, selectionUnfocused;
     Colour groupFrame, groupText;
+    Colour buttonFaceTop;  // the top of the buttons' gradient
+    Colour gridBackground, gridText, gridLine, gridTreeLine, gridNotedText, gridMarkText;
+    Colour listBackground, listText;  // the system's list and edit boxes, charts' pages
+    // A dark look also asks Windows for a dark title bar.
+    bool dark = false;
 };
+
+// WCAG 2 contrast ratio of two colours, 1 to 21: the main texts need at least 4.5.
+double ContrastRatio(Colour a, Colour b);
 
 // The default look, in which the window first opens.
 const Look& DefaultLook();

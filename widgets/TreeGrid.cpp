@@ -19,9 +19,7 @@ void TreeGrid::Create(HWND parent, const std::wstring& name, const Bounds& bound
     rows_ = &rows;
     owner_ = &owner;
     visible_ = std::make_unique<VisibleRows>(rows);
-    rowHeight_ = Scale(18);
-    indent_ = Scale(18);
-    headerHeight_ = Scale(17);
+    ScaleRows();
     CreateWindowOf(L"KsTreeGrid", parent, name, bounds,
                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL);
     tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
@@ -36,6 +34,19 @@ void TreeGrid::Create(HWND parent, const std::wstring& name, const Bounds& bound
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(600));  // a note on a line of its own
+    UpdateScrollBars();
+}
+
+void TreeGrid::ScaleRows() {
+    rowHeight_ = Scale(18);
+    indent_ = Scale(18);
+    headerHeight_ = Scale(17);
+}
+
+void TreeGrid::DpiChanged(int oldDpi) {
+    ScaleRows();
+    columns_.Rescale(oldDpi, Dpi());
+    ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(600));
     UpdateScrollBars();
 }
 

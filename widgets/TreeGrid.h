@@ -129,6 +129,8 @@ class TreeGrid : public Control {
     void PaintTo(HDC dc);
     size_t MemoryBytes() const;
 
+    void DpiChanged(int oldDpi) override;
+
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintBackground(HDC dc, const RECT& client) override;
@@ -141,6 +143,8 @@ class TreeGrid : public Control {
         int startX = 0, startWidth = 0, dropPlace = -1, x = 0;
     };
     struct RowLayout;
+
+    void ScaleRows();  // row height, indent and header at the current DPI
 
     // Painting (TreeGridPaint.cpp).
     void PaintRows(HDC dc, const RECT& client);

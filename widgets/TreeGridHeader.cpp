@@ -66,8 +66,9 @@ void TreeGrid::PaintSortArrow(HDC dc, const RECT& plate) {
     const int h = Scale(3);
     POINT up[3] = {{cx - h, cy + h / 2 + 1}, {cx + h, cy + h / 2 + 1}, {cx, cy - h + h / 2}};
     POINT down[3] = {{cx - h, cy - h / 2}, {cx + h, cy - h / 2}, {cx, cy + h - h / 2 + 1}};
-    const platform::SolidBrush brush(Rgb(96, 96, 96));
-    const platform::SolidPen pen(Rgb(96, 96, 96));
+    const Colour arrow = CurrentLook().gridNotedText;
+    const platform::SolidBrush brush(arrow);
+    const platform::SolidPen pen(arrow);
     const platform::SelectedObject inside(dc, brush.Get());
     const platform::SelectedObject outline(dc, pen.Get());
     ::Polygon(dc, sort_.ascending ? up : down, 3);

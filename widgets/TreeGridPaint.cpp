@@ -11,11 +11,6 @@ namespace widgets {
 namespace {
 
 const FontSpec kRowFont{L"Arial", -11};
-constexpr Colour kGridLine = Rgb(166, 202, 240);  // clSkyBlue
-constexpr Colour kTreeLine = Rgb(128, 0, 0);      // clMaroon
-constexpr Colour kWindowText = Rgb(0, 0, 0);
-constexpr Colour kNotedText = Rgb(128, 128, 128);  // clGray
-constexpr Colour kMarkText = Rgb(0, 102, 204);
 
 void Line(HDC dc, int x1, int y1, int x2, int y2) {
     ::MoveToEx(dc, x1, y1, nullptr);
@@ -25,7 +20,7 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void TreeGrid::PaintBackground(HDC dc, const RECT& client) {
-    FillSolid(dc, client, Rgb(255, 255, 255));
+    FillSolid(dc, client, CurrentLook().gridBackground);
 }
 
 void TreeGrid::Paint(HDC dc, const RECT& client) {
@@ -35,7 +30,7 @@ void TreeGrid::Paint(HDC dc, const RECT& client) {
 
 void TreeGrid::PaintRows(HDC dc, const RECT& client) {
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kWindowText);
+    ::SetTextColor(dc, CurrentLook().gridText);
     const platform::SelectedObject font(dc, GetFont(kRowFont));
     RowId row = visible_->At(top_);
     for (int top = headerHeight_; row != kNoRow && top < client.bottom; top += rowHeight_) {
@@ -45,7 +40,7 @@ void TreeGrid::PaintRows(HDC dc, const RECT& client) {
 }
 
 void TreeGrid::PaintRow(HDC dc, RowId row, int top, const RECT& client) {
-    const platform::SolidPen grid(kGridLine);
+    const platform::SolidPen grid(CurrentLook().gridLine);
     int left = -scrollX_;
     for (int column : columns_.VisibleOrder()) {
         const RECT cell{left, top, left + columns_[column].width, top + rowHeight_};
@@ -89,7 +84,8 @@ void TreeGrid::PaintNameCell(HDC dc, RowId row, const RECT& cell) {
         x += w + Scale(2);
     }
     const std::wstring name = owner_->CellText(row, 0);
-    ::SetTextColor(dc, owner_->RowNote(row).empty() ? kWindowText : kNotedText);
+    const Look& look = CurrentLook();
+    ::SetTextColor(dc, owner_->RowNote(row).empty() ? look.gridText : look.gridNotedText);
     RECT text{x + Scale(4), cell.top, cell.right - Scale(4), cell.bottom};
     RECT measured = text;
     ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &measured,
@@ -107,7 +103,7 @@ void TreeGrid::PaintNameCell(HDC dc, RowId row, const RECT& cell) {
 void TreeGrid::PaintMark(HDC dc, RowId row, RECT room) {
     const std::wstring word = owner_->Mark(row).word;
     if (word.empty() || room.left >= room.right) return;
-    ::SetTextColor(dc, kMarkText);
+    ::SetTextColor(dc, CurrentLook().gridMarkText);
     ::DrawTextW(dc, word.c_str(), static_cast<int>(word.size()), &room,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
@@ -128,7 +124,7 @@ void TreeGrid::PaintSelection(HDC dc, const RECT& area) {
 
 // Solid lines from each ancestor that has a later sibling, and the row's own branch.
 void TreeGrid::PaintTreeLines(HDC dc, RowId row, const RECT& cell, uint32_t level) {
-    const platform::SolidPen pen(kTreeLine);
+    const platform::SolidPen pen(CurrentLook().gridTreeLine);
     const platform::SelectedObject lines(dc, pen.Get());
     const int middle = cell.top + rowHeight_ / 2;
     auto hasNext = [&](RowId r) {
@@ -152,9 +148,10 @@ void TreeGrid::PaintTreeLines(HDC dc, RowId row, const RECT& cell, uint32_t leve
 void TreeGrid::PaintButton(HDC dc, RowId row, int x, int y) {
     const int half = Scale(4);
     const RECT box{x - half, y - half, x + half + 1, y + half + 1};
-    FillSolid(dc, box, Rgb(255, 255, 255));
-    FrameSolid(dc, box, Rgb(128, 128, 128));
-    const platform::SolidPen pen(kWindowText);
+    const Look& look = CurrentLook();
+    FillSolid(dc, box, look.gridBackground);
+    FrameSolid(dc, box, look.gridNotedText);
+    const platform::SolidPen pen(look.gridText);
     const platform::SelectedObject sign(dc, pen.Get());
     Line(dc, x - half + 2, y, x + half - 1, y);
     if (!rows_->Expanded(row)) Line(dc, x, y - half + 2, x, y + half - 1);

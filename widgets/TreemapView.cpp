@@ -77,7 +77,7 @@ uint32_t TreemapView::PixelAt(int x, int y) const {
 }
 
 void TreemapView::PaintBackground(HDC dc, const RECT& client) {
-    FillSolid(dc, client, ::GetSysColor(COLOR_BTNFACE));
+    FillSolid(dc, client, CurrentLook().pageBackground);
 }
 
 void TreemapView::Paint(HDC dc, const RECT&) {

@@ -19,6 +19,11 @@ void UrlLabel::MakeRoomForFocusRectangle() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void UrlLabel::DpiChanged(int oldDpi) {
+    Label::DpiChanged(oldDpi);
+    MakeRoomForFocusRectangle();
+}
+
 void UrlLabel::SetHint(const std::wstring& hint) {
     tooltip_ = AttachTooltip(Handle(), hint, tooltip_);
 }

@@ -14,6 +14,8 @@ class UrlLabel : public Label {
     void SetHint(const std::wstring& hint);
     void Open();
 
+    void DpiChanged(int oldDpi) override;
+
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC dc, const RECT& client) override;

@@ -101,6 +101,7 @@ ensure_test_prefix() {
     done
     wineserver -w
   fi
+  set_test_dpi
   make_link_fixtures
   local link
   for link in "$WINEPREFIX"/dosdevices/*; do
@@ -108,6 +109,23 @@ ensure_test_prefix() {
       "Remove $link; the tests must reach nothing outside their own drives."
   done
   return 0
+}
+
+# The tests' display scale: SPANDLE_TEST_DPI (96 unless set) as the prefix's LogPixels, so
+# that the window tests run at 144 or 192 DPI too. Written only when it changes.
+set_test_dpi() {
+  local dpi="${SPANDLE_TEST_DPI:-96}" key
+  [[ "$dpi" =~ ^[0-9]+$ ]] && [ "$dpi" -ge 96 ] && [ "$dpi" -le 480 ] ||
+    fail "SPANDLE_TEST_DPI must be a DPI from 96 to 480, not '$dpi'."
+  grep -q "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$WINEPREFIX/user.reg" && return 0
+  for key in 'HKCU\Control Panel\Desktop' \
+    'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+      fail "Wine's registry could not be written (LogPixels)."
+  done
+  # Programs read it when they start under a new wineserver.
+  wineserver -k >/dev/null 2>&1
+  wineserver -w
 }
 
 # Folder links for the delete tests, which Wine cannot make: per build a folder holding a

@@ -22,6 +22,21 @@ TEST_F(GridColumnsTest, WidthsStayWithinTheirLimits) {
     EXPECT_EQ(columns.SetWidth(1, 150), 150);
 }
 
+TEST_F(GridColumnsTest, ANewDpiScalesWidthsAndLimitsInProportionAndBackAgain) {
+    columns.SetWidth(0, 137);  // as the user dragged it
+    columns.Rescale(96, 144);
+    EXPECT_EQ(columns[0].width, 206);  // 205.5 rounds half up
+    EXPECT_EQ(columns[3].width, 309);
+    EXPECT_EQ(columns[3].minWidth, 309);
+    EXPECT_EQ(columns[1].maxWidth, 0);  // no limit stays none
+    columns.Rescale(144, 192);
+    columns.Rescale(192, 96);
+    EXPECT_EQ(columns[0].width, 137);
+    EXPECT_EQ(columns[2].width, 60);
+    columns.Rescale(0, 144);  // no DPI: nothing changes
+    EXPECT_EQ(columns[0].width, 137);
+}
+
 TEST_F(GridColumnsTest, HiddenColumnsTakeNoPlaceAndKeepTheirIndex) {
     columns.SetOptions(1, kColumnHidden);
     EXPECT_EQ(columns.VisibleOrder(), (std::vector<int>{0, 2, 3}));

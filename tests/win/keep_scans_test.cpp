@@ -265,12 +265,13 @@ TEST_F(KeepScans, TheButtonsSitTidilyInEveryLook) {
     const RECT run = PlaceOf(form->BTNRun.Handle());
     const RECT cancel = PlaceOf(form->BTNCancel.Handle());
     const RECT compare = PlaceOf(form->BTNCompare.Handle());
-    // One row, left to right, none overlapping.
+    // One row, left to right, none overlapping: the analysis first, the scan files' together.
     for (const RECT* r : {&save, &open, &run, &compare}) EXPECT_EQ(r->top, directory.top);
-    EXPECT_LE(directory.right, save.left);
+    EXPECT_LE(directory.right, run.left);
+    EXPECT_LE(run.right, cancel.left);
+    EXPECT_LE(cancel.right, save.left);
     EXPECT_LE(save.right, open.left);
-    EXPECT_LE(open.right, run.left);
-    EXPECT_LE(cancel.right, compare.left);
+    EXPECT_LE(open.right, compare.left);
     RECT panel{};
     ::GetClientRect(form->Panel1.Handle(), &panel);
     EXPECT_LE(compare.right, panel.right);

@@ -70,9 +70,9 @@ class Keyboard : public FormFixture {
 
 TEST_F(Keyboard, TabGoesThroughTheReportPageInReadingOrderAndShiftTabBack) {
     const std::vector<HWND> order = Joined(
-        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNSaveScan.Handle(),
-                    form->BTNOpenScan.Handle(), form->BTNRun.Handle(), form->BTNCompare.Handle(),
-                    form->BTNFind.Handle(), InnerTab(L"网格"), form->vts.Handle()});
+        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNRun.Handle(), form->BTNFind.Handle(),
+                    form->BTNSaveScan.Handle(), form->BTNOpenScan.Handle(),
+                    form->BTNCompare.Handle(), InnerTab(L"网格"), form->vts.Handle()});
     EXPECT_EQ(TabWalk(order.size()), order);
     EXPECT_EQ(TabWalk(1), std::vector<HWND>{order.front()});  // round again
 
@@ -85,8 +85,8 @@ TEST_F(Keyboard, TabPassesOverDisabledAndHiddenControlsAndReachesShownOnes) {
     // The busy state of a run: Run disabled, Cancel shown.
     form->BTNCancel.SetVisible(true);
     form->BTNRun.SetEnabled(false);
-    ::SetFocus(form->BTNOpenScan.Handle());
-    EXPECT_EQ(TabWalk(2), (std::vector<HWND>{form->BTNCancel.Handle(), form->BTNCompare.Handle()}));
+    ::SetFocus(form->RzBtnDirectory.Handle());
+    EXPECT_EQ(TabWalk(2), (std::vector<HWND>{form->BTNFind.Handle(), form->BTNCancel.Handle()}));
 }
 
 TEST_F(Keyboard, TabFindsTheFirstControlWhenNothingHasTheFocus) {

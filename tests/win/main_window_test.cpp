@@ -49,9 +49,6 @@ TEST_F(MainWindow, HasTheSizeAndPlacesOfItsLayout) {
         {form->Panel1.Handle(), {0, 0, 848, 104}},
         {form->ImageScan.Handle(), {2, 2, 102, 102}},
         {form->cxImgScan.Handle(), {0, 0, 104, 104}},
-        {form->RzBtnDirectory.Handle(), {118, 56, 263, 85}},
-        {form->BTNRun.Handle(), {431, 56, 511, 85}},
-        {form->BTNCancel.Handle(), {519, 56, 598, 85}},
         {form->Image2.Handle(), {9, 12, 41, 44}},
     };
     for (const auto& e : expected) {

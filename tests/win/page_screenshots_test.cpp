@@ -17,13 +17,13 @@ class PageScreenshots : public FormFixture {};
 TEST_F(PageScreenshots, ReportPageShowsTheIdleRadarAndGradientToolbar) {
     Pump();
     EXPECT_FALSE(SaveScreenshot(form->Handle(), L"report-page").empty());
-    const int s = widgets::Dpi() / 96;
+    using widgets::Scale;  // every scale, 150 % too
     // The toolbar's gradient ends in the look's colour at its bottom edge.
-    const COLORREF bottom = ScreenPixel(form->Handle(), 800 * s, 66 * s);
+    const COLORREF bottom = ScreenPixel(form->Handle(), Scale(800), Scale(66));
     EXPECT_NEAR(GetBValue(bottom), 255, 3);
     EXPECT_NEAR(GetRValue(bottom), 211, 4);
     // The idle radar is dark green at its centre-left, where no ring or beam is drawn.
-    POINT p{30 * s, 60 * s};
+    POINT p{Scale(30), Scale(60)};
     ::MapWindowPoints(form->ImageScan.Handle(), form->Handle(), &p, 1);
     const COLORREF radar = ScreenPixel(form->Handle(), p.x, p.y);
     EXPECT_GT(GetGValue(radar), GetRValue(radar));

@@ -124,7 +124,7 @@ TEST_F(ResultGrid, ShareBarsArePaintedHalfAPercentAPixel) {
     form->vts.SetExpanded(Find(L"大文件夹"), true);
     form->vts.SetColumnWidth(0, 100);  // so that the whole of column 6 is on screen
     Pump();
-    const int s = widgets::Dpi() / 96;
+    using widgets::Scale;  // every scale, 150 % too
     const COLORREF red = RGB(255, 0, 0), green = RGB(0, 128, 0);
     struct Case {
         const wchar_t* name;
@@ -140,21 +140,22 @@ TEST_F(ResultGrid, ShareBarsArePaintedHalfAPercentAPixel) {
     for (const Case& c : cases) {
         const RECT cell = form->vts.CellRect(Find(c.name), c.column);
         ASSERT_GT(cell.bottom, cell.top) << c.name;
-        const int left = cell.left + 3 * s, middle = (cell.top + cell.bottom) / 2;
+        const int left = cell.left + Scale(3), middle = (cell.top + cell.bottom) / 2;
         auto at = [&](int x, int y) { return ScreenPixel(Grid(), x, y); };
         if (c.width > 0) {
             EXPECT_EQ(at(left, middle), c.colour) << c.name << " " << c.column;
-            EXPECT_EQ(at(left + c.width * s - 1, middle), c.colour) << c.name << " " << c.column;
-            EXPECT_EQ(at(left, cell.top + 3 * s), c.colour);
-            EXPECT_EQ(at(left, cell.bottom - 3 * s - 1), c.colour);
-            EXPECT_NE(at(left, cell.bottom - 3 * s), c.colour);
+            EXPECT_EQ(at(left + Scale(c.width) - 1, middle), c.colour) << c.name << " " << c.column;
+            EXPECT_EQ(at(left, cell.top + Scale(3)), c.colour);
+            EXPECT_EQ(at(left, cell.bottom - Scale(3) - 1), c.colour);
+            EXPECT_NE(at(left, cell.bottom - Scale(3)), c.colour);
         }
-        EXPECT_EQ(at(left + c.width * s, middle), RGB(255, 255, 255)) << c.name << " " << c.column;
+        EXPECT_EQ(at(left + Scale(c.width), middle), RGB(255, 255, 255))
+            << c.name << " " << c.column;
         EXPECT_EQ(at(left - 1, middle), RGB(255, 255, 255)) << c.name << " " << c.column;
     }
     // The root row has no bars at all.
     const RECT rootBar = form->vts.CellRect(form->Model().Root(), 6);
-    EXPECT_EQ(ScreenPixel(Grid(), rootBar.left + 3 * s, (rootBar.top + rootBar.bottom) / 2),
+    EXPECT_EQ(ScreenPixel(Grid(), rootBar.left + Scale(3), (rootBar.top + rootBar.bottom) / 2),
               RGB(255, 255, 255));
 }
 

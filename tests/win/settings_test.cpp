@@ -8,6 +8,7 @@
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
+#include "widgets/Dpi.h"
 #include "widgets/Looks.h"
 
 namespace {
@@ -209,7 +210,8 @@ TEST_F(Settings, SkinsRepaintTheWindowAndEachHasItsPreview) {
         radios[skin - 1]->PerformClick();
         form->TBAnalysis.PerformClick();
         Pump();
-        const COLORREF bottom = testing_support::ScreenPixel(form->Handle(), 820, 66);
+        const COLORREF bottom =
+            testing_support::ScreenPixel(form->Handle(), widgets::Scale(820), widgets::Scale(66));
         const COLORREF expected = widgets::NumberedLook(skin).toolbarBottom;
         EXPECT_NEAR(GetRValue(bottom), GetRValue(expected), 6) << skin;
         EXPECT_NEAR(GetBValue(bottom), GetBValue(expected), 6) << skin;

@@ -7,16 +7,6 @@
 namespace testing_support {
 namespace {
 
-// Spandle.exe of this build: the tests' executables are in its tests folder.
-std::wstring ProgramPath() {
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    path.erase(path.find_last_of(L'\\'));
-    path.erase(path.find_last_of(L'\\') + 1);
-    return path + L"Spandle.exe";
-}
-
 HANDLE InheritableFile(const std::wstring& path) {
     SECURITY_ATTRIBUTES inherit = {};
     inherit.nLength = sizeof inherit;
@@ -26,6 +16,15 @@ HANDLE InheritableFile(const std::wstring& path) {
 }
 
 }  // namespace
+
+std::wstring ProgramPath() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.erase(path.find_last_of(L'\\'));
+    path.erase(path.find_last_of(L'\\') + 1);
+    return path + L"Spandle.exe";
+}
 
 ProgramRun RunProgram(const TempFolder& scratch, const std::wstring& arguments) {
     const std::wstring outPath = scratch.Path() + L"\\out.log",

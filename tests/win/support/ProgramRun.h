@@ -14,6 +14,9 @@ struct ProgramRun {
     std::string out, err;  // what the program told its caller, UTF-8
 };
 
+// Spandle.exe of this build: the tests' executables are in its tests folder.
+std::wstring ProgramPath();
+
 // Runs Spandle.exe with the arguments, its output redirected into files of the scratch folder.
 ProgramRun RunProgram(const TempFolder& scratch, const std::wstring& arguments);
 
