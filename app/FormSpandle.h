@@ -420,6 +420,7 @@ class TFormSpandle {
     void SetBusyState();
     void StartProgress();
     void CloseRun();
+    void FocusAnalysis();
     // What the run's wait needs of a running scan, a walk or an MFT read.
     struct RunningScan {
         std::function<bool()> done;
