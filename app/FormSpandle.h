@@ -508,6 +508,7 @@ class TFormSpandle {
     void TreemapDoubleClick(int x, int y);
     void TreemapContextMenu(int x, int y, POINT screen);
     void OutlineTreemapEntry(scan::NodeIndex node);
+    std::wstring TreemapEntryFigures(scan::NodeIndex node) const;
     void RememberScan();
     bool ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
     void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);

@@ -98,4 +98,11 @@ void ToolBar::Paint(HDC dc, const RECT& client) {
     }
 }
 
+// A button of a group stays down while its page is shown: pressed, as a reader says it.
+AccessibleItem ToolButton::AccessibleDescription(LONG part) const {
+    AccessibleItem item = ClickableControl::AccessibleDescription(part);
+    if (part == CHILDID_SELF && down_) item.state |= STATE_SYSTEM_PRESSED;
+    return item;
+}
+
 }  // namespace widgets

@@ -1,0 +1,254 @@
+#include "widgets/Accessible.h"
+
+#include "widgets/Control.h"
+
+namespace widgets {
+namespace {
+
+HRESULT NewText(const std::wstring& text, BSTR* out) {
+    *out = nullptr;
+    if (text.empty()) return S_FALSE;
+    *out = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+void SetPart(VARIANT* out, LONG part) {
+    ::VariantInit(out);
+    if (part == kNoAccessiblePart) return;  // VT_EMPTY: none
+    out->vt = VT_I4;
+    out->lVal = part;
+}
+
+}  // namespace
+
+LRESULT AccessibleResult(Accessible& object, WPARAM flags) {
+    return ::LresultFromObject(IID_IAccessible, flags, &object);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::QueryInterface(REFIID id, void** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (id != IID_IUnknown && id != IID_IDispatch && id != IID_IAccessible) return E_NOINTERFACE;
+    *object = static_cast<IAccessible*>(this);
+    AddRef();
+    return S_OK;
+}
+
+ULONG STDMETHODCALLTYPE Accessible::AddRef() {
+    return ++references_;
+}
+
+ULONG STDMETHODCALLTYPE Accessible::Release() {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::GetTypeInfo(UINT, LCID, ITypeInfo**) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
+                                             EXCEPINFO*, UINT*) {
+    return E_NOTIMPL;
+}
+
+HRESULT Accessible::PartOf(const VARIANT& child, LONG* part) const {
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    if (child.vt != VT_I4 || child.lVal < 0 || child.lVal > control_->AccessibleChildCount())
+        return E_INVALIDARG;
+    *part = child.lVal;
+    return S_OK;
+}
+
+HRESULT Accessible::Text(const VARIANT& child, std::wstring AccessibleItem::*field,
+                         BSTR* text) const {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    return NewText(control_->AccessibleDescription(part).*field, text);
+}
+
+HRESULT Accessible::Number(const VARIANT& child, LONG AccessibleItem::*field,
+                           VARIANT* number) const {
+    if (!number) return E_POINTER;
+    ::VariantInit(number);
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    number->vt = VT_I4;
+    number->lVal = control_->AccessibleDescription(part).*field;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accParent(IDispatch** parent) {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    // The system's object for the window frame holds the client area, as for every window.
+    return ::AccessibleObjectFromWindow(control_->Handle(), static_cast<DWORD>(OBJID_WINDOW),
+                                        IID_IDispatch, reinterpret_cast<void**>(parent));
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accChildCount(LONG* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    *count = control_->AccessibleChildCount();
+    return S_OK;
+}
+
+// The parts are simple children: the reader asks this object about them by number.
+HRESULT STDMETHODCALLTYPE Accessible::get_accChild(VARIANT child, IDispatch** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    return part == CHILDID_SELF ? E_INVALIDARG : S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accName(VARIANT child, BSTR* name) {
+    return Text(child, &AccessibleItem::name, name);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accValue(VARIANT child, BSTR* value) {
+    return Text(child, &AccessibleItem::value, value);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accDescription(VARIANT child, BSTR* description) {
+    return Text(child, &AccessibleItem::description, description);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+    return Text(child, &AccessibleItem::shortcut, shortcut);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+    return Text(child, &AccessibleItem::action, action);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accRole(VARIANT child, VARIANT* role) {
+    return Number(child, &AccessibleItem::role, role);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accState(VARIANT child, VARIANT* state) {
+    return Number(child, &AccessibleItem::state, state);
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accHelp(VARIANT child, BSTR* help) {
+    if (!help) return E_POINTER;
+    *help = nullptr;
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    return FAILED(valid) ? valid : S_FALSE;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) {
+    if (file) *file = nullptr;
+    if (topic) *topic = -1;
+    return control_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accFocus(VARIANT* focused) {
+    if (!focused) return E_POINTER;
+    ::VariantInit(focused);
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    if (::GetFocus() != control_->Handle()) return S_FALSE;
+    SetPart(focused, control_->AccessibleFocus());
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::get_accSelection(VARIANT* selected) {
+    if (!selected) return E_POINTER;
+    ::VariantInit(selected);
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    const LONG part = control_->AccessibleSelection();
+    SetPart(selected, part);
+    return part == kNoAccessiblePart ? S_FALSE : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::accSelect(LONG flags, VARIANT child) {
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    return control_->AccessibleSelect(part, flags) ? S_OK : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                                  VARIANT child) {
+    if (!left || !top || !width || !height) return E_POINTER;
+    *left = *top = *width = *height = 0;
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    const RECT r = control_->AccessibleDescription(part).screen;
+    *left = r.left;
+    *top = r.top;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    return S_OK;
+}
+
+// Among the parts in their order; from the control itself, to its first or last part.
+HRESULT STDMETHODCALLTYPE Accessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+    if (!end) return E_POINTER;
+    ::VariantInit(end);
+    LONG part = 0;
+    const HRESULT valid = PartOf(start, &part);
+    if (FAILED(valid)) return valid;
+    const LONG count = control_->AccessibleChildCount();
+    LONG to = kNoAccessiblePart;
+    if (part == CHILDID_SELF) {
+        if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
+        if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
+    } else if ((direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && part < count) {
+        to = part + 1;
+    } else if ((direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && part > 1) {
+        to = part - 1;
+    }
+    SetPart(end, to);
+    return to == kNoAccessiblePart ? S_FALSE : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::accHitTest(LONG x, LONG y, VARIANT* at) {
+    if (!at) return E_POINTER;
+    ::VariantInit(at);
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    POINT p{x, y};
+    RECT window{};
+    ::GetWindowRect(control_->Handle(), &window);
+    if (!::PtInRect(&window, p)) return S_FALSE;
+    ::ScreenToClient(control_->Handle(), &p);
+    SetPart(at, control_->AccessiblePartAt(p));
+    return at->vt == VT_EMPTY ? S_FALSE : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::accDoDefaultAction(VARIANT child) {
+    LONG part = 0;
+    const HRESULT valid = PartOf(child, &part);
+    if (FAILED(valid)) return valid;
+    return control_->AccessibleDoDefaultAction(part) ? S_OK : DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::put_accName(VARIANT, BSTR) {
+    return control_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT STDMETHODCALLTYPE Accessible::put_accValue(VARIANT, BSTR) {
+    return control_ ? DISP_E_MEMBERNOTFOUND : CO_E_OBJNOTCONNECTED;
+}
+
+}  // namespace widgets
