@@ -1,5 +1,7 @@
 #include "widgets/Accessible.h"
 
+#include <vector>
+
 #include "widgets/Control.h"
 
 namespace widgets {
@@ -17,6 +19,17 @@ void SetPart(VARIANT* out, LONG part) {
     if (part == kNoAccessiblePart) return;  // VT_EMPTY: none
     out->vt = VT_I4;
     out->lVal = part;
+}
+
+// A control's own windows (the buttons of a toolbar, the controls of a page), in tab order,
+// as the system's object for a client area lists them after its parts.
+std::vector<HWND> ChildWindows(HWND window) {
+    constexpr size_t kMostWindows = 4096;  // far beyond any page of ours
+    std::vector<HWND> windows;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child && windows.size() < kMostWindows;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        windows.push_back(child);
+    return windows;
 }
 
 }  // namespace
@@ -106,18 +119,25 @@ HRESULT STDMETHODCALLTYPE Accessible::get_accChildCount(LONG* count) {
     if (!count) return E_POINTER;
     *count = 0;
     if (!control_) return CO_E_OBJNOTCONNECTED;
-    *count = control_->AccessibleChildCount();
+    *count = control_->AccessibleChildCount() +
+             static_cast<LONG>(ChildWindows(control_->Handle()).size());
     return S_OK;
 }
 
-// The parts are simple children: the reader asks this object about them by number.
+// The parts are simple children: the reader asks this object about them by number. The
+// control's windows follow them, each an object of its own.
 HRESULT STDMETHODCALLTYPE Accessible::get_accChild(VARIANT child, IDispatch** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    LONG part = 0;
-    const HRESULT valid = PartOf(child, &part);
-    if (FAILED(valid)) return valid;
-    return part == CHILDID_SELF ? E_INVALIDARG : S_FALSE;
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    if (child.vt != VT_I4 || child.lVal <= CHILDID_SELF) return E_INVALIDARG;
+    const LONG parts = control_->AccessibleChildCount();
+    if (child.lVal <= parts) return S_FALSE;
+    const std::vector<HWND> windows = ChildWindows(control_->Handle());
+    const auto at = static_cast<size_t>(child.lVal - parts - 1);
+    if (at >= windows.size()) return E_INVALIDARG;
+    return ::AccessibleObjectFromWindow(windows[at], static_cast<DWORD>(OBJID_WINDOW),
+                                        IID_IDispatch, reinterpret_cast<void**>(object));
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accName(VARIANT child, BSTR* name) {
@@ -166,8 +186,20 @@ HRESULT STDMETHODCALLTYPE Accessible::get_accFocus(VARIANT* focused) {
     if (!focused) return E_POINTER;
     ::VariantInit(focused);
     if (!control_) return CO_E_OBJNOTCONNECTED;
-    if (::GetFocus() != control_->Handle()) return S_FALSE;
-    SetPart(focused, control_->AccessibleFocus());
+    HWND self = control_->Handle(), focus = ::GetFocus();
+    if (focus == self) {
+        SetPart(focused, control_->AccessibleFocus());
+        return S_OK;
+    }
+    if (!focus || !::IsChild(self, focus)) return S_FALSE;
+    // Inside one of the control's windows: that window's object.
+    while (::GetParent(focus) != self) focus = ::GetParent(focus);
+    IDispatch* window = nullptr;
+    const HRESULT found = ::AccessibleObjectFromWindow(
+        focus, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch, reinterpret_cast<void**>(&window));
+    if (FAILED(found)) return found;
+    focused->vt = VT_DISPATCH;
+    focused->pdispVal = window;
     return S_OK;
 }
 
@@ -202,25 +234,36 @@ HRESULT STDMETHODCALLTYPE Accessible::accLocation(LONG* left, LONG* top, LONG* w
     return S_OK;
 }
 
-// Among the parts in their order; from the control itself, to its first or last part.
+// Among the parts and then the windows, in their order; from the control itself, to its
+// first or last child. A window is handed over as its object, a part by its number.
 HRESULT STDMETHODCALLTYPE Accessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
     ::VariantInit(end);
-    LONG part = 0;
-    const HRESULT valid = PartOf(start, &part);
-    if (FAILED(valid)) return valid;
-    const LONG count = control_->AccessibleChildCount();
+    if (!control_) return CO_E_OBJNOTCONNECTED;
+    LONG count = 0;
+    get_accChildCount(&count);
+    if (start.vt != VT_I4 || start.lVal < 0 || start.lVal > count) return E_INVALIDARG;
+    const LONG from = start.lVal;
     LONG to = kNoAccessiblePart;
-    if (part == CHILDID_SELF) {
+    if (from == CHILDID_SELF) {
         if (direction == NAVDIR_FIRSTCHILD && count > 0) to = 1;
         if (direction == NAVDIR_LASTCHILD && count > 0) to = count;
-    } else if ((direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && part < count) {
-        to = part + 1;
-    } else if ((direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && part > 1) {
-        to = part - 1;
+    } else if ((direction == NAVDIR_NEXT || direction == NAVDIR_DOWN) && from < count) {
+        to = from + 1;
+    } else if ((direction == NAVDIR_PREVIOUS || direction == NAVDIR_UP) && from > 1) {
+        to = from - 1;
+    }
+    if (to == kNoAccessiblePart) return S_FALSE;
+    IDispatch* window = nullptr;
+    VARIANT child;
+    SetPart(&child, to);
+    if (get_accChild(child, &window) == S_OK) {
+        end->vt = VT_DISPATCH;
+        end->pdispVal = window;
+        return S_OK;
     }
     SetPart(end, to);
-    return to == kNoAccessiblePart ? S_FALSE : S_OK;
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::accHitTest(LONG x, LONG y, VARIANT* at) {

@@ -6,6 +6,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,19 @@ LONG Role(IAccessible& o, LONG part = CHILDID_SELF) {
 
 LONG State(IAccessible& o, LONG part = CHILDID_SELF) {
     return NumberOf(o, &IAccessible::get_accState, part);
+}
+
+// The window a child object given as a VARIANT stands for; the VARIANT is released.
+HWND WindowOf(VARIANT& child) {
+    IAccessible* object = nullptr;
+    HWND window = nullptr;
+    if (child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object)) ==
+        S_OK) {
+        ::WindowFromAccessibleObject(object, &window);
+        object->Release();
+    }
+    ::VariantClear(&child);
+    return window;
 }
 
 // The part get_accFocus names; -1 for none.
@@ -302,6 +316,32 @@ TEST_F(Accessibility, ThePieHasAPartPerSliceWithItsLabelAndShare) {
             Read(*pie, &IAccessible::get_accValue, part),
             widgets::FormatPercent(slice.value, chart.Model().Total(), chart.Model().percent));
     }
+}
+
+// A container's windows follow its parts, each the system's object of that window, and the
+// focus inside one of them is that window's object. Wine's object of a window answers little
+// beyond the window it stands for (no name or role), so the windows are told by that.
+TEST_F(Accessibility, TheToolbarListsItsButtonsAsWindowsAndGivesTheFocusedOne) {
+    const AccessiblePtr bar = ObjectOf(form->RzToolbar1.Handle());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(Role(*bar), ROLE_SYSTEM_TOOLBAR);
+    std::vector<VARIANT> children(64);
+    LONG got = 0;
+    ::AccessibleChildren(bar.get(), 0, static_cast<LONG>(children.size()), children.data(), &got);
+    std::vector<HWND> windows;
+    for (LONG i = 0; i < got; ++i) {
+        ASSERT_EQ(children[i].vt, VT_DISPATCH) << i;
+        windows.push_back(WindowOf(children[i]));
+    }
+    for (const widgets::ToolButton* button : form->RzToolbar1.Buttons())
+        EXPECT_NE(std::find(windows.begin(), windows.end(), button->Handle()), windows.end())
+            << testing::PrintToString(button->Text());
+
+    ::SetFocus(form->TBOptions.Handle());
+    VARIANT focused;
+    ASSERT_EQ(bar->get_accFocus(&focused), S_OK);
+    ASSERT_EQ(focused.vt, VT_DISPATCH);
+    EXPECT_EQ(WindowOf(focused), form->TBOptions.Handle());
 }
 
 // A reader may hold the object after the control is gone: it answers, but only that.
