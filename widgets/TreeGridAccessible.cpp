@@ -1,7 +1,7 @@
 // The grid as screen readers see it: an outline (a list when no row has rows below it) whose
 // parts are the rows shown, in display order, numbered from 1. A row's name is its first
-// cell; its description the other visible cells with their headers, as the screen shows
-// them; an outline row's value its level, as the system's tree view gives it.
+// cell; its description the other visible cells that show a text, with their headers, as the
+// screen shows them; an outline row's value its level, as the system's tree view gives it.
 #include <algorithm>
 #include <climits>
 
@@ -48,9 +48,11 @@ LONG TreeGrid::AccessiblePartAt(POINT client) const {
 std::wstring TreeGrid::RowDescription(RowId row) const {
     std::wstring text;
     for (const int column : columns_.VisibleOrder()) {
-        if (column == 0) continue;
+        // A bar, or a share the root has not, shows no text: nothing to read.
+        const std::wstring cell = column == 0 ? std::wstring() : owner_->CellText(row, column);
+        if (cell.empty()) continue;
         if (!text.empty()) text += L"，";
-        text += columns_[column].caption + L"：" + owner_->CellText(row, column);
+        text += columns_[column].caption + L"：" + cell;
     }
     const RowMark mark = owner_->Mark(row);
     const std::wstring note = owner_->RowNote(row);

@@ -160,7 +160,7 @@ TEST_F(Accessibility, TheGridsRowsReadAsTheGridShowsThemWithLevelsAndStates) {
         EXPECT_EQ(Name(*outline, part), grid.CellText(row, 0)) << i;
         std::wstring cells;
         for (int column : shown)
-            if (column != 0)
+            if (column != 0 && !grid.CellText(row, column).empty())
                 cells += (cells.empty() ? L"" : L"，") + grid.Column(column).caption + L"：" +
                          grid.CellText(row, column);
         EXPECT_EQ(Read(*outline, &IAccessible::get_accDescription, part).substr(0, cells.size()),
@@ -177,6 +177,9 @@ TEST_F(Accessibility, TheGridsRowsReadAsTheGridShowsThemWithLevelsAndStates) {
         step = outline->accNavigate(NAVDIR_NEXT, Part(part), &at);
     }
     EXPECT_EQ(step, S_FALSE);  // past the last row
+    const std::wstring report = Read(*outline, &IAccessible::get_accDescription, 3);
+    EXPECT_NE(report.find(grid.Column(1).caption + L"：5,000"), std::wstring::npos) << report;
+    EXPECT_EQ(report.find(L"：，"), std::wstring::npos) << "no empty cell is read: " << report;
     EXPECT_EQ(Name(*outline, 4), L"子");
     EXPECT_EQ(Read(*outline, &IAccessible::get_accDefaultAction, 4), L"展开");
 
