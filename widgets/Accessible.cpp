@@ -84,7 +84,7 @@ HRESULT Accessible::PartOf(const VARIANT& child, LONG* part) const {
     return S_OK;
 }
 
-HRESULT Accessible::Text(const VARIANT& child, std::wstring AccessibleItem::*field,
+HRESULT Accessible::Text(const VARIANT& child, std::wstring AccessibleFacts::*field,
                          BSTR* text) const {
     if (!text) return E_POINTER;
     *text = nullptr;
@@ -94,7 +94,7 @@ HRESULT Accessible::Text(const VARIANT& child, std::wstring AccessibleItem::*fie
     return NewText(control_->AccessibleDescription(part).*field, text);
 }
 
-HRESULT Accessible::Number(const VARIANT& child, LONG AccessibleItem::*field,
+HRESULT Accessible::Number(const VARIANT& child, LONG AccessibleFacts::*field,
                            VARIANT* number) const {
     if (!number) return E_POINTER;
     ::VariantInit(number);
@@ -141,31 +141,31 @@ HRESULT STDMETHODCALLTYPE Accessible::get_accChild(VARIANT child, IDispatch** ob
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accName(VARIANT child, BSTR* name) {
-    return Text(child, &AccessibleItem::name, name);
+    return Text(child, &AccessibleFacts::name, name);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accValue(VARIANT child, BSTR* value) {
-    return Text(child, &AccessibleItem::value, value);
+    return Text(child, &AccessibleFacts::value, value);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accDescription(VARIANT child, BSTR* description) {
-    return Text(child, &AccessibleItem::description, description);
+    return Text(child, &AccessibleFacts::description, description);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
-    return Text(child, &AccessibleItem::shortcut, shortcut);
+    return Text(child, &AccessibleFacts::shortcut, shortcut);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    return Text(child, &AccessibleItem::action, action);
+    return Text(child, &AccessibleFacts::action, action);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accRole(VARIANT child, VARIANT* role) {
-    return Number(child, &AccessibleItem::role, role);
+    return Number(child, &AccessibleFacts::role, role);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accState(VARIANT child, VARIANT* state) {
-    return Number(child, &AccessibleItem::state, state);
+    return Number(child, &AccessibleFacts::state, state);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::get_accHelp(VARIANT child, BSTR* help) {

@@ -18,7 +18,7 @@ class Control;
 constexpr LONG kNoAccessiblePart = -1;
 
 // What a reader learns of the control or of one of its parts.
-struct AccessibleItem {
+struct AccessibleFacts {
     LONG role = ROLE_SYSTEM_CLIENT;
     std::wstring name, value, description;
     std::wstring shortcut;  // "Alt+R"
@@ -72,8 +72,8 @@ class Accessible final : public IAccessible {
     ~Accessible() = default;
     // S_OK with the part's number, or why the request cannot be answered.
     HRESULT PartOf(const VARIANT& child, LONG* part) const;
-    HRESULT Text(const VARIANT& child, std::wstring AccessibleItem::*field, BSTR* text) const;
-    HRESULT Number(const VARIANT& child, LONG AccessibleItem::*field, VARIANT* number) const;
+    HRESULT Text(const VARIANT& child, std::wstring AccessibleFacts::*field, BSTR* text) const;
+    HRESULT Number(const VARIANT& child, LONG AccessibleFacts::*field, VARIANT* number) const;
 
     Control* control_;
     ULONG references_ = 1;

@@ -159,8 +159,8 @@ void RadioButton::DrawIndicator(HDC dc, const RECT& box) const {
     sg.g.FillEllipse(&dot, x + w * 0.28f, y + w * 0.28f, w * 0.44f, w * 0.44f);
 }
 
-AccessibleItem CheckControl::AccessibleDescription(LONG part) const {
-    AccessibleItem item = ClickableControl::AccessibleDescription(part);
+AccessibleFacts CheckControl::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
     if (part != CHILDID_SELF) return item;
     const bool radio = (DialogCode() & DLGC_RADIOBUTTON) != 0;
     item.role = radio ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_CHECKBUTTON;

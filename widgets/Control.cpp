@@ -108,8 +108,8 @@ void Control::Invalidate() const {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-AccessibleItem Control::AccessibleDescription(LONG part) const {
-    AccessibleItem item;
+AccessibleFacts Control::AccessibleDescription(LONG part) const {
+    AccessibleFacts item;
     if (part != CHILDID_SELF) return item;
     item.role = AccessibleRole();
     const std::wstring caption = Text();
@@ -259,8 +259,8 @@ LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
 }
 
-AccessibleItem ClickableControl::AccessibleDescription(LONG part) const {
-    AccessibleItem item = Control::AccessibleDescription(part);
+AccessibleFacts ClickableControl::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
     if (part != CHILDID_SELF) return item;
     item.action = L"按下";
     item.state |= STATE_SYSTEM_FOCUSABLE;

@@ -53,7 +53,7 @@ class Control {
     // What screen readers learn (widgets/Accessible.h), of the control itself (CHILDID_SELF)
     // or of a part, numbered 1 ... AccessibleChildCount(). The base describes a client area
     // named by its caption, with the window's states; each kind says what it is.
-    virtual AccessibleItem AccessibleDescription(LONG part) const;
+    virtual AccessibleFacts AccessibleDescription(LONG part) const;
     virtual LONG AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
     virtual LONG AccessibleChildCount() const { return 0; }
     // The part that has the focus while the control has it, and the selected one.
@@ -111,7 +111,7 @@ class ClickableControl : public Control {
     // A push button, pressed through BM_CLICK posted, so that a reader never waits on what
     // the click opens.
     LONG AccessibleRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     bool AccessibleDoDefaultAction(LONG part) override;
 
   private:

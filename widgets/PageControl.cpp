@@ -121,8 +121,8 @@ void PageControl::PaintBackground(HDC dc, const RECT& client) {
     FrameSolid(dc, frame, look.tabBorder);
 }
 
-AccessibleItem TabButton::AccessibleDescription(LONG part) const {
-    AccessibleItem item = ClickableControl::AccessibleDescription(part);
+AccessibleFacts TabButton::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
     if (part != CHILDID_SELF) return item;
     item.role = ROLE_SYSTEM_PAGETAB;
     item.action = L"切换";

@@ -16,7 +16,7 @@ class PageControl;
 
 class TabButton : public ClickableControl {
   public:
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     void Create(HWND parent, const std::wstring& caption, const Bounds& bounds, PageControl* owner,
                 int index);
 

@@ -194,8 +194,8 @@ void PieChart::DrawCalloutText(HDC dc, const Callout& callout, const RectF& box)
     }
 }
 
-AccessibleItem PieChart::AccessibleDescription(LONG part) const {
-    AccessibleItem item = Control::AccessibleDescription(part);
+AccessibleFacts PieChart::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
     if (part == CHILDID_SELF) {
         item.role = ROLE_SYSTEM_CHART;
         item.name = model_.title;

@@ -31,7 +31,7 @@ struct PieChartStyle {
 class PieChart : public Control {
   public:
     // A chart named by its title, with a part per slice: its label, its share as the value.
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     LONG AccessibleChildCount() const override { return static_cast<LONG>(model_.Count()); }
     void Create(HWND parent, const Bounds& bounds, const PieChartStyle& style);
     const PieModel& Model() const { return model_; }

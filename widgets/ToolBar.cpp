@@ -99,8 +99,8 @@ void ToolBar::Paint(HDC dc, const RECT& client) {
 }
 
 // A button of a group stays down while its page is shown: pressed, as a reader says it.
-AccessibleItem ToolButton::AccessibleDescription(LONG part) const {
-    AccessibleItem item = ClickableControl::AccessibleDescription(part);
+AccessibleFacts ToolButton::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
     if (part == CHILDID_SELF && down_) item.state |= STATE_SYSTEM_PRESSED;
     return item;
 }

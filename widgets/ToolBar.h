@@ -13,7 +13,7 @@ class ToolBar;
 
 class ToolButton : public ClickableControl {
   public:
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     int Group() const { return group_; }
     bool Down() const { return down_; }
     void SetDown(bool down);

@@ -133,7 +133,7 @@ class TreeGrid : public Control {
     size_t MemoryBytes() const;
 
     // For screen readers (TreeGridAccessible.cpp).
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     LONG AccessibleChildCount() const override;
     LONG AccessibleFocus() const override;
     LONG AccessibleSelection() const override;

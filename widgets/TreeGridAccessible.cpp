@@ -61,8 +61,8 @@ std::wstring TreeGrid::RowDescription(RowId row) const {
     return text;
 }
 
-AccessibleItem TreeGrid::AccessibleDescription(LONG part) const {
-    AccessibleItem item = Control::AccessibleDescription(part);
+AccessibleFacts TreeGrid::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
     const bool flat = !Updating() && Flat();
     if (part == CHILDID_SELF) {
         item.role = flat ? ROLE_SYSTEM_LIST : ROLE_SYSTEM_OUTLINE;

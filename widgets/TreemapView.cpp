@@ -153,8 +153,8 @@ LRESULT TreemapView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Control::OnMessage(message, wParam, lParam);
 }
 
-AccessibleItem TreemapView::AccessibleDescription(LONG part) const {
-    AccessibleItem item = Control::AccessibleDescription(part);
+AccessibleFacts TreemapView::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
     item.role = ROLE_SYSTEM_GRAPHIC;
     if (part == CHILDID_SELF || !outlined_) return item;
     item.name = outlineName_;

@@ -24,7 +24,7 @@ struct TreemapEvents {
 
 class TreemapView : public Control {
   public:
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     LONG AccessibleChildCount() const override { return outlined_ ? 1 : 0; }
     LONG AccessibleFocus() const override { return outlined_ ? 1 : CHILDID_SELF; }
     ~TreemapView() override;

@@ -76,8 +76,8 @@ LRESULT UrlLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Label::OnMessage(message, wParam, lParam);
 }
 
-AccessibleItem UrlLabel::AccessibleDescription(LONG part) const {
-    AccessibleItem item = Label::AccessibleDescription(part);
+AccessibleFacts UrlLabel::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Label::AccessibleDescription(part);
     if (part != CHILDID_SELF) return item;
     item.role = ROLE_SYSTEM_LINK;
     item.value = address_;

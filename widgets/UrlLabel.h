@@ -8,7 +8,7 @@ namespace widgets {
 
 class UrlLabel : public Label {
   public:
-    AccessibleItem AccessibleDescription(LONG part) const override;
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     bool AccessibleDoDefaultAction(LONG part) override;
     void Create(HWND parent, const std::wstring& caption, int x, int y, const Style& style);
     void SetAddress(const std::wstring& address) { address_ = address; }
