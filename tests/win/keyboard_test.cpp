@@ -168,6 +168,20 @@ TEST_F(Keyboard, EnterRunsAnAnalysisAndTheFocusFollowsTheButtonsThatStayUsable) 
     EXPECT_EQ(form->vts.FocusedRow(), form->Model().Root());
 }
 
+// The newer pages are reached from their tab as the others are: the duplicates' button, box
+// and list, and the treemap, which takes keys of its own.
+TEST_F(Keyboard, TabReachesTheControlsOfTheDuplicatesAndTreemapPages) {
+    using Form = app::TFormSpandle;
+    form->RzPageControl1.SetActivePage(Form::TabDuplicates);
+    ::SetFocus(InnerTab(L"重复文件"));
+    EXPECT_EQ(TabWalk(3),
+              (std::vector<HWND>{form->BTNFindDuplicates.Handle(),
+                                 form->EDDuplicateMinimum.Handle(), form->DuplicateGrid.Handle()}));
+    form->RzPageControl1.SetActivePage(Form::TabTreemap);
+    ::SetFocus(InnerTab(L"矩形图"));
+    EXPECT_EQ(TabWalk(1), std::vector<HWND>{form->Treemap.Handle()});
+}
+
 // As a new user starts it: the folder on the command line, then the menu key, with no click.
 TEST_F(Keyboard, AfterACommandLineAnalysisTheMenuKeyOpensTheRowsMenuAtOnce) {
     TempFolder temp;
