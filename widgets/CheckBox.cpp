@@ -20,9 +20,11 @@ void CheckControl::Prepare(int tag, const FontSpec& font, bool checked) {
 }
 
 void CheckControl::SetCheckedQuietly(bool checked) {
+    const bool changed = checked != checked_;
     checked_ = checked;
     CheckedChanged();
     Invalidate();
+    if (changed) NotifyAccessible(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
 }
 
 void CheckControl::SetChecked(bool checked) {

@@ -8,8 +8,10 @@
 namespace widgets {
 
 void ToolButton::SetDown(bool down) {
+    const bool changed = down != down_;
     down_ = down;
     Invalidate();
+    if (changed) NotifyAccessible(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
 }
 
 void ToolButton::PerformClick() {

@@ -96,12 +96,30 @@ LONG FocusedPart(IAccessible& object) {
     return focused.lVal;
 }
 
-// The focus events of the client areas, as an out-of-context hook gets them.
-std::vector<std::pair<HWND, LONG>> focusEvents;
+// The events of the client areas, as an out-of-context hook gets them.
+std::vector<std::pair<HWND, LONG>> events;
 
-void CALLBACK RecordFocus(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
+void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
                           DWORD) {
-    if (object == OBJID_CLIENT) focusEvents.emplace_back(window, child);
+    if (object == OBJID_CLIENT) events.emplace_back(window, child);
+}
+
+// The events of one kind raised while `act` runs and the messages it leaves are handled.
+template <typename Act>
+std::vector<std::pair<HWND, LONG>> EventsOf(DWORD kind, Act act) {
+    events.clear();
+    const HWINEVENTHOOK hook = ::SetWinEventHook(kind, kind, nullptr, &RecordEvent,
+                                                 ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    EXPECT_NE(hook, nullptr);
+    act();
+    MSG message;
+    for (int i = 0; i < 20; ++i)
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    ::UnhookWinEvent(hook);
+    return events;
 }
 
 // <temp>  a.txt 3 000, 文档\ (报告.docx 5 000, 子\ 旧.txt 1 000), 空\ (empty)
@@ -212,15 +230,10 @@ TEST_F(Accessibility, AccessibleChildrenListsTheRowsShown) {
 TEST_F(Accessibility, MovingTheFocusByKeyRaisesTheFocusEventWithTheNewRow) {
     Analyse();
     ASSERT_EQ(::GetFocus(), form->vts.Handle());
-    focusEvents.clear();
-    const HWINEVENTHOOK hook =
-        ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordFocus,
-                          ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-    ASSERT_NE(hook, nullptr);
-    Press(VK_DOWN);
-    Press(VK_DOWN);
-    for (int i = 0; i < 20; ++i) Pump();
-    ::UnhookWinEvent(hook);
+    const auto focusEvents = EventsOf(EVENT_OBJECT_FOCUS, [this] {
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+    });
 
     ASSERT_EQ(focusEvents.size(), 2u);
     const AccessiblePtr outline = ObjectOf(form->vts.Handle());
@@ -265,8 +278,13 @@ TEST_F(Accessibility, AToolButtonAndACheckBoxActThroughTheirDefaultActions) {
     EXPECT_EQ(Name(*box), form->CB2.Text());
     EXPECT_NE(State(*box) & STATE_SYSTEM_CHECKED, 0);
     EXPECT_EQ(Read(*box, &IAccessible::get_accDefaultAction), L"取消选中");
-    ASSERT_EQ(box->accDoDefaultAction(Part(CHILDID_SELF)), S_OK);
-    Pump();
+    // The reader hears the new state: the box tells it changed.
+    const auto changes = EventsOf(EVENT_OBJECT_STATECHANGE, [&] {
+        ASSERT_EQ(box->accDoDefaultAction(Part(CHILDID_SELF)), S_OK);
+    });
+    EXPECT_NE(std::find(changes.begin(), changes.end(),
+                        std::make_pair(form->CB2.Handle(), LONG{CHILDID_SELF})),
+              changes.end());
     EXPECT_FALSE(form->CB2.Checked());
     EXPECT_EQ(State(*box) & STATE_SYSTEM_CHECKED, 0);
 
