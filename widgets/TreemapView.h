@@ -24,9 +24,6 @@ struct TreemapEvents {
 
 class TreemapView : public Control {
   public:
-    AccessibleFacts AccessibleDescription(LONG part) const override;
-    LONG AccessibleChildCount() const override { return outlined_ ? 1 : 0; }
-    LONG AccessibleFocus() const override { return outlined_ ? 1 : CHILDID_SELF; }
     ~TreemapView() override;
     void Create(HWND parent, const Bounds& bounds, TreemapEvents events);
     // Top-down rows of 0x00RRGGBB; the view keeps its own copy.
@@ -40,6 +37,13 @@ class TreemapView : public Control {
     void SetTooltip(const std::wstring& text);
     // The colour of a pixel of the picture as shown (0x00RRGGBB), for tests.
     uint32_t PixelAt(int x, int y) const;
+
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    LONG AccessibleChildCount() const override { return outlined_ ? 1 : 0; }
+    LONG AccessibleFocus() const override { return outlined_ ? 1 : CHILDID_SELF; }
+    LONG AccessiblePartAt(POINT client) const override {
+        return outlined_ && ::PtInRect(&outline_, client) ? 1 : CHILDID_SELF;
+    }
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
