@@ -112,6 +112,7 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
 // path and the status bar's note say where it came from.
 void TFormSpandle::ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo& info,
                                   const std::wstring& label, const std::wstring& note) {
+    const platform::ScopeExit focusAfterBatch([this] { FocusAnalysis(); });
     const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
     vts.BeginUpdate();
     vts.Clear();

@@ -1,6 +1,7 @@
 // Where every control of the main window sits, at 96 DPI, and how they fill the window.
 #include "app/AppInfo.h"
 #include "app/FormSpandle.h"
+#include "app/MessageTexts.h"
 #include "widgets/ButtonRow.h"
 #include "widgets/Dpi.h"
 
@@ -67,6 +68,7 @@ void TFormSpandle::CreateReportPage(HWND page) {
     HWND p = Panel1.Handle();
     ImageScan.Create(p, {2, 2, 100, 100}, false, true);
     cxImgScan.Create(p, {0, 0, 104, 104}, true, false);
+    cxImgScan.SetText(texts::kBusyAnimation);
     Label3.Create(p, L"路径：", 120, 11, Plain());
     LabCur.Create(p, L"", 165, 10, Plain());
     Label7.Create(p, L"已扫描文件：", 120, 36, Plain());

@@ -2,6 +2,7 @@
 // form's handlers (FormTypes.cpp, FormFileLists.cpp).
 #pragma once
 
+#include "app/MessageTexts.h"
 #include "widgets/TreeGrid.h"
 
 namespace app {
@@ -49,6 +50,7 @@ class FilesGridOwner final : public widgets::TreeGridOwner {
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;
     void RowActivated(widgets::RowId row) override;
+    std::wstring RowActionName(widgets::RowId) const override { return texts::kShowInGrid; }
     HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
     void MenuCommand(UINT command) override;
     bool KeyCommand(widgets::RowId row, WPARAM key) override;
@@ -68,6 +70,7 @@ class DuplicatesGridOwner final : public widgets::TreeGridOwner {
     void HeaderClick(int column) override;
     void FocusChanged(widgets::RowId row, int column) override;
     void RowActivated(widgets::RowId row) override;
+    std::wstring RowActionName(widgets::RowId) const override { return texts::kShowInGrid; }
     HMENU PopupMenu(widgets::RowId row, int column, POINT screen) override;
     void MenuCommand(UINT command) override;
     bool KeyCommand(widgets::RowId row, WPARAM key) override;

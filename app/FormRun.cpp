@@ -85,9 +85,20 @@ void TFormSpandle::StartProgress() {
 void TFormSpandle::CloseRun() {
     BTNCancelClick();
     RzPageControlMain.SetActivePage(TabReport);
+    FocusAnalysis();
     // A close confirmed during the run is posted, so that it is handled once the run has
     // left the stack.
     if (closeAfterRun_) ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+// After an analysis the keyboard starts on the grid's focused row, so that the arrows and the
+// menu key work at once; a window the user has left gets it back there.
+void TFormSpandle::FocusAnalysis() {
+    if (model_.Root() == scan::kNoNode || !::IsWindowVisible(vts.Handle())) return;
+    if (::GetActiveWindow() == hwnd_)
+        ::SetFocus(vts.Handle());
+    else
+        focusMemory_.Remember(vts.Handle());
 }
 
 void TFormSpandle::SetBusyState() {

@@ -231,7 +231,8 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE: {
             const bool focusGivenBack = focusMemory_.OnActivate(hwnd_, wParam);
             if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
-            if (focusGivenBack) return 0;
+            // An analysis the activation started has put the focus on the grid: kept there.
+            if (focusGivenBack || ::IsChild(hwnd_, ::GetFocus())) return 0;
             break;
         }
         case kPageWorkDone:

@@ -428,6 +428,7 @@ class TFormSpandle {
     void SetBusyState();
     void StartProgress();
     void CloseRun();
+    void FocusAnalysis();
     // What the run's wait needs of a running scan, a walk or an MFT read.
     struct RunningScan {
         std::function<bool()> done;
@@ -515,6 +516,7 @@ class TFormSpandle {
     void TreemapDoubleClick(int x, int y);
     void TreemapContextMenu(int x, int y, POINT screen);
     void OutlineTreemapEntry(scan::NodeIndex node);
+    std::wstring TreemapEntryFigures(scan::NodeIndex node) const;
     void RememberScan();
     bool ReadScanFileOrSay(const std::wstring& path, scan::TreeModel& model, scan::ScanInfo& info);
     void ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info);

@@ -167,13 +167,18 @@ void TFormSpandle::ShowTreemapEntry(int x, int y) {
         Treemap.SetTooltip(L"");
         return;
     }
-    const scan::Size whole = model_.SizeInUse(treemapRoot_);
-    std::wstring text = views::StatusText(model_, node) + L"    " +
-                        scan::FormatSize(model_.SizeInUse(node), FSeparators);
-    if (whole > 0)
-        text += L"    " + scan::FormatShareText(model_.SizeInUse(node), whole, FSeparators.decimal);
+    const std::wstring text = views::StatusText(model_, node) + L"    " + TreemapEntryFigures(node);
     AppStatusBar.Panel().SetText(text);
     Treemap.SetTooltip(text);
+}
+
+// The entry's size and its share of the folder shown.
+std::wstring TFormSpandle::TreemapEntryFigures(NodeIndex node) const {
+    const scan::Size whole = treemapRoot_ == kNoNode ? 0 : model_.SizeInUse(treemapRoot_);
+    std::wstring text = scan::FormatSize(model_.SizeInUse(node), FSeparators);
+    if (whole > 0)
+        text += L"    " + scan::FormatShareText(model_.SizeInUse(node), whole, FSeparators.decimal);
+    return text;
 }
 
 void TFormSpandle::TreemapClick(int x, int y) {
@@ -241,7 +246,7 @@ void TFormSpandle::OutlineTreemapEntry(NodeIndex node) {
     }
     const views::TreemapRect& r = treemapRects_[static_cast<size_t>(at)];
     const RECT outline{r.left, r.top, r.right, r.bottom};
-    Treemap.SetOutline(&outline);
+    Treemap.SetOutline(&outline, views::StatusText(model_, node), TreemapEntryFigures(node));
 }
 
 }  // namespace app

@@ -15,6 +15,10 @@ inline constexpr wchar_t kScanning[] = L"正在扫描";
 inline constexpr wchar_t kCancelled[] = L"取消";
 inline constexpr wchar_t kOpenError[] = L"打开错误！\r磁盘或文件夹：";
 inline constexpr wchar_t kScanError[] = L"扫描文件夹错误!\r";
+// What a screen reader names the default action of a list's file (its row in the grid, shown).
+inline constexpr wchar_t kShowInGrid[] = L"在网格中显示";
+// The busy animation's name for a screen reader.
+inline constexpr wchar_t kBusyAnimation[] = L"正在分析";
 
 // Memory that runs out: the text, then what was being done (app/OutOfMemoryText.h).
 inline constexpr wchar_t kOutOfMemory[] = L"内存不足，分析已停止：";

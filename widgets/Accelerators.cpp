@@ -21,4 +21,14 @@ wchar_t AcceleratorOf(const std::wstring& caption) {
     return 0;
 }
 
+std::wstring CaptionWithoutAccelerator(const std::wstring& caption) {
+    std::wstring text;
+    text.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == L'&' && ++i == caption.size()) break;
+        text += caption[i];
+    }
+    return text;
+}
+
 }  // namespace widgets

@@ -20,9 +20,11 @@ void CheckControl::Prepare(int tag, const FontSpec& font, bool checked) {
 }
 
 void CheckControl::SetCheckedQuietly(bool checked) {
+    const bool changed = checked != checked_;
     checked_ = checked;
     CheckedChanged();
     Invalidate();
+    if (changed) NotifyAccessible(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
 }
 
 void CheckControl::SetChecked(bool checked) {
@@ -157,6 +159,16 @@ void RadioButton::DrawIndicator(HDC dc, const RECT& box) const {
     if (!Checked()) return;
     Gdiplus::SolidBrush dot(ToGdiplus(look.buttonText));
     sg.g.FillEllipse(&dot, x + w * 0.28f, y + w * 0.28f, w * 0.44f, w * 0.44f);
+}
+
+AccessibleFacts CheckControl::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
+    if (part != CHILDID_SELF) return item;
+    const bool radio = (DialogCode() & DLGC_RADIOBUTTON) != 0;
+    item.role = radio ? ROLE_SYSTEM_RADIOBUTTON : ROLE_SYSTEM_CHECKBUTTON;
+    item.action = checked_ && !radio ? L"取消选中" : L"选中";
+    if (checked_) item.state |= STATE_SYSTEM_CHECKED;
+    return item;
 }
 
 }  // namespace widgets

@@ -11,6 +11,7 @@ namespace widgets {
 
 class CheckControl : public ClickableControl {
   public:
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     int Tag() const { return tag_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/Win32Owners.h"
+#include "widgets/Accelerators.h"
 #include "widgets/Dpi.h"
 #include "widgets/FocusNavigation.h"
 #include "widgets/Fonts.h"
@@ -63,6 +64,7 @@ void SetCurrentLook(const Look& look) {
 }
 
 Control::~Control() {
+    DisconnectAccessible();
     if (hwnd_) {
         ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         ::DestroyWindow(hwnd_);
@@ -135,6 +137,43 @@ RECT Control::ClientRect() const {
 
 void Control::Invalidate() const {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+AccessibleFacts Control::AccessibleDescription(LONG part) const {
+    AccessibleFacts item;
+    if (part != CHILDID_SELF) return item;
+    item.role = AccessibleRole();
+    const std::wstring caption = Text();
+    item.name = CaptionWithoutAccelerator(caption);
+    if (const wchar_t letter = AcceleratorOf(caption))
+        item.shortcut = std::wstring(L"Alt+") + letter;
+    const LONG style = ::GetWindowLongW(hwnd_, GWL_STYLE);
+    if (!::IsWindowVisible(hwnd_)) item.state |= STATE_SYSTEM_INVISIBLE;
+    if (!Enabled()) item.state |= STATE_SYSTEM_UNAVAILABLE;
+    if (style & WS_TABSTOP) item.state |= STATE_SYSTEM_FOCUSABLE;
+    if (::GetFocus() == hwnd_) item.state |= STATE_SYSTEM_FOCUSED;
+    if (item.role == ROLE_SYSTEM_STATICTEXT) item.state |= STATE_SYSTEM_READONLY;
+    ::GetWindowRect(hwnd_, &item.screen);
+    return item;
+}
+
+void Control::NotifyAccessible(DWORD event, LONG part) const {
+    ::NotifyWinEvent(event, hwnd_, OBJID_CLIENT, part);
+}
+
+LRESULT Control::AnswerGetObject(WPARAM flags, LPARAM object) {
+    // The id is a DWORD however wide lParam is.
+    if (static_cast<LONG>(static_cast<DWORD>(object)) != OBJID_CLIENT)
+        return ::DefWindowProcW(hwnd_, WM_GETOBJECT, flags, object);
+    if (!accessible_) accessible_ = new Accessible(*this);
+    return AccessibleResult(*accessible_, flags);
+}
+
+void Control::DisconnectAccessible() {
+    if (!accessible_) return;
+    accessible_->Disconnect();
+    accessible_->Release();
+    accessible_ = nullptr;
 }
 
 void Control::PaintBackground(HDC dc, const RECT&) {
@@ -220,6 +259,11 @@ LRESULT Control::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_UPDATEUISTATE:
             Invalidate();  // the focus rectangle comes or goes
             break;
+        case WM_GETOBJECT:
+            return AnswerGetObject(wParam, lParam);
+        case WM_NCDESTROY:
+            DisconnectAccessible();
+            break;
         case WM_SETTEXT:
         case WM_ENABLE: {
             const LRESULT result = ::DefWindowProcW(hwnd_, message, wParam, lParam);
@@ -247,6 +291,20 @@ LRESULT CALLBACK Control::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         ReportError(error);
         return 0;
     }
+}
+
+AccessibleFacts ClickableControl::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
+    if (part != CHILDID_SELF) return item;
+    item.action = L"按下";
+    item.state |= STATE_SYSTEM_FOCUSABLE;
+    if (Pressed()) item.state |= STATE_SYSTEM_PRESSED;
+    return item;
+}
+
+bool ClickableControl::AccessibleDoDefaultAction(LONG part) {
+    if (part != CHILDID_SELF || !Enabled()) return false;
+    return ::PostMessageW(Handle(), BM_CLICK, 0, 0) != 0;
 }
 
 void ClickableControl::PerformClick() {

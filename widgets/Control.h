@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "widgets/Accessible.h"
 #include "widgets/Theme.h"
 
 namespace widgets {
@@ -56,6 +57,19 @@ class Control {
     // Sizes of its own kept in device pixels follow the new DPI; it has been moved already.
     virtual void DpiChanged(int /*oldDpi*/) {}
 
+    // What screen readers learn (widgets/Accessible.h), of the control itself (CHILDID_SELF)
+    // or of a part, numbered 1 ... AccessibleChildCount(). The base describes a client area
+    // named by its caption, with the window's states; each kind says what it is.
+    virtual AccessibleFacts AccessibleDescription(LONG part) const;
+    virtual LONG AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
+    virtual LONG AccessibleChildCount() const { return 0; }
+    // The part that has the focus while the control has it, and the selected one.
+    virtual LONG AccessibleFocus() const { return CHILDID_SELF; }
+    virtual LONG AccessibleSelection() const { return kNoAccessiblePart; }
+    virtual LONG AccessiblePartAt(POINT) const { return CHILDID_SELF; }
+    virtual bool AccessibleDoDefaultAction(LONG) { return false; }
+    virtual bool AccessibleSelect(LONG, LONG) { return false; }
+
   protected:
     static void RegisterClass(const wchar_t* className, LPCWSTR cursor = IDC_ARROW);
     void CreateWindowOf(const wchar_t* className, HWND parent, const std::wstring& text,
@@ -71,6 +85,8 @@ class Control {
     void DrawFocusRectangle(HDC dc, const RECT& area) const;
     bool Hot() const { return hot_; }
     virtual void HotChanged() { Invalidate(); }
+    // Tells readers of a change in the control or a part (EVENT_OBJECT_FOCUS, ...).
+    void NotifyAccessible(DWORD event, LONG part) const;
 
   private:
     friend bool FollowDpi(HWND window, int oldDpi);
@@ -78,9 +94,12 @@ class Control {
     void PaintBuffered();
     void PaintChildBackground(HDC dc, HWND child);
     void TrackHot(UINT message);
+    LRESULT AnswerGetObject(WPARAM flags, LPARAM object);
+    void DisconnectAccessible();
 
     HWND hwnd_ = nullptr;
     bool hot_ = false;
+    Accessible* accessible_ = nullptr;  // made when a reader first asks
 };
 
 // A control that acts on a left click, on BM_CLICK (automation), on PerformClick and, when
@@ -97,6 +116,11 @@ class ClickableControl : public Control {
     virtual UINT DialogCode() const { return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; }
     // Whether a click also gives it the keyboard focus, as it does a Windows button.
     virtual bool FocusOnClick() const { return true; }
+    // A push button, pressed through BM_CLICK posted, so that a reader never waits on what
+    // the click opens.
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_PUSHBUTTON; }
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    bool AccessibleDoDefaultAction(LONG part) override;
 
   private:
     bool KeyDown(WPARAM key, LPARAM flags);

@@ -9,6 +9,7 @@ namespace widgets {
 
 class ElidedLabel : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
     // Where a text too wide loses characters: at its end, or in the middle of a path, which
     // keeps the drive or server and the last folder readable.
     enum class Cut { End, PathMiddle };

@@ -38,6 +38,8 @@ class FocusMemory {
     // For WM_ACTIVATE; true when it gave the focus back, which the window's default handling
     // would otherwise give to the window itself.
     bool OnActivate(HWND window, WPARAM activation);
+    // The control the focus goes to when the window is next activated.
+    void Remember(HWND control) { remembered_ = control; }
 
   private:
     HWND remembered_ = nullptr;

@@ -7,6 +7,7 @@ namespace widgets {
 
 class GroupBox : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_GROUPING; }
     void Create(HWND parent, const std::wstring& caption, const Bounds& bounds);
 
   protected:

@@ -8,6 +8,7 @@ namespace widgets {
 
 class IconPicture : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_GRAPHIC; }
     void Create(HWND parent, HICON icon, const Bounds& bounds);
 
   protected:
@@ -20,6 +21,7 @@ class IconPicture : public Control {
 // A picture showing one of the program's drawn glyphs.
 class GlyphPicture : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_GRAPHIC; }
     void Create(HWND parent, ToolGlyph glyph, const Bounds& bounds);
 
   protected:

@@ -10,6 +10,7 @@ namespace widgets {
 
 class Label : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
     struct Style {
         FontSpec font;
         std::optional<Colour> colour;  // none: the look's label colour

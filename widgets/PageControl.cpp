@@ -121,4 +121,14 @@ void PageControl::PaintBackground(HDC dc, const RECT& client) {
     FrameSolid(dc, frame, look.tabBorder);
 }
 
+AccessibleFacts TabButton::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
+    if (part != CHILDID_SELF) return item;
+    item.role = ROLE_SYSTEM_PAGETAB;
+    item.action = L"切换";
+    item.state |= STATE_SYSTEM_SELECTABLE;
+    if (owner_->ActivePage() == index_) item.state |= STATE_SYSTEM_SELECTED;
+    return item;
+}
+
 }  // namespace widgets

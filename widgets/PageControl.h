@@ -16,6 +16,7 @@ class PageControl;
 
 class TabButton : public ClickableControl {
   public:
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     void Create(HWND parent, const std::wstring& caption, const Bounds& bounds, PageControl* owner,
                 int index);
 
@@ -32,6 +33,7 @@ class TabButton : public ClickableControl {
 
 class PageControl : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_PAGETABLIST; }
     void Create(HWND parent, const Bounds& bounds, bool showTabs);
     // A new page; its window text is its caption. Returns the page's window.
     Panel& AddPage(const std::wstring& caption);

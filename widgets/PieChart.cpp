@@ -202,4 +202,28 @@ void PieChart::DrawCalloutText(HDC dc, const Callout& callout, const RectF& box)
     }
 }
 
+AccessibleFacts PieChart::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
+    if (part == CHILDID_SELF) {
+        item.role = ROLE_SYSTEM_CHART;
+        item.name = model_.title;
+        return item;
+    }
+    if (part < 1 || static_cast<size_t>(part) > model_.Count()) return item;
+    const PieSlice& slice = model_.Slice(static_cast<size_t>(part - 1));
+    item.role = ROLE_SYSTEM_GRAPHIC;
+    item.name = slice.label;
+    for (wchar_t& c : item.name)
+        if (c == L'\r') c = L' ';  // a callout's line break reads as a blank
+    item.value = FormatPercent(slice.value > 0 ? slice.value : 0, model_.Total(), model_.percent);
+    item.state = STATE_SYSTEM_READONLY;
+    // The circle holds every slice: its square is where a reader points.
+    const double r = geometry_.radius;
+    const PointF c = geometry_.centre;
+    item.screen = RECT{std::lround(c.x - r), std::lround(c.y - r), std::lround(c.x + r),
+                       std::lround(c.y + r)};
+    ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&item.screen), 2);
+    return item;
+}
+
 }  // namespace widgets

@@ -44,6 +44,10 @@ class PieChart : public Control {
     // Where the last paint put the circle and the callouts, in client pixels.
     const PieGeometry& LastGeometry() const { return geometry_; }
 
+    // A chart named by its title, with a part per slice: its label, its share as the value.
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    LONG AccessibleChildCount() const override { return static_cast<LONG>(model_.Count()); }
+
   protected:
     void PaintBackground(HDC dc, const RECT& client) override;
     void Paint(HDC dc, const RECT& client) override;

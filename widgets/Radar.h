@@ -8,6 +8,9 @@ namespace widgets {
 
 class RadarPicture : public Control {
   public:
+    LONG AccessibleRole() const override {
+        return animated_ ? ROLE_SYSTEM_ANIMATION : ROLE_SYSTEM_GRAPHIC;
+    }
     void Create(HWND parent, const Bounds& bounds, bool animated, bool visible);
     int Frame() const { return frame_; }
 

@@ -9,6 +9,7 @@ namespace widgets {
 
 class StatusPanel : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
     void Create(HWND parent, const Bounds& bounds);
 
   protected:
@@ -17,6 +18,7 @@ class StatusPanel : public Control {
 
 class StatusBar : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATUSBAR; }
     void Create(HWND parent, const Bounds& bounds);
     StatusPanel& Panel() { return panel_; }
     const StatusPanel& NotePanel() const { return note_; }

@@ -8,8 +8,10 @@
 namespace widgets {
 
 void ToolButton::SetDown(bool down) {
+    const bool changed = down != down_;
     down_ = down;
     Invalidate();
+    if (changed) NotifyAccessible(EVENT_OBJECT_STATECHANGE, CHILDID_SELF);
 }
 
 void ToolButton::PerformClick() {
@@ -96,6 +98,13 @@ void ToolBar::Paint(HDC dc, const RECT& client) {
         ::MoveToEx(dc, x + 1, top, nullptr);
         ::LineTo(dc, x + 1, bottom);
     }
+}
+
+// A button of a group stays down while its page is shown: pressed, as a reader says it.
+AccessibleFacts ToolButton::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = ClickableControl::AccessibleDescription(part);
+    if (part == CHILDID_SELF && down_) item.state |= STATE_SYSTEM_PRESSED;
+    return item;
 }
 
 }  // namespace widgets

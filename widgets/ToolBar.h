@@ -13,6 +13,7 @@ class ToolBar;
 
 class ToolButton : public ClickableControl {
   public:
+    AccessibleFacts AccessibleDescription(LONG part) const override;
     int Group() const { return group_; }
     bool Down() const { return down_; }
     void SetDown(bool down);
@@ -35,6 +36,7 @@ class ToolButton : public ClickableControl {
 
 class ToolBar : public Control {
   public:
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_TOOLBAR; }
     enum class Spacer { Grooved, Plain };
     void Create(HWND parent, const Bounds& bounds, int borderWidth);
     // Items are placed left to right in the order they are added.

@@ -134,11 +134,14 @@ void TreeGrid::SetFocusedRow(RowId row) {
     if (!Updating() && visible_->IsVisible(row)) ScrollIntoView(row);
     owner_->FocusChanged(row, 0);
     Invalidate();
+    NotifyFocusedRow();
 }
 
 void TreeGrid::Select(RowId row) {
     selected_ = row;
     Invalidate();
+    const LONG part = Updating() ? kNoAccessiblePart : PartOfRow(row);
+    if (part != kNoAccessiblePart) NotifyAccessible(EVENT_OBJECT_SELECTION, part);
 }
 
 void TreeGrid::FocusAndSelect(RowId row) {
@@ -151,6 +154,8 @@ void TreeGrid::SetExpanded(RowId row, bool expanded) {
     visible_->SetExpanded(row, expanded);
     RowsChanged();
     if (!expanded) owner_->Collapsed(row);
+    const LONG part = Updating() ? kNoAccessiblePart : PartOfRow(row);
+    if (part != kNoAccessiblePart) NotifyAccessible(EVENT_OBJECT_STATECHANGE, part);
 }
 
 void TreeGrid::FullExpand(RowId row) {
@@ -327,6 +332,9 @@ LRESULT TreeGrid::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_SETFOCUS:
+            Invalidate();
+            NotifyFocusedRow();
+            return 0;
         case WM_KILLFOCUS:
             Invalidate();
             return 0;

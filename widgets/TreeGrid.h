@@ -40,6 +40,9 @@ class TreeGridOwner {
     virtual void FocusChanged(RowId, int) {}
     // A double-click or Enter on a row (after a double-click's expand or collapse).
     virtual void RowActivated(RowId) {}
+    // What RowActivated does to a row without rows below it, as a reader names the row's
+    // default action; "" when it does nothing.
+    virtual std::wstring RowActionName(RowId) const { return {}; }
     virtual void Collapsed(RowId) {}
     // The menu for a row (kNoRow below the rows) and column, or nullptr. The grid shows it
     // and hands back the command chosen.
@@ -130,6 +133,14 @@ class TreeGrid : public Control {
     size_t MemoryBytes() const;
 
     void DpiChanged(int oldDpi) override;
+    // For screen readers (TreeGridAccessible.cpp).
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    LONG AccessibleChildCount() const override;
+    LONG AccessibleFocus() const override;
+    LONG AccessibleSelection() const override;
+    LONG AccessiblePartAt(POINT client) const override;
+    bool AccessibleDoDefaultAction(LONG part) override;
+    bool AccessibleSelect(LONG part, LONG flags) override;
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -177,6 +188,12 @@ class TreeGrid : public Control {
     void SetScrollX(int x);
     void RowsChanged();
     void FocusAndSelect(RowId row);
+    // Screen readers (TreeGridAccessible.cpp).
+    bool Flat() const;
+    RowId RowOfPart(LONG part) const;
+    LONG PartOfRow(RowId row) const;
+    std::wstring RowDescription(RowId row) const;
+    void NotifyFocusedRow() const;
 
     RowSource* rows_ = nullptr;
     TreeGridOwner* owner_ = nullptr;

@@ -59,10 +59,15 @@ void TreemapView::ClearPicture() {
     Invalidate();
 }
 
-void TreemapView::SetOutline(const RECT* rect) {
+void TreemapView::SetOutline(const RECT* rect, const std::wstring& name,
+                             const std::wstring& value) {
+    const bool changed = (rect != nullptr) != outlined_ || name != outlineName_;
     outlined_ = rect != nullptr;
     if (rect) outline_ = *rect;
+    outlineName_ = name;
+    outlineValue_ = value;
     Invalidate();
+    if (changed && outlined_ && ::GetFocus() == Handle()) NotifyAccessible(EVENT_OBJECT_FOCUS, 1);
 }
 
 void TreemapView::SetTooltip(const std::wstring& text) {
@@ -146,6 +151,19 @@ LRESULT TreemapView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Control::OnMessage(message, wParam, lParam);
+}
+
+AccessibleFacts TreemapView::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Control::AccessibleDescription(part);
+    item.role = ROLE_SYSTEM_GRAPHIC;
+    if (part == CHILDID_SELF || !outlined_) return item;
+    item.name = outlineName_;
+    item.value = outlineValue_;
+    item.state = STATE_SYSTEM_READONLY | STATE_SYSTEM_FOCUSABLE;
+    if (::GetFocus() == Handle()) item.state |= STATE_SYSTEM_FOCUSED;
+    item.screen = outline_;
+    ::MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&item.screen), 2);
+    return item;
 }
 
 }  // namespace widgets

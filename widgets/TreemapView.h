@@ -30,11 +30,20 @@ class TreemapView : public Control {
     void SetPicture(int width, int height, const uint32_t* pixels);
     void ClearPicture();
     bool HasPicture() const { return static_cast<bool>(bitmap_); }
-    // The rectangle to outline, in picture pixels; nullptr for none.
-    void SetOutline(const RECT* rect);
+    // The rectangle to outline, in picture pixels (nullptr for none), and what a reader hears
+    // of it: the outline is the view's one accessible part.
+    void SetOutline(const RECT* rect, const std::wstring& name = {},
+                    const std::wstring& value = {});
     void SetTooltip(const std::wstring& text);
     // The colour of a pixel of the picture as shown (0x00RRGGBB), for tests.
     uint32_t PixelAt(int x, int y) const;
+
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    LONG AccessibleChildCount() const override { return outlined_ ? 1 : 0; }
+    LONG AccessibleFocus() const override { return outlined_ ? 1 : CHILDID_SELF; }
+    LONG AccessiblePartAt(POINT client) const override {
+        return outlined_ && ::PtInRect(&outline_, client) ? 1 : CHILDID_SELF;
+    }
 
   protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -54,6 +63,7 @@ class TreemapView : public Control {
     bool tracking_ = false;
     HWND tooltip_ = nullptr;
     std::wstring tooltipText_;
+    std::wstring outlineName_, outlineValue_;
 };
 
 }  // namespace widgets

@@ -81,4 +81,21 @@ LRESULT UrlLabel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Label::OnMessage(message, wParam, lParam);
 }
 
+AccessibleFacts UrlLabel::AccessibleDescription(LONG part) const {
+    AccessibleFacts item = Label::AccessibleDescription(part);
+    if (part != CHILDID_SELF) return item;
+    item.role = ROLE_SYSTEM_LINK;
+    item.value = address_;
+    item.action = L"打开";
+    item.state = (item.state & ~STATE_SYSTEM_READONLY) | STATE_SYSTEM_LINKED;
+    if (visited_) item.state |= STATE_SYSTEM_TRAVERSED;
+    return item;
+}
+
+bool UrlLabel::AccessibleDoDefaultAction(LONG part) {
+    if (part != CHILDID_SELF || !Enabled()) return false;
+    Open();
+    return true;
+}
+
 }  // namespace widgets

@@ -8,6 +8,8 @@ namespace widgets {
 
 class UrlLabel : public Label {
   public:
+    AccessibleFacts AccessibleDescription(LONG part) const override;
+    bool AccessibleDoDefaultAction(LONG part) override;
     void Create(HWND parent, const std::wstring& caption, int x, int y, const Style& style);
     void SetAddress(const std::wstring& address) { address_ = address; }
     const std::wstring& Address() const { return address_; }

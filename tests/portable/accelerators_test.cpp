@@ -16,5 +16,20 @@ TEST(Accelerators, FindsTheLetterAfterTheAmpersand) {
     for (const auto& c : cases) EXPECT_EQ(AcceleratorOf(c.caption), c.letter) << c.caption;
 }
 
+TEST(Accelerators, CaptionsAreReadWithoutTheirAmpersands) {
+    struct Case {
+        const wchar_t* caption;
+        const wchar_t* read;
+    } const cases[] = {
+        {L"分析(&R)", L"分析(R)"},
+        {L"A && B", L"A & B"},
+        {L"&&&x", L"&x"},
+        {L"trailing&", L"trailing"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptionWithoutAccelerator(c.caption), c.read) << c.caption;
+}
+
 }  // namespace
 }  // namespace widgets

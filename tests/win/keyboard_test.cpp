@@ -1,6 +1,7 @@
 // The window from the keyboard, through real key presses: Tab and Shift+Tab in reading order,
 // Space and Enter on buttons, check boxes and links, arrows in the radio group and the tabs,
 // the grid's own keys, Alt+letter, and the focus rectangles as they look.
+#include <utility>
 #include <vector>
 
 #include "app/AppInfo.h"
@@ -21,6 +22,21 @@ class Keyboard : public FormFixture {
         FormFixture::SetUp();
         ::SetForegroundWindow(form->Handle());
         Pump();
+        menusOpened_ = 0;
+        menuTimer_ = ::SetTimer(nullptr, 0, 20, &CloseMenu);
+    }
+
+    void TearDown() override {
+        ::KillTimer(nullptr, menuTimer_);
+        FormFixture::TearDown();
+    }
+
+    // A thread timer runs inside a menu's own message loop: it counts the menu and ends it.
+    static void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = ::FindWindowW(MAKEINTATOM(0x8000), nullptr);
+        if (!menu || !::IsWindowVisible(menu)) return;
+        ++menusOpened_;
+        ::EndMenu();
     }
 
     // The key pressed and released as the keyboard sends it, with a modifier held around it.
@@ -52,6 +68,9 @@ class Keyboard : public FormFixture {
         return visited;
     }
 
+    // The popup menus that opened since the last call; each is closed as soon as it shows.
+    static int MenusOpened() { return std::exchange(menusOpened_, 0); }
+
     HWND InnerTab(const wchar_t* caption) const {
         return ::FindWindowExW(form->RzPageControl1.Handle(), nullptr, L"KsTabButton", caption);
     }
@@ -61,6 +80,9 @@ class Keyboard : public FormFixture {
                 form->BTNHelp.Handle(),    form->BTNUpdate.Handle(), form->BTNHomePage.Handle(),
                 form->TBExit.Handle()};
     }
+
+    static inline int menusOpened_ = 0;
+    UINT_PTR menuTimer_ = 0;
 
     static std::vector<HWND> Joined(std::vector<HWND> first, const std::vector<HWND>& second) {
         first.insert(first.end(), second.begin(), second.end());
@@ -141,11 +163,70 @@ TEST_F(Keyboard, EnterRunsAnAnalysisAndTheFocusFollowsTheButtonsThatStayUsable) 
     ::SetFocus(form->BTNRun.Handle());
     Press(VK_RETURN);
     EXPECT_EQ(form->Label13.Text(), form->FMsgDone);
-    // Run was disabled and Cancel hidden under the focus; it went on instead of being lost.
-    HWND focus = ::GetFocus();
-    ASSERT_NE(focus, nullptr);
-    EXPECT_TRUE(::IsWindowVisible(focus) && ::IsWindowEnabled(focus));
-    EXPECT_TRUE(::IsChild(form->Handle(), focus));
+    // Run was disabled under the focus; the end of the analysis puts it on the grid's row.
+    EXPECT_EQ(::GetFocus(), form->vts.Handle());
+    EXPECT_EQ(form->vts.FocusedRow(), form->Model().Root());
+}
+
+// The newer pages are reached from their tab as the others are: the duplicates' button, box
+// and list, and the treemap, which takes keys of its own.
+TEST_F(Keyboard, TabReachesTheControlsOfTheDuplicatesAndTreemapPages) {
+    using Form = app::TFormSpandle;
+    form->RzPageControl1.SetActivePage(Form::TabDuplicates);
+    ::SetFocus(InnerTab(L"重复文件"));
+    EXPECT_EQ(TabWalk(3),
+              (std::vector<HWND>{form->BTNFindDuplicates.Handle(),
+                                 form->EDDuplicateMinimum.Handle(), form->DuplicateGrid.Handle()}));
+    form->RzPageControl1.SetActivePage(Form::TabTreemap);
+    ::SetFocus(InnerTab(L"矩形图"));
+    EXPECT_EQ(TabWalk(1), std::vector<HWND>{form->Treemap.Handle()});
+}
+
+// As a new user starts it: the folder on the command line, then the menu key, with no click.
+TEST_F(Keyboard, AfterACommandLineAnalysisTheMenuKeyOpensTheRowsMenuAtOnce) {
+    TempFolder temp;
+    temp.File(L"a.txt", 3000);
+    app::FormOptions options;
+    options.commandLine = L"\"" + temp.Path() + L"\"";
+    CreateForm(std::move(options));
+    ASSERT_EQ(form->Label13.Text(), form->FMsgDone);
+    EXPECT_EQ(::GetFocus(), form->vts.Handle());
+    Press(VK_APPS);
+    EXPECT_EQ(MenusOpened(), 1);
+}
+
+// The menu key and Shift+F10 open the focused row's menu in the grid and every list at once.
+TEST_F(Keyboard, TheMenuKeysOpenTheMenuOfEveryListRightAfterAnAnalysis) {
+    TempFolder temp;
+    temp.File(L"a.txt", 3000);
+    temp.Folder(L"sub");
+    temp.File(L"sub\\b.bin", 2000);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    WaitForPageWork();
+    ASSERT_EQ(::GetFocus(), form->vts.Handle());
+    Press(VK_APPS);
+    EXPECT_EQ(MenusOpened(), 1) << "the grid, with no click first";
+    Press(VK_F10, VK_SHIFT);
+    EXPECT_EQ(MenusOpened(), 1) << "the grid";
+
+    using Form = app::TFormSpandle;
+    const std::pair<int, widgets::TreeGrid Form::*> lists[] = {
+        {Form::TabTypes, &Form::TypesGrid},
+        {Form::TabLargest, &Form::LargestGrid},
+        {Form::TabAges, &Form::AgesGrid},
+        {Form::TabAges, &Form::AgeFilesGrid},
+    };
+    for (const auto& [page, list] : lists) {
+        form->RzPageControl1.SetActivePage(page);
+        ::SetFocus((form.get()->*list).Handle());
+        Press(VK_HOME);
+        ASSERT_NE((form.get()->*list).FocusedRow(), widgets::kNoRow) << page;
+        Press(VK_APPS);
+        EXPECT_EQ(MenusOpened(), 1) << page;
+        Press(VK_F10, VK_SHIFT);
+        EXPECT_EQ(MenusOpened(), 1) << page;
+    }
 }
 
 TEST_F(Keyboard, SpaceTogglesAFocusedCheckBoxAndEnterLeavesIt) {
