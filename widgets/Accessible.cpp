@@ -34,14 +34,17 @@ std::vector<HWND> ChildWindows(HWND window) {
 
 }  // namespace
 
+// IAccessible's IID by __uuidof: MinGW's x86_64 libuuid and liboleacc both define the
+// IID_IAccessible symbol, so a 64-bit link that names it fails.
 LRESULT AccessibleResult(Accessible& object, WPARAM flags) {
-    return ::LresultFromObject(IID_IAccessible, flags, &object);
+    return ::LresultFromObject(__uuidof(IAccessible), flags, &object);
 }
 
 HRESULT STDMETHODCALLTYPE Accessible::QueryInterface(REFIID id, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (id != IID_IUnknown && id != IID_IDispatch && id != IID_IAccessible) return E_NOINTERFACE;
+    if (id != IID_IUnknown && id != IID_IDispatch && id != __uuidof(IAccessible))
+        return E_NOINTERFACE;
     *object = static_cast<IAccessible*>(this);
     AddRef();
     return S_OK;

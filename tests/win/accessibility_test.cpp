@@ -30,8 +30,8 @@ using AccessiblePtr = std::unique_ptr<IAccessible, Release>;
 AccessiblePtr ObjectOf(HWND window) {
     IAccessible* object = nullptr;
     const HRESULT result =
-        ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                     reinterpret_cast<void**>(&object));
+        ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                     __uuidof(IAccessible), reinterpret_cast<void**>(&object));
     EXPECT_EQ(result, S_OK);
     return AccessiblePtr(object);
 }
@@ -80,7 +80,7 @@ LONG State(IAccessible& o, LONG part = CHILDID_SELF) {
 HWND WindowOf(VARIANT& child) {
     IAccessible* object = nullptr;
     HWND window = nullptr;
-    if (child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&object)) ==
+    if (child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&object)) ==
         S_OK) {
         ::WindowFromAccessibleObject(object, &window);
         object->Release();
