@@ -105,8 +105,10 @@ void TFormSpandle::CreateReportPage(HWND page) {
 // One row, created left to right so that Tab follows the reading order.
 void TFormSpandle::CreateRunButtons(HWND p) {
     using widgets::ButtonGlyph;
-    RzBtnDirectory.Create(p, L"选择目录", ButtonGlyph::OpenFolder, {118, 56, 145, 29}, kFormFont);
+    RzBtnDirectory.Create(p, L"选择目录", ButtonGlyph::OpenFolder, {118, 56, 76, 29}, kFormFont);
     RzBtnDirectory.SetHint(L"点击按钮，选择目录");
+    BTNAllDrives.Create(p, L"所有磁盘", ButtonGlyph::Magnifier, {196, 56, 73, 29}, kFormFont);
+    BTNAllDrives.SetHint(L"分析所有本地硬盘（此电脑）");
     BTNSaveScan.Create(p, L"保存结果", ButtonGlyph::Diskette, {271, 56, 76, 29}, kFormFont);
     BTNSaveScan.SetHint(L"把分析结果保存到文件，以后打开或比较");
     BTNOpenScan.Create(p, L"打开结果", ButtonGlyph::OpenFolder, {349, 56, 76, 29}, kFormFont);
@@ -118,6 +120,7 @@ void TFormSpandle::CreateRunButtons(HWND p) {
     BTNFind.Create(p, L"查找", ButtonGlyph::Magnifier, {742, 56, 80, 29}, kFormFont);
     BTNFind.SetHint(L"在分析结果中按名称、大小和修改日期查找 (Ctrl+F)");
     RzBtnDirectory.OnClick([this] { RzBtnDirectoryClick(); });
+    BTNAllDrives.OnClick([this] { BTNAllDrivesClick(); });
     BTNSaveScan.OnClick([this] { BTNSaveScanClick(); });
     BTNOpenScan.OnClick([this] { BTNOpenScanClick(); });
     BTNRun.OnClick([this] { BTNRunClick(); });

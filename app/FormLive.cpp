@@ -37,7 +37,8 @@ scan::NodeIndex FileAt(const scan::TreeModel& model, const std::u16string& path)
 // changes wait for the run's end like any other.
 void TFormSpandle::StartWatching() {
     StopWatching();
-    if (!FLiveUpdate || analysedPath_.empty()) return;
+    // 此电脑 has several roots: an analysis of every drive is not watched.
+    if (!FLiveUpdate || analysedPath_.empty() || analysedPath_ == views::kAllDrivesText) return;
     HWND window = hwnd_;
     const auto announce = [window] { ::PostMessageW(window, kLiveChanges, 0, 0); };
     if (!folderWatch_.Start(analysedPath_, announce)) return;
