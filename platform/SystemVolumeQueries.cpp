@@ -69,7 +69,6 @@ std::vector<uint32_t> SystemVolumeQueries::DiskNumbers(const std::wstring& root)
     for (DWORD i = 0; i < count; ++i) disks.push_back(extents->Extents[i].DiskNumber);
     return disks;
 }
-};
 
 std::shared_ptr<VolumeQueries> replacement;
 

@@ -38,7 +38,7 @@ class TestDrives final : public platform::VolumeQueries {
         return platform::ClusterGeometry{8, 512};
     }
     std::optional<platform::VolumeSpace> Space(const std::wstring& root) override {
-        return platform::VolumeSpace{uint64_t{root[0] - L'S'} << 30, 8ull << 30};
+        return platform::VolumeSpace{static_cast<uint64_t>(root[0] - L'S') << 30, 8ull << 30};
     }
     uint32_t LogicalDrives() override {
         return 1u << (L'T' - L'A') | 1u << (L'U' - L'A') | 1u << (L'V' - L'A') |
