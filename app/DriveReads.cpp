@@ -107,7 +107,7 @@ views::DriveRead ReadDrive(const DriveReadSetup& setup, const views::LocalDrive&
         fresh.Clear();
     } else if (fresh.Root() != scan::kNoNode &&
                fresh.ReadStateOf(fresh.Root()) == scan::ReadState::Unreadable) {
-        result.failure = L"无法列出根文件夹（磁盘可能未就绪或拒绝访问）";
+        result.failure = L"未就绪或拒绝访问";
         fresh.Clear();
     }
     return result;

@@ -17,7 +17,7 @@ enum class SpacePart { Used, Found, Metadata, Excluded, Unexplained, Free };
 
 struct DriveSummaryRow {
     std::wstring caption, value;
-    std::optional<SpacePart> part;  // the bar's part the row names, when it is one
+    std::optional<SpacePart> part{};  // the bar's part the row names, when it is one
 };
 
 struct DriveSummary {

@@ -44,7 +44,9 @@ int BlockList::ContentHeight() const {
 
 void BlockList::UpdateScrollBar() {
     const RECT client = ClientRect();
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     info.nMax = std::max(0, ContentHeight() - 1);
     info.nPage = static_cast<UINT>(std::max(0L, client.bottom));
     top_ = std::clamp(top_, 0, std::max(0, ContentHeight() - static_cast<int>(client.bottom)));
@@ -88,7 +90,9 @@ void BlockList::Scroll(WORD request) {
             return ScrollTo(top_ + page);
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
-            SCROLLINFO info{sizeof info, SIF_TRACKPOS};
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
             ::GetScrollInfo(Handle(), SB_VERT, &info);
             return ScrollTo(info.nTrackPos);
         }

@@ -13,7 +13,7 @@ namespace widgets {
 
 struct BlockRow {
     std::wstring caption, value;
-    std::optional<Colour> swatch;  // the colour of the bar's part the row names
+    std::optional<Colour> swatch{};  // the colour of the bar's part the row names
 };
 
 struct BlockBarPart {
