@@ -113,4 +113,16 @@ views::DriveRead ReadDrive(const DriveReadSetup& setup, const views::LocalDrive&
     return result;
 }
 
+std::vector<views::DriveRead> ReadDrives(const DriveReadSetup& setup,
+                                         const std::vector<views::LocalDrive>& drives,
+                                         scan::TreeModel& model, const std::atomic<bool>& stop) {
+    return views::ReadAllDrives(
+        drives, model,
+        [&setup](const views::LocalDrive& drive, scan::TreeModel& fresh,
+                 const std::function<bool()>& stopped) {
+            return ReadDrive(setup, drive, fresh, stopped);
+        },
+        stop);
+}
+
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "scan/model/NamePattern.h"
 #include "scan/model/TreeModel.h"
@@ -32,5 +33,10 @@ std::unique_ptr<scan::MftByteSource> OpenDriveVolume(const std::wstring& root);
 
 views::DriveRead ReadDrive(const DriveReadSetup& setup, const views::LocalDrive& drive,
                            scan::TreeModel& fresh, const std::function<bool()>& stopped);
+
+// Every drive under 此电脑 (views::ReadAllDrives), each read as ReadDrive reads it.
+std::vector<views::DriveRead> ReadDrives(const DriveReadSetup& setup,
+                                         const std::vector<views::LocalDrive>& drives,
+                                         scan::TreeModel& model, const std::atomic<bool>& stop);
 
 }  // namespace app

@@ -85,13 +85,7 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
         reader = std::thread([&] {
             try {
                 drives_ = views::FixedDrives(*queries);
-                driveReads_ = views::ReadAllDrives(
-                    drives_, model_,
-                    [&setup](const views::LocalDrive& drive, scan::TreeModel& fresh,
-                             const std::function<bool()>& stopped) {
-                        return ReadDrive(setup, drive, fresh, stopped);
-                    },
-                    stop);
+                driveReads_ = ReadDrives(setup, drives_, model_, stop);
             } catch (const std::bad_alloc&) {
                 model_.Clear();
                 drivesOutOfMemory_ = true;

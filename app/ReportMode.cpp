@@ -182,13 +182,7 @@ int ReadEveryDrive(const scan::NamePattern& exclusions, scan::TreeModel& model,
     const std::atomic<bool> stop{false};
     std::vector<views::DriveRead> reads;
     try {
-        reads = views::ReadAllDrives(
-            drives, model,
-            [&setup](const views::LocalDrive& drive, scan::TreeModel& fresh,
-                     const std::function<bool()>& stopped) {
-                return ReadDrive(setup, drive, fresh, stopped);
-            },
-            stop);
+        reads = ReadDrives(setup, drives, model, stop);
     } catch (const std::bad_alloc&) {
         return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryReportScan));
     }
