@@ -118,7 +118,10 @@ bool Render(const scan::TreeModel& model, const scan::ScanInfo& info, ReportForm
             [&model](scan::NodeIndex folder) {
                 return scan::ToUtf16(views::NotFullyReadNote(model, folder));
             },
-            &texts};
+            &texts,
+            [&model](scan::NodeIndex node) {
+                return scan::ToUtf16(views::DriveOfRow(model, node));
+            }};
         return commands::RenderCsv(source, sink, filter);
     }
     commands::TreeExportRows rows(model, views::TreeExportColumns(ShownColumns()), texts, filter);
