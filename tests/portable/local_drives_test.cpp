@@ -10,6 +10,7 @@
 #include "scan/model/Attributes.h"
 #include "scan/model/Utf16.h"
 #include "shared/FakeCodePage.h"
+#include "views/FindSearch.h"
 #include "views/GridText.h"
 #include "views/LocalDrives.h"
 
@@ -110,13 +111,16 @@ struct FakeReads {
                 }
                 const NodeIndex root = fresh.AddRoot(
                     scan::ToUtf16(std::wstring(1, drive.letter) + L':'), scan::kAttributeDirectory);
+                // Sizes are added as a scan adds them: to the file and every folder above.
+                const auto& listed = files[drive.letter];
                 std::vector<scan::NewNode> nodes;
-                for (const auto& [name, size] : files[drive.letter])
-                    nodes.push_back({name, scan::kAttributeArchive, size, 0, size});
+                for (const auto& file : listed)
+                    nodes.push_back({file.first, scan::kAttributeArchive});
                 if (nodes.empty()) return read;
                 const NodeIndex first = fresh.AppendChildren(root, nodes);
                 for (size_t i = 0; i < nodes.size(); ++i)
-                    fresh.AddSize(first + static_cast<NodeIndex>(i), nodes[i].size, nodes[i].size);
+                    fresh.AddSize(first + static_cast<NodeIndex>(i), listed[i].second,
+                                  listed[i].second);
                 return read;
             };
     }
@@ -175,6 +179,25 @@ TEST_F(AllDrivesTree, ADriveRowIsItsRootAndWhatLiesBelowAPathOnThatDrive) {
     const NodeIndex row = folder.AppendChildren(root, child);
     EXPECT_FALSE(IsAllDrives(folder));
     EXPECT_EQ(NodePath(folder, row), L"C:\\Users\\此电脑\\本地磁盘 (D:)\\");
+}
+
+// 查找's patterns with a '\\' meet the drives' own paths, from 此电脑 or from a drive.
+TEST_F(AllDrivesTree, PathPatternsSeeTheDrivesOwnPaths) {
+    reads.files[L'C'] = {{u"a.txt", 10}};
+    reads.files[L'D'] = {{u"a.txt", 20}};
+    reads.files[L'E'] = {{u"a.txt", 40}};
+    ReadAllDrives(drives, model, reads.Reader(), stop);
+    std::wstring error;
+    const auto matcher = FindMatcher::Make({u"d:\\*.txt"}, error);
+    ASSERT_TRUE(matcher) << error;
+    for (const NodeIndex from : {model.Root(), Row(1)}) {
+        const FindResult found = FindEntries(model, from, *matcher);
+        ASSERT_EQ(found.matches.size(), 1u);
+        EXPECT_EQ(StatusText(model, found.matches[0]), L"D:\\a.txt");
+    }
+    const auto expression = FindMatcher::Make({u"re:^E:\\\\a"}, error);
+    ASSERT_TRUE(expression) << error;
+    EXPECT_EQ(FindEntries(model, model.Root(), *expression).bytes, 40u);
 }
 
 // Each drive's read waits, within bounds, until another drive's has begun: two drives on
