@@ -69,10 +69,11 @@ class Keyboard : public FormFixture {
 };
 
 TEST_F(Keyboard, TabGoesThroughTheReportPageInReadingOrderAndShiftTabBack) {
-    const std::vector<HWND> order = Joined(
-        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNSaveScan.Handle(),
-                    form->BTNOpenScan.Handle(), form->BTNRun.Handle(), form->BTNCompare.Handle(),
-                    form->BTNFind.Handle(), InnerTab(L"网格"), form->vts.Handle()});
+    const std::vector<HWND> order =
+        Joined(Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNAllDrives.Handle(),
+                           form->BTNSaveScan.Handle(), form->BTNOpenScan.Handle(),
+                           form->BTNRun.Handle(), form->BTNCompare.Handle(), form->BTNFind.Handle(),
+                           InnerTab(L"网格"), form->vts.Handle()});
     EXPECT_EQ(TabWalk(order.size()), order);
     EXPECT_EQ(TabWalk(1), std::vector<HWND>{order.front()});  // round again
 
