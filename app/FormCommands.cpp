@@ -50,7 +50,7 @@ void TFormSpandle::PmTreeCommand(UINT command) {
 }
 
 bool TFormSpandle::EntryCommand(UINT command, scan::NodeIndex entry) {
-    if (analysisOfImage_ && commands::ActsOnDisk(command)) return true;  // greyed: only read
+    if (KeptOffDisk(entry) && commands::ActsOnDisk(command)) return true;  // greyed
     switch (command) {
         case commands::kNRM:
             RunOnEntry(entry, &ExplorerOf);
@@ -139,7 +139,7 @@ bool TFormSpandle::RowKeyCommand(WPARAM key) {
 
 // F5 refreshes the entry, Del recycles it, Shift+Del deletes it for good.
 bool TFormSpandle::EntryKeyCommand(WPARAM key, scan::NodeIndex entry) {
-    if (analysisOfImage_) return IsRowKey(key);  // what an image holds is only read
+    if (KeptOffDisk(entry)) return IsRowKey(key);  // only read, or no folder on disk
     if (key == VK_F5)
         RefreshCommand(entry);
     else if (key == VK_DELETE)

@@ -37,12 +37,13 @@ bool TFormSpandle::CanDelete(NodeIndex node) const {
     return true;
 }
 
-// What an image holds is only read: the commands on the entry on disk are all greyed for it.
+// What an image holds is only read, and 此电脑 is no folder: the commands on the entry on disk
+// are all greyed for them.
 HMENU TFormSpandle::PreparedPmTree(HMENU menu, NodeIndex entry) {
     for (UINT command = commands::kNRM; command <= commands::kNRecycle; ++command) {
         if (!commands::ActsOnDisk(command)) continue;
         const bool offered =
-            !analysisOfImage_ && (command != commands::kNRecycle || CanDelete(entry));
+            !KeptOffDisk(entry) && (command != commands::kNRecycle || CanDelete(entry));
         ::EnableMenuItem(menu, command, MF_BYCOMMAND | (offered ? MF_ENABLED : MF_GRAYED));
     }
     return menu;

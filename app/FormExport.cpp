@@ -64,7 +64,8 @@ void TFormSpandle::SaveCsv() {
         [this](scan::NodeIndex folder) {
             return scan::ToUtf16(views::NotFullyReadNote(model_, folder));
         },
-        &cells};
+        &cells,
+        [this](scan::NodeIndex node) { return scan::ToUtf16(views::DriveOfRow(model_, node)); }};
     commands::SaveCsvExport(hwnd_, source);
 }
 

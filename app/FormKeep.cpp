@@ -116,10 +116,7 @@ void TFormSpandle::ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo&
     const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
     vts.BeginUpdate();
     vts.Clear();
-    StopPageWork();  // before the tree changes under the pages' work
-    ClearFound();
-    ClearDuplicates();
-    EndComparison();
+    LetGoOfTree();   // before the tree changes under the pages' work
     StopWatching();  // a scan file's folder may be elsewhere now, or gone
     model_.Swap(loaded);
     scanInfo_ = info;
@@ -137,12 +134,7 @@ void TFormSpandle::ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo&
     const std::wstring notFullyRead = views::NotFullyReadText(foldersNotFullyRead_);
     AppStatusBar.SetNote(note + (notFullyRead.empty() ? L"" : L"，" + notFullyRead));
     ShowVolumeSummary(FPath);
-    const scan::NodeIndex root = model_.Root();
-    FillFolderPie(root);
-    StartPageWork();
-    vts.Select(root);
-    vts.SetExpanded(root, true);
-    vts.SetFocusedRow(root);
+    ShowNewTree();
 }
 
 void TFormSpandle::BTNCompareClick() {

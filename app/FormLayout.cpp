@@ -124,6 +124,8 @@ struct RunButton {
 const RunButton kRunButtons[] = {
     {&TFormSpandle::RzBtnDirectory, L"选择目录", widgets::ButtonGlyph::OpenFolder,
      L"点击按钮，选择目录", &TFormSpandle::RzBtnDirectoryClick, false, true},
+    {&TFormSpandle::BTNAllDrives, L"所有磁盘", widgets::ButtonGlyph::Magnifier,
+     L"分析所有本地硬盘（此电脑）", &TFormSpandle::BTNAllDrivesClick, false, true},
     {&TFormSpandle::BTNRun, L"分析", widgets::ButtonGlyph::Magnifier, nullptr,
      &TFormSpandle::BTNRunClick, false, true},
     {&TFormSpandle::BTNFind, L"查找", widgets::ButtonGlyph::Magnifier,

@@ -52,7 +52,8 @@ scan::ChangeNotice NoticeOf(const scan::JournalChange& change) {
 void TFormSpandle::StartWatching() {
     StopWatching();
     liveWithoutJournal_ = false;
-    if (!FLiveUpdate || analysedPath_.empty()) return;
+    // 此电脑 has several roots: an analysis of every drive is not watched.
+    if (!FLiveUpdate || analysedPath_.empty() || analysedPath_ == views::kAllDrivesText) return;
     HWND window = hwnd_;
     const auto announce = [window] { ::PostMessageW(window, kLiveChanges, 0, 0); };
     if (!folderWatch_.Start(analysedPath_, announce)) return;

@@ -50,6 +50,7 @@ TFormSpandle::MftRun TFormSpandle::ReadThroughMft(const std::wstring& folder) {
 }
 
 bool TFormSpandle::RunOutOfMemory() const {
+    if (analysedPath_ == views::kAllDrivesText) return drivesOutOfMemory_;
     return lastScanMethod_ == scan::ScanMethod::Mft
                ? mftScan_.Outcome() == scan::MftScanOutcome::OutOfMemory
                : scanner_.OutOfMemory();

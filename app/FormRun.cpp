@@ -46,7 +46,8 @@ void TFormSpandle::BTNRunClick() {
         return;
     }
     const std::wstring path = FPath;  // what a handler does meanwhile does not change the run
-    if (RefuseExcludedFolder(path)) return;  // before anything on screen changes
+    const bool allDrives = path == views::kAllDrivesText;
+    if (!allDrives && RefuseExcludedFolder(path)) return;  // before anything on screen changes
     lastRunFailed_ = false;
     const platform::ScopeExit closing([this] { CloseRun(); });
     Label13.SetText(FMsgScanning);
@@ -60,7 +61,10 @@ void TFormSpandle::BTNRunClick() {
     }
     StartProgress();
     ShowVolumeSummary(path);
-    AnalyzeFolder(path);
+    if (allDrives)
+        AnalyzeAllDrives();
+    else
+        AnalyzeFolder(path);
     if (!lastRunFailed_ && RunOutOfMemory()) FCancelled = 1;  // stopped as a cancel stops it
     if (lastRunFailed_)
         Label13.SetText(L"");
@@ -120,10 +124,7 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     const platform::ScopeExit batchEnds([this] { vts.EndUpdate(); });
     vts.BeginUpdate();
     vts.Clear();
-    StopPageWork();  // before the scanner takes the tree
-    ClearFound();
-    ClearDuplicates();
-    EndComparison();
+    LetGoOfTree();  // before the scanner takes the tree
     AppStatusBar.SetNote(L"");
     analysedPath_ = path;
     StartWatching();
@@ -143,6 +144,20 @@ void TFormSpandle::AnalyzeFolder(const std::wstring& path) {
     AppStatusBar.SetNote(views::RunNoteText(lastScanMethod_, foldersNotFullyRead_));
     ShowUsedSpaceAccount(folder);
     RememberScan();
+    ShowNewTree();
+}
+
+// What is kept beside the tree goes before another tree takes its place.
+void TFormSpandle::LetGoOfTree() {
+    StopPageWork();
+    ClearFound();
+    ClearDuplicates();
+    EndComparison();
+}
+
+// The pages made from a new tree, its root chosen and open.
+void TFormSpandle::ShowNewTree() {
+    const scan::NodeIndex root = model_.Root();
     FillFolderPie(root);
     StartPageWork();
     vts.Select(root);

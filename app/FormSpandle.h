@@ -45,6 +45,7 @@
 #include "views/ImageListEx.h"
 #include "views/ImageTree.h"
 #include "views/ListRows.h"
+#include "views/LocalDrives.h"
 #include "views/ModelRows.h"
 #include "views/TreemapColours.h"
 #include "views/TreemapLayout.h"
@@ -136,6 +137,8 @@ class TFormSpandle {
     void BTNCancelClick();
     void Timer1Timer();
     void RzBtnDirectoryClick();
+    // 所有磁盘 (FormAllDrives.cpp): every fixed local drive analysed in one run, under 此电脑.
+    void BTNAllDrivesClick();
     // Filled by the pie and summary pages. An empty path clears the summary; any other
     // describes the volume that holds it.
     void ShowVolumeSummary(const std::wstring& path);
@@ -296,7 +299,7 @@ class TFormSpandle {
     widgets::Panel Panel1;
     widgets::RadarPicture ImageScan, cxImgScan;
     widgets::Label Label3, LabCur, Label7, Label9, Label8, Label10, Label14, Label13, Label15;
-    widgets::BitButton RzBtnDirectory, BTNRun, BTNCancel;
+    widgets::BitButton RzBtnDirectory, BTNAllDrives, BTNRun, BTNCancel;
     widgets::BitButton BTNSaveScan, BTNOpenScan, BTNCompare, BTNFind;
     widgets::FindBar FindBarPanel;
     widgets::PageControl RzPageControl1;
@@ -437,6 +440,14 @@ class TFormSpandle {
     };
     enum class MftRun { NotUsed, Read, Failed };
     bool ScanTree(const std::wstring& folder);
+    void AnalyzeAllDrives();
+    void LetGoOfTree();
+    void ShowNewTree();
+    bool ReadDrivesWhileWaiting();
+    void ShowDriveAnalyses();
+    // Whether the commands on the entry on disk are withheld from it: everything of an image,
+    // and the 此电脑 row, which is no folder.
+    bool KeptOffDisk(scan::NodeIndex entry) const;
     bool WalkTree(const std::wstring& folder, scan::TreeModel& model);
     MftRun ReadThroughMft(const std::wstring& folder);
     std::optional<MftTarget> OpenMftTarget(const std::wstring& folder) const;
@@ -593,7 +604,11 @@ class TFormSpandle {
     scan::ScanInfo scanInfo_;        // of the analysis on screen
     bool analysisFromFile_ = false;  // it was opened, not scanned: its entries may be gone
     bool analysisOfImage_ = false;   // it was read from a disk image: nothing in it may change
-    std::wstring pendingScanFile_;   // given on the command line, opened at first activation
+    // The last analysis of every drive: the drives, and what reading each came to.
+    std::vector<views::LocalDrive> drives_;
+    std::vector<views::DriveRead> driveReads_;
+    bool drivesOutOfMemory_ = false;
+    std::wstring pendingScanFile_;  // given on the command line, opened at first activation
     // Shared with the treemap's background work, which may still be reading it.
     std::shared_ptr<const scan::ScanComparison> comparison_;
     // The scan file compared with, kept so that the comparison follows edits of the tree.

@@ -11,6 +11,9 @@ void TFormSpandle::ShowVolumeSummary(const std::wstring& path) {
         SummaryPage.Clear();
         return;
     }
+    if (path == views::kAllDrivesText)
+        return SummaryPage.DescribeFixedDrives(platform::Volumes(),
+                                               platform::UserNumberSeparators());
     // The volume may take its time to answer (an unreachable share, an empty card reader):
     // the page fills itself when it does, and the analysis goes on meanwhile.
     SummaryPage.Describe(path, platform::Volumes(), platform::UserNumberSeparators());

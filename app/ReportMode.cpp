@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/AppInfo.h"
+#include "app/DriveReads.h"
 #include "app/ImageFiles.h"
 #include "app/MessageTexts.h"
 #include "app/OutOfMemoryText.h"
@@ -21,6 +22,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/RegionalTime.h"
 #include "platform/ReplaceFile.h"
+#include "platform/VolumeQueries.h"
 #include "platform/Win32FileContents.h"
 #include "platform/Wow64Redirection.h"
 #include "scan/keep/NcduJson.h"
@@ -41,6 +43,7 @@
 #include "views/FindReport.h"
 #include "views/GridText.h"
 #include "views/KeepTexts.h"
+#include "views/LocalDrives.h"
 #include "views/TypeNames.h"
 
 namespace app {
@@ -115,7 +118,10 @@ bool Render(const scan::TreeModel& model, const scan::ScanInfo& info, ReportForm
             [&model](scan::NodeIndex folder) {
                 return scan::ToUtf16(views::NotFullyReadNote(model, folder));
             },
-            &texts};
+            &texts,
+            [&model](scan::NodeIndex node) {
+                return scan::ToUtf16(views::DriveOfRow(model, node));
+            }};
         return commands::RenderCsv(source, sink, filter);
     }
     commands::TreeExportRows rows(model, views::TreeExportColumns(ShownColumns()), texts, filter);
@@ -162,6 +168,36 @@ int ReadImage(const std::wstring& image, const scan::NamePattern& exclusions,
         return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryImage));
     }
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), scan::ScanMethod::Mft};
+    return kReportDone;
+}
+
+// Every fixed local drive, a row each under 此电脑; kReportDone when it is in the model. A drive
+// that cannot be read stays a row, and why is told beside the report.
+int ReadEveryDrive(const scan::NamePattern& exclusions, scan::TreeModel& model,
+                   scan::ScanInfo& info) {
+    const std::vector<views::LocalDrive> drives = views::FixedDrives(*platform::Volumes());
+    if (drives.empty()) return Fail(kReportFolderUnreadable, L"没有找到本地硬盘");
+    const scan::Win32DirectoryReader reader;
+    DriveReadSetup setup;
+    setup.exclusions = exclusions;
+    setup.reader = &reader;
+    setup.openVolume = &OpenDriveVolume;
+    const std::atomic<bool> stop{false};
+    std::vector<views::DriveRead> reads;
+    try {
+        reads = ReadDrives(setup, drives, model, stop);
+    } catch (const std::bad_alloc&) {
+        return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryReportScan));
+    }
+    scan::ScanMethod method = scan::ScanMethod::Walk;
+    for (const views::DriveRead& read : reads) {
+        if (read.outOfMemory)
+            return Fail(kReportScanFailed, OutOfMemory(texts::kOutOfMemoryReportScan));
+        if (read.method == scan::ScanMethod::Mft) method = scan::ScanMethod::Mft;
+    }
+    if (const std::wstring unread = views::UnreadDrivesText(drives, reads); !unread.empty())
+        TellCaller(unread, STD_ERROR_HANDLE);
+    info = {std::u16string(model.Name(model.Root())), NowFileTime(), method};
     return kReportDone;
 }
 
@@ -333,10 +369,14 @@ int RunReport(const settings::CommandLineRequest& request) {
     platform::AnsiCodePage codePage;
     scan::TreeModel model(codePage);
     scan::ScanInfo info;
-    const int analysed =
-        request.imageFile.empty()
-            ? Analyse(scan::FullPathName(request.folder), exclusions, model, info)
-            : ReadImage(scan::FullPathName(request.imageFile), exclusions.pattern, model, info);
+    int analysed = kReportDone;
+    if (request.allDrives)
+        analysed = ReadEveryDrive(exclusions.pattern, model, info);
+    else if (!request.imageFile.empty())
+        analysed =
+            ReadImage(scan::FullPathName(request.imageFile), exclusions.pattern, model, info);
+    else
+        analysed = Analyse(scan::FullPathName(request.folder), exclusions, model, info);
     if (analysed != kReportDone) return analysed;
     if (!request.saveFile.empty()) {
         const std::wstring file = scan::FullPathName(request.saveFile);

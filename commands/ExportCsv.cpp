@@ -156,28 +156,48 @@ void WriteRow(const CsvRow& row, std::string& out) {
 // The walk's place: the ancestors of the current node and where each one's path ends.
 class PathTrail {
   public:
-    // Steps to node and returns its depth; path() then ends with its name.
+    explicit PathTrail(const std::function<std::u16string(NodeIndex)>& placeOf)
+        : placeOf_(placeOf) {}
+    // Steps to node and returns its depth; path() then ends with its name, or is its place.
     uint32_t StepTo(const scan::TreeModel& model, NodeIndex node) {
         const NodeIndex parent = model.Parent(node);
         while (!nodes_.empty() && nodes_.back() != parent) {
+            if (!covered_.back().empty()) path_ = std::move(covered_.back());
             nodes_.pop_back();
             ends_.pop_back();
+            covered_.pop_back();
         }
         path_.resize(ends_.empty() ? 0 : ends_.back());
-        if (!path_.empty() && path_.back() != '\\') path_ += '\\';
-        nameStart_ = path_.size();
-        scan::AppendUtf8(model.Name(node), path_);
+        placedName_.clear();
+        const std::u16string place = placeOf_ ? placeOf_(node) : std::u16string();
+        covered_.emplace_back();
+        if (place.empty()) {
+            if (!path_.empty() && path_.back() != '\\') path_ += '\\';
+            nameStart_ = path_.size();
+            scan::AppendUtf8(model.Name(node), path_);
+        } else {
+            covered_.back() = std::move(path_);  // the parent's path, back when node is left
+            path_.clear();
+            scan::AppendUtf8(place, path_);
+            scan::AppendUtf8(model.Name(node), placedName_);
+        }
         nodes_.push_back(node);
         ends_.push_back(path_.size());
         return static_cast<uint32_t>(nodes_.size() - 1);
     }
     std::string_view Path() const { return path_; }
-    std::string_view Name() const { return std::string_view(path_).substr(nameStart_); }
+    std::string_view Name() const {
+        if (!placedName_.empty()) return placedName_;
+        return std::string_view(path_).substr(nameStart_);
+    }
 
   private:
+    const std::function<std::u16string(NodeIndex)>& placeOf_;
     std::vector<NodeIndex> nodes_;
     std::vector<size_t> ends_;
+    std::vector<std::string> covered_;  // per node: the path its place replaced; mostly empty
     std::string path_;
+    std::string placedName_;  // the name of a node whose path is its place
     size_t nameStart_ = 0;
 };
 
@@ -188,7 +208,7 @@ bool RenderCsv(const CsvSource& source, ByteSink& sink, const FileAgeFilter& fil
     WriteHeader(out.Text());
     const scan::TreeModel& model = source.model;
     const std::vector<CountsBelow> below = CountBelow(model);
-    PathTrail trail;
+    PathTrail trail(source.placeOf);
     for (NodeIndex node = model.Root(); node != scan::kNoNode && !out.Failed();
          node = model.Next(node)) {
         if (!filter.Keeps(model, node)) continue;  // a file: nothing below it to walk

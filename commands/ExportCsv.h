@@ -26,6 +26,9 @@ struct CsvSource {
     // The nodes' marks (硬链接：共 N 个名称, 云端) and times as the other exports write them;
     // none: no marks and no times.
     const CellTexts* cells;
+    // The path a row stands for where it is not its names joined (a drive's row under 此电脑:
+    // "C:"); empty for every other row, and none: names joined everywhere.
+    std::function<std::u16string(scan::NodeIndex node)> placeOf{};
 };
 
 // False when a write failed; rendering stops at the first failure. A report's age filter leaves

@@ -1,8 +1,12 @@
 #include <windows.h>
 
+#include <winioctl.h>
+
+#include <algorithm>
 #include <vector>
 
 #include "platform/VolumeQueries.h"
+#include "platform/Win32Owners.h"
 
 namespace platform {
 namespace {
@@ -31,7 +35,40 @@ class SystemVolumeQueries final : public VolumeQueries {
         if (!::GetDiskFreeSpaceExW(root.c_str(), &free, &total, nullptr)) return std::nullopt;
         return VolumeSpace{free.QuadPart, total.QuadPart};
     }
+
+    uint32_t LogicalDrives() override { return ::GetLogicalDrives(); }
+
+    std::optional<VolumeName> Name(const std::wstring& root) override {
+        wchar_t label[MAX_PATH + 1] = {}, fileSystem[MAX_PATH + 1] = {};
+        if (!::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                     fileSystem, MAX_PATH + 1))
+            return std::nullopt;
+        return VolumeName{label, fileSystem};
+    }
+
+    std::vector<uint32_t> DiskNumbers(const std::wstring& root) override;
 };
+
+// A volume opened with no access right answers the extents question without elevation.
+std::vector<uint32_t> SystemVolumeQueries::DiskNumbers(const std::wstring& root) {
+    if (root.size() < 2 || root[1] != L':') return {};
+    const std::wstring device = L"\\\\.\\" + root.substr(0, 2);
+    const KernelHandle volume(::CreateFileW(device.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!volume) return {};
+    // A volume spans few disks; the answer's room is bounded, never sized by what it says.
+    constexpr DWORD kMostExtents = 32;
+    std::vector<BYTE> answer(sizeof(VOLUME_DISK_EXTENTS) + kMostExtents * sizeof(DISK_EXTENT));
+    DWORD returned = 0;
+    if (!::DeviceIoControl(volume.Get(), IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS, nullptr, 0,
+                           answer.data(), static_cast<DWORD>(answer.size()), &returned, nullptr))
+        return {};
+    const auto* extents = reinterpret_cast<const VOLUME_DISK_EXTENTS*>(answer.data());
+    const DWORD count = std::min<DWORD>(extents->NumberOfDiskExtents, kMostExtents + 1);
+    std::vector<uint32_t> disks;
+    for (DWORD i = 0; i < count; ++i) disks.push_back(extents->Extents[i].DiskNumber);
+    return disks;
+}
 
 std::shared_ptr<VolumeQueries> replacement;
 

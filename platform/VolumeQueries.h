@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,11 @@ struct ClusterGeometry {
 
 struct VolumeSpace {
     uint64_t freeToCaller = 0, totalToCaller = 0;
+};
+
+// What GetVolumeInformationW tells of a volume.
+struct VolumeName {
+    std::wstring label, fileSystem;
 };
 
 // Each question may take as long as the drive or the network does: ask off the window's thread.
@@ -29,6 +35,13 @@ class VolumeQueries {
     virtual std::optional<ClusterGeometry> Clusters(const std::wstring& root) = 0;
     // From GetDiskFreeSpaceExW; none when it fails.
     virtual std::optional<VolumeSpace> Space(const std::wstring& root) = 0;
+    // The drive letters in use, bit 0 for A (GetLogicalDrives). A stand-in that does not
+    // list drives has none.
+    virtual uint32_t LogicalDrives() { return 0; }
+    // The volume's label and file system; none when it does not answer.
+    virtual std::optional<VolumeName> Name(const std::wstring&) { return std::nullopt; }
+    // The numbers of the physical disks the volume lies on; empty when unknown.
+    virtual std::vector<uint32_t> DiskNumbers(const std::wstring&) { return {}; }
 };
 
 // The queries in force: the system's unless a test has put its own in place. Shared, so a

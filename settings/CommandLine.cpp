@@ -145,6 +145,9 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
         } else if (auto newer = SwitchValue(argument, L"newerthan")) {
             if (auto error = ReadDays(*newer, L"newerthan", request.newerThanDays))
                 return Bad(std::move(*error));
+        } else if (Lower(argument) == L"/all") {
+            if (request.allDrives) return Bad(L"/all 只能给出一次");
+            request.allDrives = true;
         } else if (Lower(argument) == L"/duplicates") {
             if (request.duplicates) return Bad(L"/duplicates 只能给出一次");
             request.duplicates = true;
@@ -169,10 +172,13 @@ CommandLineRequest ParseSwitches(const std::vector<std::wstring>& arguments) {
     if (save && save->empty()) return Bad(L"/save= 后缺少文件名");
     if (image && image->empty()) return Bad(L"/image= 后缺少映像文件名");
     if (image && !folders.empty()) return Bad(L"给出 /image 时不能再给出文件夹");
-    if (!image && folders.size() != 1) return Bad(L"须给出且只给出一个要分析的文件夹");
+    if (request.allDrives && (image || !folders.empty()))
+        return Bad(L"/all 分析所有本地硬盘，不能再给出文件夹或 /image");
+    if (!image && !request.allDrives && folders.size() != 1)
+        return Bad(L"须给出且只给出一个要分析的文件夹");
     if (image) {
         request.imageFile = *image;
-    } else {
+    } else if (!request.allDrives) {
         request.folder = folders[0];
     }
     request.saveFile = save.value_or(L"");
@@ -238,13 +244,16 @@ std::wstring CommandLineHelp() {
     return L"用法：Spandle.exe 文件夹 /report=文件 [/format=csv|txt|html|rtf|json] [/save=文件]\r\n"
            L"      Spandle.exe /image=映像文件 /report=文件 [/format=csv|txt|html|rtf|json] "
            L"[/save=文件]\r\n"
-           L"      两种用法都可加 [/olderthan=天数] [/newerthan=天数] [/find=模式] "
+           L"      Spandle.exe /all /report=文件 [/format=csv|txt|html|rtf|json] [/save=文件]\r\n"
+           L"      三种用法都可加 [/olderthan=天数] [/newerthan=天数] [/find=模式] "
            L"[/minsize=大小]\r\n"
            L"      [/duplicates] [/exclude=模式 ...]\r\n"
            L"  不显示窗口，分析文件夹，把报告写入文件后退出。\r\n"
            L"  文件夹也可以是保存的分析结果（.spandle 文件）或 ncdu 导出的 .json "
            L"文件：不再扫描，报告文件中的结果。\r\n"
            L"  /image=映像文件 分析 NTFS 磁盘映像（读取其主文件表），无需挂载。\r\n"
+           L"  /all           分析所有本地硬盘（此电脑），每个磁盘是根“此电脑”下的一行；\r\n"
+           L"                 无法读取的磁盘仍列出，其原因写在标准错误中。\r\n"
            L"  /report=文件   报告文件；已有的文件只在报告完整写好后才被替换。\r\n"
            L"  /format=格式   csv、txt、html、rtf 或 json（ncdu 的 JSON "
            L"导出格式）；省略时按文件扩展名。\r\n"

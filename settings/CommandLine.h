@@ -25,6 +25,7 @@ struct CommandLineRequest {
     Mode mode = Mode::Window;
     std::wstring folder;      // the one argument that is not a switch: a folder or a scan file
     std::wstring imageFile;   // of /image=FILE: an NTFS image instead of a folder
+    bool allDrives = false;   // of /all: every fixed local drive instead of a folder (此电脑)
     std::wstring reportFile;  // of /report=FILE
     std::wstring saveFile;    // of /save=FILE: the analysis kept as a scan file
     ReportFormat format = ReportFormat::Csv;  // of /format=, or else by the file's extension

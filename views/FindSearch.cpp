@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scan/model/Utf16.h"
+#include "views/LocalDrives.h"
 #include "views/RegularExpression.h"
 
 namespace views {
@@ -106,6 +107,10 @@ class Search {
         for (NodeIndex n = node; n != scan::kNoNode; n = model_.Parent(n)) chain.push_back(n);
         std::u16string path;
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (const std::wstring drive = DriveOfRow(model_, *it); !drive.empty()) {
+                path = scan::ToUtf16(drive);  // under 此电脑 a drive's row is its root
+                continue;
+            }
             if (!path.empty() && path.back() != u'\\') path += u'\\';
             path += model_.Name(*it);
         }
@@ -114,9 +119,13 @@ class Search {
 
     void Visit(const Step& step) {
         if (withPath_ && step.match) {
-            path_.resize(step.pathLength);
-            if (!path_.empty() && path_.back() != u'\\') path_ += u'\\';
-            path_ += model_.Name(step.node);
+            if (const std::wstring drive = DriveOfRow(model_, step.node); !drive.empty()) {
+                path_ = scan::ToUtf16(drive);  // under 此电脑 a drive's row is its root
+            } else {
+                path_.resize(step.pathLength);
+                if (!path_.empty() && path_.back() != u'\\') path_ += u'\\';
+                path_ += model_.Name(step.node);
+            }
         }
         const bool matched = step.match && matcher_.Matches(model_, step.node, path_);
         if (matched) {

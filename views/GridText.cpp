@@ -7,6 +7,7 @@
 #include "scan/model/NameOrder.h"
 #include "scan/model/NumberText.h"
 #include "scan/model/Utf16.h"
+#include "views/LocalDrives.h"
 
 namespace views {
 namespace {
@@ -168,8 +169,12 @@ std::wstring RunNoteText(scan::ScanMethod method, uint64_t foldersNotFullyRead) 
 std::wstring NodePath(const TreeModel& model, NodeIndex node) {
     if (node == kNoNode) return L"\\";
     std::wstring path;
-    for (NodeIndex n = node; n != kNoNode; n = model.Parent(n))
+    for (NodeIndex n = node; n != kNoNode; n = model.Parent(n)) {
+        // Under 此电脑 a drive's row stands for its root: "C:\", not its caption.
+        if (const std::wstring drive = DriveOfRow(model, n); !drive.empty())
+            return path.insert(0, drive + L'\\');
         path.insert(0, scan::ToWide(model.Name(n)) + L'\\');
+    }
     return path;
 }
 

@@ -78,7 +78,8 @@ std::wstring NotFullyReadText(uint64_t folders);
 std::wstring RunNoteText(scan::ScanMethod method, uint64_t foldersNotFullyRead);
 
 // The column-0 texts of the node and its ancestors, outermost first, each followed by "\";
-// "\" alone for no node.
+// "\" alone for no node. Under 此电脑 a drive's row is its root ("C:\"), and what lies below
+// it a path on that drive.
 std::wstring NodePath(const scan::TreeModel& model, scan::NodeIndex node);
 // The status line of a focused node: its path without the final "\".
 std::wstring StatusText(const scan::TreeModel& model, scan::NodeIndex node);

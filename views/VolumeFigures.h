@@ -15,6 +15,7 @@ struct VolumeFacts {
     unsigned driveType = 0;
     std::optional<platform::ClusterGeometry> clusters;  // none: the volume did not answer
     std::optional<platform::VolumeSpace> space;         // none: its space is unknown
+    std::wstring label{}, fileSystem{};                 // asked of a drive of 此电脑 only
 };
 
 struct VolumeFigures {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "views/LocalDrives.h"
+
 namespace views {
 
 // What the asking thread and the answering threads share; it outlives the lookup while a
@@ -13,10 +15,10 @@ struct VolumeLookup::Shared {
     std::mutex mutex;
     uint64_t latest = 0;  // the number of the only question whose answer is still wanted
     bool waiting = false;
-    std::optional<VolumeFacts> answer;
+    std::optional<std::vector<VolumeFacts>> answer;
     std::function<void()> answerReady;
 
-    void Deliver(uint64_t question, std::optional<VolumeFacts> facts) {
+    void Deliver(uint64_t question, std::optional<std::vector<VolumeFacts>> facts) {
         std::lock_guard<std::mutex> lock(mutex);
         if (question != latest) return;
         // Nothing to hand out when the question could not be asked at all.
@@ -37,6 +39,18 @@ VolumeFacts QueryVolume(platform::VolumeQueries& queries, const std::wstring& pa
     return facts;
 }
 
+std::vector<VolumeFacts> QueryFixedDrives(platform::VolumeQueries& queries) {
+    std::vector<VolumeFacts> drives;
+    for (const LocalDrive& drive : FixedDrives(queries)) {
+        VolumeFacts facts = QueryVolume(queries, drive.Root());
+        facts.root = drive.Root();
+        facts.label = drive.label;
+        facts.fileSystem = drive.fileSystem;
+        drives.push_back(std::move(facts));
+    }
+    return drives;
+}
+
 VolumeLookup::VolumeLookup(std::function<void()> answerReady, Starter start)
     : shared_(std::make_shared<Shared>()), start_(std::move(start)) {
     shared_->answerReady = std::move(answerReady);
@@ -51,6 +65,16 @@ void VolumeLookup::StartThread(Job job) {
 }
 
 void VolumeLookup::Ask(std::shared_ptr<platform::VolumeQueries> queries, const std::wstring& path) {
+    AskFor(std::move(queries), [path](platform::VolumeQueries& q) {
+        return std::vector<VolumeFacts>{QueryVolume(q, path)};
+    });
+}
+
+void VolumeLookup::AskFixedDrives(std::shared_ptr<platform::VolumeQueries> queries) {
+    AskFor(std::move(queries), &QueryFixedDrives);
+}
+
+void VolumeLookup::AskFor(std::shared_ptr<platform::VolumeQueries> queries, Question ask) {
     uint64_t question = 0;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
@@ -59,10 +83,10 @@ void VolumeLookup::Ask(std::shared_ptr<platform::VolumeQueries> queries, const s
         shared_->answer.reset();
     }
     std::shared_ptr<Shared> shared = shared_;
-    Job job = [shared, queries = std::move(queries), path, question] {
-        std::optional<VolumeFacts> facts;
+    Job job = [shared, queries = std::move(queries), ask = std::move(ask), question] {
+        std::optional<std::vector<VolumeFacts>> facts;
         try {
-            facts = QueryVolume(*queries, path);
+            facts = ask(*queries);
         } catch (const std::exception&) {
             // Out of memory on this thread: the page stays empty rather than the program ending.
         }
@@ -87,9 +111,9 @@ bool VolumeLookup::Waiting() const {
     return shared_->waiting;
 }
 
-std::optional<VolumeFacts> VolumeLookup::TakeAnswer() {
+std::optional<std::vector<VolumeFacts>> VolumeLookup::TakeAnswer() {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    std::optional<VolumeFacts> answer = std::move(shared_->answer);
+    std::optional<std::vector<VolumeFacts>> answer = std::move(shared_->answer);
     shared_->answer.reset();
     if (answer) shared_->waiting = false;
     return answer;

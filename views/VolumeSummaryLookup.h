@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/VolumeQueries.h"
 #include "views/VolumeFigures.h"
@@ -14,6 +15,8 @@ namespace views {
 
 // What the system says of the volume that holds the path; blocks as long as the system does.
 VolumeFacts QueryVolume(platform::VolumeQueries& queries, const std::wstring& path);
+// The same of every fixed local drive, A to Z, each with its label and file system.
+std::vector<VolumeFacts> QueryFixedDrives(platform::VolumeQueries& queries);
 
 // Keeps only the latest question's answer: one still coming for an earlier path is dropped.
 class VolumeLookup {
@@ -30,15 +33,20 @@ class VolumeLookup {
     VolumeLookup& operator=(const VolumeLookup&) = delete;
 
     void Ask(std::shared_ptr<platform::VolumeQueries> queries, const std::wstring& path);
+    // Every fixed local drive, for an analysis of them all.
+    void AskFixedDrives(std::shared_ptr<platform::VolumeQueries> queries);
     void Forget();  // whatever is still coming is dropped
     // Asked and not yet taken.
     bool Waiting() const;
-    // The latest question's answer once it has come, handed out once.
-    std::optional<VolumeFacts> TakeAnswer();
+    // The latest question's answer once it has come, handed out once: one volume for Ask, a
+    // volume per drive for AskFixedDrives.
+    std::optional<std::vector<VolumeFacts>> TakeAnswer();
 
     static void StartThread(Job job);
 
   private:
+    using Question = std::function<std::vector<VolumeFacts>(platform::VolumeQueries&)>;
+    void AskFor(std::shared_ptr<platform::VolumeQueries> queries, Question ask);
     struct Shared;
     std::shared_ptr<Shared> shared_;
     Starter start_;

@@ -1,6 +1,9 @@
 #include "views/VolumeSummaryPage.h"
 
+#include <algorithm>
+
 #include "scan/model/NumberText.h"
+#include "views/DriveSummaries.h"
 #include "widgets/Dpi.h"
 
 namespace views {
@@ -62,6 +65,8 @@ void VolumeSummaryPage::Create(HWND page) {
     Chart1.Create(box, {kChartLeft, 8, 281, 177}, Chart1Style());
     Chart1.SetCalloutFormat(widgets::CalloutStyle::Percent, {});
     CreateAccountBox(page);
+    DriveBlocks.Create(page, {0, 0, 10, 10}, kFont);
+    DriveBlocks.SetVisible(false);
     answers_.Create(*this);
     HWND answers = answers_.Handle();
     lookup_.emplace([answers] { ::PostMessageW(answers, kAnswerReady, 0, 0); });
@@ -106,17 +111,79 @@ void VolumeSummaryPage::Layout() {
     const int accountTop = spacer + widgets::Scale(kGroupHeight + kAccountGap);
     AccountBox.SetPixelBounds(
         {0, accountTop, page.right, accountTop + widgets::Scale(kAccountHeight)});
+    DriveBlocks.SetPixelBounds({0, spacer, page.right, page.bottom});
 }
 
 void VolumeSummaryPage::Clear() {
     lookup_->Forget();
     analysed_.reset();
+    drives_.reset();
+    ShowDriveMode(false);
     Show({});
+}
+
+void VolumeSummaryPage::DescribeFixedDrives(std::shared_ptr<platform::VolumeQueries> queries,
+                                            const scan::NumberSeparators& separators) {
+    Clear();
+    separators_ = separators;
+    drives_.emplace();
+    driveAnalyses_.clear();
+    ShowDrives();
+    lookup_->AskFixedDrives(std::move(queries));
+}
+
+void VolumeSummaryPage::SetDriveAnalyses(std::vector<AnalysedSpace> analysed) {
+    driveAnalyses_ = std::move(analysed);
+    if (drives_) ShowDrives();
+}
+
+void VolumeSummaryPage::ShowDriveMode(bool drives) {
+    DriveBlocks.SetVisible(drives);
+    GroupBox1.SetVisible(!drives);
+    if (drives) AccountBox.SetVisible(false);
+}
+
+widgets::Colour VolumeSummaryPage::PartColour(SpacePart part) {
+    switch (part) {
+        case SpacePart::Metadata:
+            return kMetadataColour;
+        case SpacePart::Excluded:
+            return kExcludedColour;
+        case SpacePart::Unexplained:
+            return kUnexplainedColour;
+        case SpacePart::Free:
+            return kFreeColour;
+        default:
+            return kUsedColour;
+    }
+}
+
+void VolumeSummaryPage::ShowDrives() {
+    ShowDriveMode(true);
+    std::vector<widgets::Block> blocks;
+    for (const VolumeFacts& facts : *drives_) {
+        const auto analysed =
+            std::find_if(driveAnalyses_.begin(), driveAnalyses_.end(),
+                         [&](const AnalysedSpace& a) { return a.folder == facts.root; });
+        const DriveSummary summary = SummariseDrive(
+            facts, analysed == driveAnalyses_.end() ? nullptr : &*analysed, separators_);
+        widgets::Block block{summary.title, {}, {}};
+        for (const DriveSummaryRow& row : summary.rows) {
+            block.rows.push_back({row.caption, row.value, std::nullopt});
+            if (row.part) block.rows.back().swatch = PartColour(*row.part);
+        }
+        for (const auto& [part, bytes] : summary.bar)
+            block.bar.push_back({static_cast<double>(bytes), PartColour(part)});
+        blocks.push_back(std::move(block));
+    }
+    DriveBlocks.SetBlocks(std::move(blocks));
 }
 
 void VolumeSummaryPage::Describe(const std::wstring& path,
                                  std::shared_ptr<platform::VolumeQueries> queries,
                                  const scan::NumberSeparators& separators) {
+    drives_.reset();
+    ShowDriveMode(false);
     analysed_.reset();
     Show({});
     separators_ = separators;
@@ -124,8 +191,14 @@ void VolumeSummaryPage::Describe(const std::wstring& path,
 }
 
 void VolumeSummaryPage::ShowAnswer() {
-    if (const std::optional<VolumeFacts> facts = lookup_->TakeAnswer())
-        Show(DescribeVolume(*facts, separators_));
+    std::optional<std::vector<VolumeFacts>> facts = lookup_->TakeAnswer();
+    if (!facts) return;
+    if (drives_) {
+        drives_ = std::move(*facts);
+        ShowDrives();
+    } else if (!facts->empty()) {
+        Show(DescribeVolume(facts->front(), separators_));
+    }
 }
 
 void VolumeSummaryPage::SetAnalysis(const AnalysedSpace& analysed) {

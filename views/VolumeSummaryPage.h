@@ -7,12 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/VolumeQueries.h"
 #include "scan/model/NumberText.h"
+#include "views/DriveSummaries.h"
 #include "views/UsedSpaceAccount.h"
 #include "views/VolumeFigures.h"
 #include "views/VolumeSummaryLookup.h"
+#include "widgets/BlockList.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Label.h"
@@ -37,6 +40,12 @@ class VolumeSummaryPage {
     // page is filled when the answer comes, unless it has moved on by then.
     void Describe(const std::wstring& path, std::shared_ptr<platform::VolumeQueries> queries,
                   const scan::NumberSeparators& separators);
+    // Empties the page and asks about every fixed local drive, for an analysis of them all: the
+    // page then shows a block per drive instead of the one volume.
+    void DescribeFixedDrives(std::shared_ptr<platform::VolumeQueries> queries,
+                             const scan::NumberSeparators& separators);
+    // What the analysis of every drive found on each, by drive root ("C:\\").
+    void SetDriveAnalyses(std::vector<AnalysedSpace> analysed);
     // Asked, and the answer not yet shown.
     bool Waiting() const { return lookup_ && lookup_->Waiting(); }
     void Show(const VolumeFigures& figures);
@@ -56,6 +65,8 @@ class VolumeSummaryPage {
     widgets::Label labFound, labMetadata, labExcluded, labUnread, labUnexplained;
     widgets::ElidedLabel labFoundv, labMetadatav, labExcludedv, labUnreadv, labUnexplainedv;
     widgets::Swatch FoundSwatch, MetadataSwatch, ExcludedSwatch, UnexplainedSwatch;
+    // Every drive's block, in place of the two boxes, for an analysis of every drive.
+    widgets::BlockList DriveBlocks;
 
   private:
     // Where the answering thread's wake-up arrives, on the page's own thread.
@@ -73,11 +84,16 @@ class VolumeSummaryPage {
     void CreateAccountBox(HWND page);
     void ShowAccount();
     bool IsVolumeRoot() const;
+    void ShowDrives();
+    void ShowDriveMode(bool drives);
+    static widgets::Colour PartColour(SpacePart part);
 
     AnswerWindow answers_;
     scan::NumberSeparators separators_;
     VolumeFigures figures_;  // as shown
     std::optional<AnalysedSpace> analysed_;
+    std::optional<std::vector<VolumeFacts>> drives_;  // as asked for every drive
+    std::vector<AnalysedSpace> driveAnalyses_;
     std::optional<VolumeLookup> lookup_;  // last, so it is gone before the window it posts to
 };
 

@@ -5,6 +5,7 @@
 #include "commands/ExportCsv.h"
 #include "export_fixture.h"
 #include "scan/model/NumberText.h"
+#include "scan/model/TreeEdit.h"
 #include "shared/CsvReader.h"
 #include "shared/FakeCodePage.h"
 #include "views/GridText.h"
@@ -77,11 +78,12 @@ struct CsvFixture {
         }
     };
 
-    std::vector<CsvRecord> Read() {
+    std::vector<CsvRecord> Read(std::function<std::u16string(scan::NodeIndex)> placeOf = {}) {
         test::StringSink sink;
         const Marks marks(*this);
         const CsvSource source{model, separators,
-                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); }, &marks};
+                               [](scan::NodeIndex) { return std::u16string(u"无法读取"); }, &marks,
+                               std::move(placeOf)};
         EXPECT_TRUE(RenderCsv(source, sink));
         text = sink.text;
         return ReadCsv(text);
@@ -115,6 +117,22 @@ TEST(CsvExport, EveryNodeInTreeOrderWithItsNameIntactAndItsFiguresAsNumbers) {
     for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i]) << "row " << i;
     EXPECT_EQ(fixture.text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(fixture.text.find("\r\n\"D:\\数据\\a,b \"\"c\"\".txt\","), std::string::npos);
+}
+
+// A drive's row under 此电脑 is its root: its path and those below it are the drive's own.
+TEST(CsvExport, ARowThatStandsForAPlaceGivesItsPathToWhatLiesBelow) {
+    CsvFixture fixture;
+    const scan::NodeIndex music = scan::ChildNamed(fixture.model, fixture.model.Root(), u"音乐 😀");
+    const std::vector<CsvRecord> records = fixture.Read([music](scan::NodeIndex node) {
+        return node == music ? std::u16string(u"M:") : std::u16string();
+    });
+    ASSERT_GE(records.size(), 5u);
+    EXPECT_EQ(records[1][0], "D:\\数据");
+    EXPECT_EQ(records[2][0], "M:");
+    EXPECT_EQ(records[2][1], "音乐 😀");
+    EXPECT_EQ(records[3][0], "M:\\Песня.mp3");
+    EXPECT_EQ(records[3][1], "Песня.mp3");
+    EXPECT_EQ(records[5][0], "D:\\数据\\a,b \"c\".txt");
 }
 
 TEST(CsvExport, TheFilesBytesAddUpToTheRootAndEveryFolderCountsWhatIsBelowIt) {

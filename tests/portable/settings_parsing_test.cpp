@@ -96,6 +96,16 @@ TEST(ParseCommandLine, AnImageInPlaceOfAFolder) {
     EXPECT_EQ(request.format, ReportFormat::Text);
 }
 
+TEST(ParseCommandLine, EveryDriveInPlaceOfAFolder) {
+    const CommandLineRequest request = ParseCommandLine(L"/ALL /report=r.html /save=s.spandle");
+    EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report);
+    EXPECT_TRUE(request.allDrives);
+    EXPECT_EQ(request.folder, L"");
+    EXPECT_EQ(request.imageFile, L"");
+    EXPECT_EQ(request.format, ReportFormat::Html);
+    EXPECT_FALSE(ParseCommandLine(L"D:\\ /report=r.csv").allDrives);
+}
+
 TEST(ParseCommandLine, TheSaveSwitchKeepsTheScanWithOrWithoutAReport) {
     CommandLineRequest request = ParseCommandLine(L"D:\\data \"/save=D:\\每晚 1.spandle\"");
     EXPECT_EQ(request.mode, CommandLineRequest::Mode::Report);
@@ -199,6 +209,10 @@ TEST(ParseCommandLine, WhatIsWrongWithBadArguments) {
         {L"/image= /report=r.csv", L"/image= 后缺少映像文件名"},
         {L"D:\\ /image=v.img /report=r.csv", L"给出 /image 时不能再给出文件夹"},
         {L"/image=v.img /image=w.img /report=r.csv", L"/image 只能给出一次"},
+        {L"/all D:\\ /report=r.csv", L"/all 分析所有本地硬盘，不能再给出文件夹或 /image"},
+        {L"/all /image=v.img /report=r.csv", L"/all 分析所有本地硬盘，不能再给出文件夹或 /image"},
+        {L"/all /all /report=r.csv", L"/all 只能给出一次"},
+        {L"/all", L"缺少 /report=文件 或 /save=文件"},
         {L"D:\\ /report=r.csv /olderthan=", L"/olderthan= 后须是 0 到 99999 之间的天数："},
         {L"D:\\ /report=r.csv /olderthan=-1", L"/olderthan= 后须是 0 到 99999 之间的天数：-1"},
         {L"D:\\ /report=r.csv /newerthan=100000",

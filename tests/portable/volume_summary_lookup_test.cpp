@@ -81,9 +81,9 @@ TEST_F(LookupTest, TheAnswerIsFoundByTheStartedJobAndHandedOutOnce) {
     jobs[0]();
     EXPECT_EQ(wakes, 1);
     EXPECT_TRUE(Lookup().Waiting());  // until the page has taken it
-    const std::optional<VolumeFacts> answer = Lookup().TakeAnswer();
+    const std::optional<std::vector<VolumeFacts>> answer = Lookup().TakeAnswer();
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->root, L"D:\\");
+    EXPECT_EQ(answer->front().root, L"D:\\");
     EXPECT_FALSE(Lookup().Waiting());
     EXPECT_FALSE(Lookup().TakeAnswer());
 }
@@ -100,9 +100,9 @@ TEST_F(LookupTest, AnAnswerForAnEarlierPathIsDroppedWhicheverComesFirst) {
         jobs[0]();
         jobs[1]();
         EXPECT_EQ(wakes, 1);
-        const std::optional<VolumeFacts> answer = Lookup().TakeAnswer();
+        const std::optional<std::vector<VolumeFacts>> answer = Lookup().TakeAnswer();
         ASSERT_TRUE(answer);
-        EXPECT_EQ(answer->root, L"E:\\");
+        EXPECT_EQ(answer->front().root, L"E:\\");
         EXPECT_FALSE(Lookup().Waiting());
     }
 }
@@ -153,10 +153,10 @@ TEST(VolumeLookup, ARealThreadWakesTheAskerWithTheAnswer) {
         std::unique_lock<std::mutex> lock(mutex);
         woken.wait(lock, [&] { return ready; });
     }
-    const std::optional<VolumeFacts> answer = lookup.TakeAnswer();
+    const std::optional<std::vector<VolumeFacts>> answer = lookup.TakeAnswer();
     asker.join();
     ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->root, L"F:\\");
+    EXPECT_EQ(answer->front().root, L"F:\\");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ class Keyboard : public FormFixture {
 
 TEST_F(Keyboard, TabGoesThroughTheReportPageInReadingOrderAndShiftTabBack) {
     const std::vector<HWND> order = Joined(
-        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNRun.Handle(), form->BTNFind.Handle(),
+        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNAllDrives.Handle(), form->BTNRun.Handle(), form->BTNFind.Handle(),
                     form->BTNSaveScan.Handle(), form->BTNOpenScan.Handle(),
                     form->BTNCompare.Handle(), InnerTab(L"网格"), form->vts.Handle()});
     EXPECT_EQ(TabWalk(order.size()), order);

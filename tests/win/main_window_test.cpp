@@ -91,6 +91,7 @@ TEST_F(MainWindow, EveryCaptionIsTheWindowTextOfARealControl) {
         {form->Label8.Handle(), L"扫描时间："},
         {form->Label14.Handle(), L"扫描状态："},
         {form->RzBtnDirectory.Handle(), L"选择目录"},
+        {form->BTNAllDrives.Handle(), L"所有磁盘"},
         {form->BTNRun.Handle(), L"分析"},
         {form->BTNCancel.Handle(), L"取消"},
         {form->Label15.Handle(), L"支持文件夹拖放，您可以把文件夹或磁盘拖入本程序进行分析！"},
