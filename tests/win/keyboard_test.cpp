@@ -91,10 +91,11 @@ class Keyboard : public FormFixture {
 };
 
 TEST_F(Keyboard, TabGoesThroughTheReportPageInReadingOrderAndShiftTabBack) {
-    const std::vector<HWND> order = Joined(
-        Toolbar(), {form->RzBtnDirectory.Handle(), form->BTNAllDrives.Handle(), form->BTNRun.Handle(), form->BTNFind.Handle(),
-                    form->BTNSaveScan.Handle(), form->BTNOpenScan.Handle(),
-                    form->BTNCompare.Handle(), InnerTab(L"网格"), form->vts.Handle()});
+    const std::vector<HWND> order =
+        Joined(Toolbar(),
+               {form->RzBtnDirectory.Handle(), form->BTNAllDrives.Handle(), form->BTNRun.Handle(),
+                form->BTNFind.Handle(), form->BTNSaveScan.Handle(), form->BTNOpenScan.Handle(),
+                form->BTNCompare.Handle(), InnerTab(L"网格"), form->vts.Handle()});
     EXPECT_EQ(TabWalk(order.size()), order);
     EXPECT_EQ(TabWalk(1), std::vector<HWND>{order.front()});  // round again
 
