@@ -66,7 +66,7 @@ class AllDrives : public FormFixture {
         app::FormOptions options;
         options.openMftVolume = [](const std::wstring& root) -> std::optional<app::MftTarget> {
             if (root != L"T:\\") return std::nullopt;
-            return app::MftTarget{std::make_unique<scan::MftVolumeSource>(kImage), u""};
+            return app::MftTarget{std::make_unique<scan::MftVolumeSource>(kImage), u"", nullptr};
         };
         CreateForm(std::move(options));
     }

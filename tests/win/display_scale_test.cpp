@@ -55,8 +55,8 @@ class DisplayScale : public FormFixture {
     }
 
     std::vector<widgets::BitButton*> RunButtons() const {
-        return {&form->RzBtnDirectory, &form->BTNRun,      &form->BTNFind,   &form->BTNCancel,
-                &form->BTNSaveScan,    &form->BTNOpenScan, &form->BTNCompare};
+        return {&form->RzBtnDirectory, &form->BTNAllDrives, &form->BTNRun,      &form->BTNFind,
+                &form->BTNCancel,      &form->BTNSaveScan,  &form->BTNOpenScan, &form->BTNCompare};
     }
 
     static std::vector<HWND> ShownChildren(HWND parent) {
@@ -112,7 +112,7 @@ TEST_F(DisplayScale, TheButtonRowIsOneTidyGroupWhoseCaptionsFitAtEveryScale) {
         // Equal gaps, and a wider one before the scan files' buttons (保存结果 ...).
         EXPECT_EQ(gaps[0], ::MulDiv(6, dpi, 96));
         for (size_t i = 0; i < gaps.size(); ++i) {
-            if (i == 3)
+            if (row[i + 1] == &form->BTNSaveScan)
                 EXPECT_GT(gaps[i], gaps[0]);
             else
                 EXPECT_EQ(gaps[i], gaps[0]) << i;

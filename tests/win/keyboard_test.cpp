@@ -108,7 +108,7 @@ TEST_F(Keyboard, TabPassesOverDisabledAndHiddenControlsAndReachesShownOnes) {
     // The busy state of a run: Run disabled, Cancel shown.
     form->BTNCancel.SetVisible(true);
     form->BTNRun.SetEnabled(false);
-    ::SetFocus(form->RzBtnDirectory.Handle());
+    ::SetFocus(form->BTNAllDrives.Handle());
     EXPECT_EQ(TabWalk(2), (std::vector<HWND>{form->BTNFind.Handle(), form->BTNCancel.Handle()}));
 }
 
