@@ -3,7 +3,6 @@
 #include "scan/image/DiskImage.h"
 #include "scan/image/ImageWindow.h"
 #include "scan/model/Attributes.h"
-#include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftReader.h"
 #include "scan/ntfs/MftTree.h"
@@ -54,7 +53,7 @@ ImageRead ReadPartitions(const scan::DiskImage& image, std::u16string_view rootN
             model.Clear();
             return read;
         }
-        scan::ReplaceChildren(model, first + static_cast<scan::NodeIndex>(i), fresh);
+        model.Graft(first + static_cast<scan::NodeIndex>(i), fresh);
     }
     return {};
 }

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "scan/model/Attributes.h"
-#include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
 
 namespace views {
@@ -28,7 +27,7 @@ bool ShareADisk(const LocalDrive& a, const LocalDrive& b) {
     return false;
 }
 
-// Reads the group's drives one after another, each copied under its row as soon as it is read,
+// Reads the group's drives one after another, each grafted under its row as soon as it is read,
 // so no more than one drive's separate tree per group is held at a time.
 class GroupReader {
   public:
@@ -76,7 +75,7 @@ class GroupReader {
             model_.SetReadState(row, scan::ReadState::Unreadable);
             return;
         }
-        scan::ReplaceChildren(model_, row, fresh);
+        model_.Graft(row, fresh);
     }
 
     const std::vector<LocalDrive>& drives_;

@@ -1,8 +1,9 @@
 // Every fixed local drive in one analysis (此电脑): a root "此电脑" with a folder per drive,
 // captioned as Explorer shows it ("系统 (C:)", "本地磁盘 (D:)"), each drive's tree read into a
-// model of its own and copied under its row. Drives on different disks are read at once; drives
-// that share a disk, or whose disks are unknown, one after another, so no disk seeks between two
-// reads. A drive that cannot be read keeps its row, marked unreadable, and never stops the others.
+// model of its own and grafted under its row (TreeModel::Graft: moved, not copied). Drives on
+// different disks are read at once; drives that share a disk, or whose disks are unknown, one after
+// another, so no disk seeks between two reads. A drive that cannot be read keeps its row, marked
+// unreadable, and never stops the others.
 #pragma once
 
 #include <atomic>
@@ -61,7 +62,7 @@ using DriveReader = std::function<DriveRead(const LocalDrive& drive, scan::TreeM
 
 // Clears model and reads every drive into it below the root "此电脑"; result i is drives[i]'s.
 // A drive that failed keeps an empty row marked unreadable; one left unread because stop was
-// set or memory ran out is marked cancelled. Memory that runs out while a drive's tree is copied
+// set or memory ran out is marked cancelled. Memory that runs out while a drive's tree is grafted
 // is thrown once every reading thread has ended.
 std::vector<DriveRead> ReadAllDrives(const std::vector<LocalDrive>& drives, scan::TreeModel& model,
                                      const DriveReader& read, const std::atomic<bool>& stop);

@@ -42,6 +42,17 @@ void NameArena::SetTrailer(uint32_t pos, uint32_t trailer) {
     after[1] = static_cast<char16_t>(trailer >> 16);
 }
 
+uint32_t NameArena::TakeChunks(NameArena& other) {
+    if (chunks_.size() + other.chunks_.size() > (size_t{1} << (32 - kChunkShift)))
+        throw std::length_error("names");
+    const auto shift = static_cast<uint32_t>(chunks_.size() << kChunkShift);
+    chunks_.reserve(chunks_.size() + other.chunks_.size());
+    for (auto& chunk : other.chunks_) chunks_.push_back(std::move(chunk));
+    if (!other.chunks_.empty()) used_ = other.used_;
+    other.Clear();
+    return shift;
+}
+
 void NameArena::Clear() {
     chunks_.clear();
     used_ = kChunkChars;

@@ -29,6 +29,9 @@ class NameArena {
         return {p, std::char_traits<char16_t>::length(p)};
     }
     void Clear();
+    // Moves every chunk of other to the end of this arena, which goes on filling the last of
+    // them; other is left empty. Returns what to add to each of other's positions.
+    uint32_t TakeChunks(NameArena& other);
     size_t MemoryBytes() const { return chunks_.size() * kChunkChars * sizeof(char16_t); }
 
   private:

@@ -77,6 +77,12 @@ class TreeModel {
     // Exchanges the trees (the code pages and sorts stay): a tree read in full elsewhere replaces
     // this one.
     void Swap(TreeModel& other);
+    // Takes the tree of fresh, read elsewhere (on another thread, say), in as the children of
+    // the childless folder row: its nodes below the root move in renumbered and its names' chunks
+    // whole, so nothing is copied name by name (TreeModelGraft.cpp). The row takes the root's
+    // totals, read state, own time and hard links; every folder above adds the totals. fresh is
+    // left empty. Memory that runs out is thrown before anything changes.
+    void Graft(NodeIndex row, TreeModel& fresh);
     // The one top-level node; the model must be empty.
     NodeIndex AddRoot(std::u16string_view name, uint32_t attributes,
                       WriteTime lastWrite = kUnknownTime);
