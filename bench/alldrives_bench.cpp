@@ -1,7 +1,7 @@
 // Two drives on different disks in one analysis of every drive, simulated with two NTFS volume
 // images of a million files each, from the page cache: both read at once against the slower of
-// them read alone the same way (its own read, then the copy under its row). Held to 1.2×. The
-// copies under the rows take turns (one model), so the read without its copy is shown too. The
+// them read alone the same way (its own read, then the graft under its row). Held to 1.2×. The
+// grafts under the rows take turns (one model), so the read without its graft is shown too. The
 // rounds take turns, so the machine's other work weighs on each alike; each figure is its best.
 // Usage: spandle_alldrives_bench VOLUME_1 VOLUME_2
 #include <atomic>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const bench::AsciiCodePage codePage;
     std::vector<double> best(std::size(runs), 1e300);
     std::vector<uint64_t> entries(std::size(runs), 0);
-    double bare = 1e300;  // one volume's own read, without the copy under its row
+    double bare = 1e300;  // one volume's own read, without the graft under its row
     for (int round = 0; round < 5; ++round) {
         {
             scan::TreeModel fresh(codePage);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         }
         bench::Figure((std::string("alldrives.") + runs[i].name).c_str(), best[i], "s");
     }
-    bench::Figure("alldrives.c_read_without_copy", bare, "s");
+    bench::Figure("alldrives.c_read_without_graft", bare, "s");
     std::printf("alldrives.both_holds_each %s\n",
                 entries[2] == entries[0] + entries[1] - 1 ? "yes" : "no");
     const double ratio = best[2] / std::max(best[0], best[1]);

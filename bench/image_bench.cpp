@@ -1,9 +1,9 @@
 // The same NTFS volume of a million files read through each layer a disk image can wrap it
 // in, from the page cache, in one run: bare, in a dynamic VHDX and in a dynamic VHD (the
-// containers' cost, held to 10 %), and as partition 1 of a raw GPT disk and of that disk in
-// a dynamic VHDX (a partition's tree is read into a model of its own and copied under its
-// row: a cost of disks, not of containers). The rounds take turns, so the machine's other work
-// weighs on each alike; each figure is its best round.
+// containers' cost), and as partition 1 of a raw GPT disk and of that disk in a dynamic VHDX
+// (the partition's tree read into a model of its own and grafted under its row), each held to
+// 10 %. The rounds take turns, so the machine's other work weighs on each alike; each figure is
+// its best round.
 // Usage: spandle_image_bench VOLUME VOLUME_VHDX VOLUME_VHD DISK DISK_VHDX
 #include <atomic>
 #include <cstdio>
@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
                     entries[i] == entries[0] + (layers[i].disk ? 1 : 0) ? "yes" : "no");
         const double overhead = (best[i] / best[0] - 1) * 100;
         bench::Figure((name + ".over_bare").c_str(), overhead, "%");
-        if (!layers[i].disk)
-            bench::Target((name + ".at_most_10_percent_over_bare").c_str(), overhead <= 10);
+        bench::Target((name + ".at_most_10_percent_over_bare").c_str(), overhead <= 10);
     }
     return 0;
 }
