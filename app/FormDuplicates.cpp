@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "app/ElapsedText.h"
+#include "app/FormFont.h"
 #include "app/FormListOwners.h"
 #include "app/FormSpandle.h"
 #include "app/ListSort.h"
@@ -27,7 +28,6 @@ using widgets::RowId;
 
 namespace {
 
-const widgets::FontSpec kPageFont{L"Arial", -11};
 constexpr int kBarHeight = 34;  // the button and the minimum above the list
 
 }  // namespace
@@ -41,12 +41,12 @@ struct TFormSpandle::DuplicateRun {
 
 void TFormSpandle::CreateDuplicatesPage(HWND page) {
     BTNFindDuplicates.Create(page, L"查找重复文件", widgets::ButtonGlyph::Magnifier,
-                             {6, 4, 118, 26}, kPageFont);
+                             {6, 4, 118, 26}, kFormFont);
     BTNFindDuplicates.SetHint(L"读取文件内容，找出内容相同的文件（再按一次取消）");
     BTNFindDuplicates.OnClick([this] { BTNFindDuplicatesClick(); });
-    const widgets::Label::Style plain{kPageFont, std::nullopt, false};
+    const widgets::Label::Style plain{kFormFont, std::nullopt, false};
     LabDuplicateMinimum.Create(page, L"最小大小：", 136, 11, plain);
-    EDDuplicateMinimum.Create(page, {196, 7, 70, 20}, kPageFont, 24);
+    EDDuplicateMinimum.Create(page, {196, 7, 70, 20}, kFormFont, 24);
     EDDuplicateMinimum.SetText(settings::ByteCountText(FDuplicateMinimum));
     EDDuplicateMinimum.OnEnter([this] { BTNFindDuplicatesClick(); });
     LabDuplicateHint.Create(page, L"可带单位 K、M、G，如 512K、1M、2G；更小的文件不比较", 274, 11,

@@ -1,5 +1,6 @@
 // Where every control of the main window sits, at 96 DPI, and how they fill the window.
 #include "app/AppInfo.h"
+#include "app/FormFont.h"
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
 #include "widgets/ButtonRow.h"
@@ -11,7 +12,6 @@ namespace {
 using widgets::Bounds;
 using widgets::FontSpec;
 
-const FontSpec kFormFont{L"Arial", -11};
 constexpr int kToolbarHeight = 68, kStatusHeight = 21, kPanel1Height = 104;
 constexpr int kRunRowLeft = 118, kRunRowTop = 56, kRunRowHeight = 29;
 
@@ -124,7 +124,7 @@ struct RunButton {
 const RunButton kRunButtons[] = {
     {&TFormSpandle::RzBtnDirectory, L"选择目录", widgets::ButtonGlyph::OpenFolder,
      L"点击按钮，选择目录", &TFormSpandle::RzBtnDirectoryClick, false, true},
-    {&TFormSpandle::BTNAllDrives, L"所有磁盘", widgets::ButtonGlyph::Magnifier,
+    {&TFormSpandle::BTNAllDrives, L"所有磁盘", widgets::ButtonGlyph::Drives,
      L"分析所有本地硬盘（此电脑）", &TFormSpandle::BTNAllDrivesClick, false, true},
     {&TFormSpandle::BTNRun, L"分析", widgets::ButtonGlyph::Magnifier, nullptr,
      &TFormSpandle::BTNRunClick, false, true},

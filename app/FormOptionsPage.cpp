@@ -1,14 +1,13 @@
 // The Options page: auto-analysis, the grid's columns, the Explorer verb, the exclusions and the
 // skins.
 #include "app/AppInfo.h"
+#include "app/FormFont.h"
 #include "app/FormSpandle.h"
 #include "settings/ExclusionSettings.h"
 #include "widgets/Dpi.h"
 
 namespace app {
 namespace {
-
-const widgets::FontSpec kFont{L"Arial", -11};
 
 // The page's bands, top to bottom, each as wide as the page, in 96-DPI heights; the last one
 // takes what is left.
@@ -24,11 +23,11 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
 
     GroupBox3.Create(page, L"", {0, 0, 848, kGeneralHeight});
     HWND g3 = GroupBox3.Handle();
-    CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 260, 17}, kFont, true);
+    CBAuto.Create(g3, L"目录选中后自动进行分析", 1, {16, 16, 260, 17}, kFormFont, true);
     CBAuto.OnClick([this] { CBAutoClick(); });
-    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {296, 16, 120, 17}, kFont, false);
+    CBOnDisk.Create(g3, L"按占用空间统计", kCountOnDiskTag, {296, 16, 120, 17}, kFormFont, false);
     CBOnDisk.OnClick([this] { CBOnDiskClick(); });
-    CBLive.Create(g3, L"自动更新结果", kLiveUpdateTag, {424, 16, 113, 17}, kFont, true);
+    CBLive.Create(g3, L"自动更新结果", kLiveUpdateTag, {424, 16, 113, 17}, kFormFont, true);
     CBLive.OnClick([this] { CBLiveClick(); });
     GroupBox4.Create(g3, L"表格显示的列", {13, 40, 524, 89});
     HWND g4 = GroupBox4.Handle();
@@ -47,14 +46,15 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
                    {CB7, L"占用空间", kSizeOnDiskBoxTag, 20, 66},
                    {CB8, L"修改时间", kLastWriteBoxTag, 190, 66}};
     for (const auto& c : columns) {
-        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 160, 17}, kFont,
+        c.box.Create(g4, c.caption, c.tag, {c.left, c.top, 160, 17}, kFormFont,
                      c.tag != kLastWriteBoxTag);
         c.box.OnClick([this, &box = c.box] { CB1Click(box); });
     }
     BTNAddReg.Create(g3, L"注册系统右键", widgets::ButtonGlyph::OpenFolder, {11, 132, 258, 29},
-                     kFont);
+                     kFormFont);
     BTNAddReg.OnClick([this] { BTNAddRegClick(); });
-    BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 132, 258, 29}, kFont);
+    BTNDelReg.Create(g3, L"删除系统右键", widgets::ButtonGlyph::Cross, {279, 132, 258, 29},
+                     kFormFont);
     BTNDelReg.OnClick([this] { BTNDelRegClick(); });
     CreateExclusionGroup(g3);
 
@@ -73,19 +73,19 @@ void TFormSpandle::CreateOptionsPage(HWND page) {
 void TFormSpandle::CreateExclusionGroup(HWND parent) {
     GroupBox5.Create(parent, L"排除", {545, 4, 292, 164});
     HWND g5 = GroupBox5.Handle();
-    LBExclusions.Create(g5, {10, 18, 272, 58}, kFont);
-    EDExclusion.Create(g5, {10, 80, 178, 22}, kFont, settings::kMaxExclusionLength);
+    LBExclusions.Create(g5, {10, 18, 272, 58}, kFormFont);
+    EDExclusion.Create(g5, {10, 80, 178, 22}, kFormFont, settings::kMaxExclusionLength);
     BTNAddExcludedName.Create(g5, L"添加名称", widgets::ButtonGlyph::Plus, {194, 79, 88, 24},
-                              kFont);
+                              kFormFont);
     BTNAddExcludedName.OnClick([this] { BTNAddExcludedNameClick(); });
     EDExclusion.OnEnter([this] { BTNAddExcludedNameClick(); });
     BTNAddExcludedFolder.Create(g5, L"添加文件夹…", widgets::ButtonGlyph::OpenFolder,
-                                {10, 106, 132, 24}, kFont);
+                                {10, 106, 132, 24}, kFormFont);
     BTNAddExcludedFolder.OnClick([this] { BTNAddExcludedFolderClick(); });
     BTNRemoveExclusion.Create(g5, L"删除所选", widgets::ButtonGlyph::Cross, {150, 106, 132, 24},
-                              kFont);
+                              kFormFont);
     BTNRemoveExclusion.OnClick([this] { BTNRemoveExclusionClick(); });
-    const widgets::Label::Style hint{kFont, std::nullopt, false};
+    const widgets::Label::Style hint{kFormFont, std::nullopt, false};
     LabExclusionHint1.Create(g5, L"分析时不进入这些文件夹，也不列出这些文件。", 10, 134, hint);
     LabExclusionHint2.Create(g5, L"含 \\ 的项比对完整路径，其余比对名称；可用 * 和 ?", 10, 148,
                              hint);
@@ -121,7 +121,7 @@ void TFormSpandle::CreateSkinGroup(HWND page) {
     int tag = 1;
     for (const auto& s : skins) {
         s.preview.Create(g2, tag, kFormCaption, {s.left, s.top, 252, 90});
-        s.radio.Create(g2, L"", tag, {s.radioLeft, s.top + 90, 15, 17}, kFont, tag == 1);
+        s.radio.Create(g2, L"", tag, {s.radioLeft, s.top + 90, 15, 17}, kFormFont, tag == 1);
         s.radio.OnClick([this, &radio = s.radio] { RadioButton1Click(radio); });
         ++tag;
     }

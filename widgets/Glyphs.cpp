@@ -89,6 +89,15 @@ void HardDisk(Graphics& g, bool on) {
     g.DrawLine(&slot, 6.0f, 20.0f, 18.0f, 20.0f);
 }
 
+// Every drive: two disks stacked.
+void TwoDisks(Graphics& g, bool on) {
+    g.TranslateTransform(0.0f, -7.0f);
+    HardDisk(g, on);
+    g.TranslateTransform(0.0f, 14.0f);
+    HardDisk(g, on);
+    g.TranslateTransform(0.0f, -7.0f);
+}
+
 void House(Graphics& g, bool on) {
     PointF roof[] = {PointF(2, 16), PointF(16, 3), PointF(30, 16)};
     SolidBrush roofBrush(Tone(200, 50, 40, on));
@@ -253,6 +262,9 @@ void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
             break;
         case ButtonGlyph::Compare:
             CompareBars(g, on);
+            break;
+        case ButtonGlyph::Drives:
+            TwoDisks(g, on);
             break;
     }
 }

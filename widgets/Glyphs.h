@@ -19,7 +19,7 @@ enum class ToolGlyph {
 };
 void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool enabled);
 
-enum class ButtonGlyph { OpenFolder, Magnifier, Cross, Plus, Diskette, Compare };
+enum class ButtonGlyph { OpenFolder, Magnifier, Cross, Plus, Diskette, Compare, Drives };
 void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool enabled);
 
 // A green radar screen; the sweep's angle in degrees, and whether echoes fade with it.
