@@ -212,8 +212,12 @@ std::wstring TFormSpandle::DuplicateCellText(RowId row, int column) const {
 
 int TFormSpandle::DuplicateImageIndex(RowId row, int column) {
     if (column != 0 || row >= duplicateRows_.TotalCount()) return -1;
-    const views::DuplicateGroup& group = duplicates_.groups[duplicateRows_.GroupOf(row)];
-    return FIconList.FileIndex(scan::ToWide(model_.Name(group.members.front())));
+    // A copy shows its own file's icon (copies may differ in extension); a group its first's.
+    const scan::NodeIndex member = DuplicateMember(row);
+    const scan::NodeIndex named =
+        member != scan::kNoNode ? member
+                                : duplicates_.groups[duplicateRows_.GroupOf(row)].members.front();
+    return FIconList.FileIndex(scan::ToWide(model_.Name(named)));
 }
 
 void TFormSpandle::SortDuplicates(scan::SortOrder sort) {
