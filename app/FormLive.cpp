@@ -4,6 +4,9 @@
 // while a run, a refresh or a delete has the tree, and are applied once it is free. After an
 // MFT read the volume's change journal adds what changed during the read.
 #include <cstdio>
+#include <memory>
+#include <system_error>
+#include <utility>
 
 #include "app/FormSpandle.h"
 #include "app/MessageTexts.h"
@@ -66,15 +69,38 @@ std::wstring TFormSpandle::LiveText(const std::wstring& updated) const {
     return updated.empty() ? text : text + L" " + updated;
 }
 
-// Where the journal cannot be read (none kept, replaced or overrun meanwhile), the watch started
-// before the read is all there is: the status bar says so. The journal is let go either way.
+// The journal is read on a thread of its own: on a busy volume up to 1 024 pages and 10 000
+// folder lookups, which the window must not wait for. It is let go once read.
 void TFormSpandle::CatchUpWithJournal() {
-    const std::unique_ptr<scan::UsnJournal> journal = std::move(journal_);
+    std::shared_ptr<scan::UsnJournal> journal = std::move(journal_);
     if (!journal || lastScanMethod_ != scan::ScanMethod::Mft || !folderWatch_.Running()) return;
-    const scan::JournalChanges read =
-        journalStart_
-            ? scan::ReadJournalChanges(*journal, *journalStart_, scan::ToUtf16(analysedPath_))
-            : scan::JournalChanges{};
+    if (!journalStart_) {
+        ApplyJournal({});
+        return;
+    }
+    const WPARAM read = ++journalReads_;
+    HWND window = hwnd_;
+    try {
+        journalJob_.Start(
+            [this, journal, start = *journalStart_,
+             folder = scan::ToUtf16(analysedPath_)](const std::atomic<bool>&) {
+                journalChanges_ = scan::ReadJournalChanges(*journal, start, folder);
+            },
+            [window, read] { ::PostMessageW(window, kJournalRead, read, 0); });
+    } catch (const std::system_error&) {  // no thread: the watch alone follows
+        ApplyJournal({});
+    }
+}
+
+void TFormSpandle::JournalRead(WPARAM read) {
+    if (read != journalReads_) return;  // overtaken by a new analysis
+    journalJob_.Join();
+    if (folderWatch_.Running()) ApplyJournal(std::exchange(journalChanges_, {}));
+}
+
+// Where the journal cannot be read (none kept, replaced or overrun meanwhile), the watch started
+// before the read is all there is: the status bar says so.
+void TFormSpandle::ApplyJournal(const scan::JournalChanges& read) {
     if (!read.readable) {
         liveWithoutJournal_ = true;
         AppStatusBar.SetLive(LiveText(L""));
@@ -89,6 +115,8 @@ void TFormSpandle::CatchUpWithJournal() {
 }
 
 void TFormSpandle::StopWatching() {
+    journalJob_.Stop();
+    ++journalReads_;  // a read already posted is no longer awaited
     folderWatch_.Stop();
     if (hwnd_) ::KillTimer(hwnd_, kLiveTimer);
     AppStatusBar.SetLive(L"");

@@ -247,6 +247,9 @@ LRESULT TFormSpandle::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case kLiveChanges:
             LiveChangesReady();
             return 0;
+        case kJournalRead:
+            JournalRead(wParam);
+            return 0;
         case WM_DROPFILES:
             WMDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;

@@ -356,6 +356,9 @@ class TFormSpandle {
     // Posted by the folder's watch when changes have settled or the watch has ended.
     static constexpr UINT kLiveChanges = WM_APP + 0x48;
     static constexpr UINT_PTR kLiveTimer = 5;  // asks again while the tree is in use
+    // Posted when the change journal's records since an MFT read began have been read; wParam is
+    // the read's number (journalReads_), so a read that a new analysis overtook is left alone.
+    static constexpr UINT kJournalRead = WM_APP + 0x49;
 
     // Fields, in the order the rest of the program expects them.
     int32_t FCancelled = 0;
@@ -577,8 +580,11 @@ class TFormSpandle {
     bool LiveMustWait() const;
     void LiveChangesReady();
     void ApplyLiveChanges(const scan::ChangedFolders::Folders& changed);
-    // After an MFT read, what the change journal recorded during it joins the watch's changes.
+    // After an MFT read, what the change journal recorded during it is read off the window's
+    // thread; once read (JournalRead), it joins the watch's changes.
     void CatchUpWithJournal();
+    void JournalRead(WPARAM read);
+    void ApplyJournal(const scan::JournalChanges& read);
     std::wstring LiveText(const std::wstring& updated) const;
     void SaveExport(commands::ExportKind kind);
     void SaveRows(commands::ExportKind kind);
@@ -598,7 +604,10 @@ class TFormSpandle {
     scan::MftScan mftScan_;
     std::unique_ptr<scan::UsnJournal> journal_;  // of the volume the MFT read is reading
     std::optional<scan::UsnPosition> journalStart_;
-    bool liveWithoutJournal_ = false;  // the journal could not be read: the watch alone follows
+    bool liveWithoutJournal_ = false;      // the journal could not be read: the watch alone follows
+    scan::JournalChanges journalChanges_;  // written by journalJob_ before it posts kJournalRead
+    uint32_t journalReads_ = 0;            // journal reads started; the last is the one awaited
+    views::BackgroundJob journalJob_;      // after journalChanges_: stopped before it goes
     scan::ScanMethod lastScanMethod_ = scan::ScanMethod::Walk;
     bool runExcluding_ = false;      // the last analysis's scan had exclusions in force
     scan::ScanInfo scanInfo_;        // of the analysis on screen

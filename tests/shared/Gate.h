@@ -18,6 +18,13 @@ class Gate {
         changed_.notify_all();
         changed_.wait(lock, [this] { return open_; });
     }
+    // As Pass, but gives up after `wait`: false when the gate was still shut then.
+    bool PassWithin(std::chrono::milliseconds wait) const {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        return changed_.wait_for(lock, wait, [this] { return open_; });
+    }
     bool Entered() const {
         std::lock_guard lock(mutex_);
         return entered_;

@@ -3,12 +3,15 @@
 // after an MFT read. Portable, for the host tests and the window's tests alike.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "scan/ntfs/UsnJournal.h"
+#include "shared/Gate.h"
 
 namespace testing_support {
 
@@ -65,12 +68,16 @@ class RecordedJournal final : public scan::UsnJournal {
     std::map<uint64_t, std::u16string> folders;
     int queries = 0;
     int reads = 0;
+    // When given, a page is read only once the gate opens; a read that gave up waiting says so.
+    const Gate* pageGate = nullptr;
+    std::atomic<bool>* gaveUpWaiting = nullptr;
 
     std::optional<scan::UsnPosition> Query() override {
         return queries++ == 0 && firstPosition ? firstPosition : position;
     }
     std::optional<std::vector<uint8_t>> ReadPage(uint64_t journalId, int64_t start) override {
         ++reads;
+        if (pageGate && !pageGate->PassWithin(std::chrono::seconds(10))) *gaveUpWaiting = true;
         const auto page = pages.find(start);
         if (!position || journalId != position->journalId || page == pages.end())
             return std::nullopt;

@@ -164,6 +164,38 @@ TEST_F(MftRun, WhatTheJournalRecordedDuringTheReadIsAppliedAfterIt) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// The journal is read off the window's thread: the run ends and the window answers while the
+// journal's page is still held back; once it comes, its change is applied.
+TEST_F(MftRun, TheJournalIsReadWhileTheWindowGoesOn) {
+    if (!HaveImage()) GTEST_SKIP() << "no NTFS image (scripts/test makes it with ntfs-3g)";
+    testing_support::Gate pageGate;
+    std::atomic<bool> gaveUpWaiting{false};
+    UseVolume([] { return std::make_unique<scan::MftVolumeSource>(kImage); }, u"", {},
+              [&] {
+                  auto journal = JournalOfTheRead(
+                      temp.Path(), {{2, 77, 5, 150, scan::kUsnReasonFileCreate, u"during.bin"}});
+                  journal->pageGate = &pageGate;
+                  journal->gaveUpWaiting = &gaveUpWaiting;
+                  return journal;
+              });
+    temp.File(L"during.bin", 3000);
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    for (int i = 0; i < 500 && form->RunInProgress(); ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    ASSERT_TRUE(pageGate.WaitUntilEntered());
+    EXPECT_FALSE(gaveUpWaiting) << "the window waited for the journal";
+    pageGate.Open();
+    const auto& model = form->Model();
+    for (int i = 0; i < 500 && model.SizeOf(model.Root()) != 3000; ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    EXPECT_EQ(Listing(), L"\\during.bin|3000\n");
+}
+
 // More folders in the journal than are read one by one: their top-level branches are read (here
 // new to the tree, so the folder itself), and the status bar says so.
 TEST_F(MftRun, ManyFoldersInTheJournalAreReadByTheirBranches) {
@@ -212,7 +244,11 @@ TEST_F(MftRun, AJournalThatCannotBeReadLeavesTheWatchAloneAndSaysSo) {
               });
     form->FPath = temp.Path();
     form->BTNRun.PerformClick();
-    Pump();
+    const std::wstring alone = std::wstring(app::texts::kLive) + app::texts::kLiveWithoutJournal;
+    for (int i = 0; i < 500 && form->AppStatusBar.LivePanel().Text() != alone; ++i) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
     EXPECT_EQ(form->LastScanMethod(), scan::ScanMethod::Mft);
     EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 1234 + 5000 + 70000);
     EXPECT_EQ(form->AppStatusBar.LivePanel().Text(),
