@@ -117,9 +117,17 @@ bool TFormSpandle::OpenScanFile(const std::wstring& path) {
     return true;
 }
 
+// A scan file of a disk image opens as read-only as the image did: its paths are inside the
+// image file, none of them a file here.
 void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info) {
     const std::wstring date = LocalDateText(info.time);
-    ShowOpenedTree(loaded, info, L"（" + date + L" 的分析结果）", views::OpenedScanNote(date));
+    if (!info.ofImage)
+        return ShowOpenedTree(loaded, info, L"（" + date + L" 的分析结果）",
+                              views::OpenedScanNote(date));
+    ShowOpenedTree(loaded, info, L"（" + date + L" 的磁盘映像分析结果，只读）",
+                   views::OpenedScanNote(date) + L"；磁盘映像：只读");
+    analysisOfImage_ = true;
+    ShowVolumeSummary(L"");  // the drive the image file lies on is not what it held
 }
 
 // A tree read whole elsewhere takes the place of the analysis on screen; the label after the
