@@ -68,8 +68,10 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
     drivesOutOfMemory_ = false;
     std::atomic<bool> stop{false}, done{false};
     std::atomic<uint64_t> entries{0};
+    DrivesAtWork atWork;
     DriveReadSetup setup;
     setup.exclusions = ExclusionPattern();
+    setup.exclusionItems = FExclusions;
     setup.reader = options_.reader ? options_.reader : &fileSystem_;
     setup.openVolume = [this](const std::wstring& root) -> std::unique_ptr<scan::MftByteSource> {
         std::optional<MftTarget> target = OpenMftTarget(root);
@@ -78,6 +80,7 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
     setup.workers = options_.scanWorkers;
     setup.startThread = options_.startScanThread;
     setup.entries = &entries;
+    setup.atWork = &atWork;
     const std::shared_ptr<platform::VolumeQueries> queries = platform::Volumes();
     HWND window = hwnd_;
     std::thread reader;
@@ -100,9 +103,11 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
                                      [&] {
                                          scan::ScanProgress progress;
                                          progress.entriesAdded = entries.load();
+                                         progress.currentFolder = atWork.Text();
                                          return progress;
                                      }});
     reader.join();
+    AppStatusBar.Panel().SetText(L"");  // no drive is read any longer
     for (const views::DriveRead& read : driveReads_) {
         if (read.outOfMemory) drivesOutOfMemory_ = true;
     }
@@ -115,8 +120,8 @@ void TFormSpandle::ShowDriveAnalyses() {
     const scan::NodeIndex root = model_.Root();
     for (size_t i = 0; i < drives_.size() && i < driveReads_.size(); ++i) {
         const views::DriveRead& read = driveReads_[i];
-        if (!read.failure.empty()) continue;
         const scan::NodeIndex row = model_.Child(root, static_cast<uint32_t>(i));
+        if (!read.failure.empty() || model_.HasFlag(row, scan::kNodeExcluded)) continue;
         views::AnalysedSpace analysed;
         analysed.folder = drives_[i].Root();
         analysed.foundOnDisk = model_.SizeOnDisk(row);

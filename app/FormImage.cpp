@@ -30,10 +30,11 @@ bool TFormSpandle::OpenImageFile(const std::wstring& path) {
     };
     scan::TreeModel loaded(codePage_);
     std::optional<views::ImageRead> read;
+    std::vector<views::ImageVolume> volumes;
     {
         runInProgress_ = true;
         const platform::ScopeExit openEnds([this] { runInProgress_ = false; });
-        read = ReadImageWhileWaiting(path, loaded);
+        read = ReadImageWhileWaiting(path, loaded, volumes);
     }
     if (!read || !read->error.empty()) restoreLabels();
     if (!read) return false;
@@ -43,18 +44,19 @@ bool TFormSpandle::OpenImageFile(const std::wstring& path) {
             FMsgTitle, MB_OK | MB_ICONERROR);
         return false;
     }
-    const scan::ScanInfo info{scan::ToUtf16(path), NowFileTime(), scan::ScanMethod::Mft};
+    const scan::ScanInfo info{scan::ToUtf16(path), NowFileTime(), scan::ScanMethod::Mft, true};
     ShowOpenedTree(loaded, info, L"（磁盘映像，只读）",
                    L"磁盘映像：只读，不能刷新或删除其中的项目");
     analysisOfImage_ = true;
-    ShowVolumeSummary(L"");  // the drive the file lies on is not what the image holds
+    // What the image holds, not the drive the file lies on.
+    SummaryPage.ShowVolumesOfImage(views::SummariseImage(volumes, model_, FSeparators));
     return true;
 }
 
 // The read, with the busy state shown meanwhile; nothing when it was cancelled or memory ran
-// out (said here): the analysis on screen stays.
-std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(const std::wstring& path,
-                                                                    scan::TreeModel& loaded) {
+// out (said here): the analysis on screen stays. The volumes are the summary's.
+std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(
+    const std::wstring& path, scan::TreeModel& loaded, std::vector<views::ImageVolume>& volumes) {
     const platform::ScopeExit closing([this] { CloseRun(); });
     Label13.SetText(FMsgScanning);
     SetBusyState();
@@ -71,6 +73,8 @@ std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(const std::w
         reader = std::thread([&] {
             try {
                 read = ReadImageFile(path, loaded, options, stop);
+                if (read.error.empty() && !read.stopped)
+                    volumes = ReadImageVolumes(path, options.separators);
             } catch (const std::bad_alloc&) {
                 loaded.Clear();
                 outOfMemory = true;

@@ -12,9 +12,23 @@
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
 #include "views/KeepTexts.h"
+#include "views/LocalDrives.h"
 
 namespace app {
 namespace {
+
+// Drives under 此电脑 are matched by letter: a label changed since the scan file was kept is
+// still the same drive. Every other row is matched by its name.
+std::shared_ptr<const scan::ScanComparison> Compare(const scan::TreeModel& current,
+                                                    const scan::TreeModel& baseline) {
+    scan::ScanComparison::RootChildKey byLetter;
+    if (views::IsAllDrives(current) && views::IsAllDrives(baseline)) {
+        byLetter = [](const scan::TreeModel& model, scan::NodeIndex row) {
+            return scan::ToUtf16(views::DriveOfRow(model, row));
+        };
+    }
+    return std::make_shared<const scan::ScanComparison>(current, baseline, byLetter);
+}
 
 const platform::SaveDialogRequest kScanFileRequest{L"分析结果 (*.spandle)|*.spandle", L"spandle",
                                                    1};
@@ -103,9 +117,17 @@ bool TFormSpandle::OpenScanFile(const std::wstring& path) {
     return true;
 }
 
+// A scan file of a disk image opens as read-only as the image did: its paths are inside the
+// image file, none of them a file here.
 void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo& info) {
     const std::wstring date = LocalDateText(info.time);
-    ShowOpenedTree(loaded, info, L"（" + date + L" 的分析结果）", views::OpenedScanNote(date));
+    if (!info.ofImage)
+        return ShowOpenedTree(loaded, info, L"（" + date + L" 的分析结果）",
+                              views::OpenedScanNote(date));
+    ShowOpenedTree(loaded, info, L"（" + date + L" 的磁盘映像分析结果，只读）",
+                   views::OpenedScanNote(date) + L"；磁盘映像：只读");
+    analysisOfImage_ = true;
+    ShowVolumeSummary(L"");  // the drive the image file lies on is not what it held
 }
 
 // A tree read whole elsewhere takes the place of the analysis on screen; the label after the
@@ -161,7 +183,7 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
         return false;
     }
     ClearFound();
-    comparison_ = std::make_shared<const scan::ScanComparison>(model_, *baseline);
+    comparison_ = Compare(model_, *baseline);
     model_.SetChangeKeys(&comparison_->Changes());
     baseline_ = std::move(baseline);
     baselineTime_ = info.time;
@@ -175,7 +197,7 @@ bool TFormSpandle::CompareWithScanFile(const std::wstring& path) {
 // After an edit of the tree (a refresh, a delete, 实时) the comparison is made again.
 void TFormSpandle::FollowTreeEdit(scan::NodeIndex) {
     if (!baseline_) return;
-    comparison_ = std::make_shared<const scan::ScanComparison>(model_, *baseline_);
+    comparison_ = Compare(model_, *baseline_);
     model_.SetChangeKeys(&comparison_->Changes());
     ShowComparisonNote();
 }

@@ -43,6 +43,7 @@
 #include "views/FindSearch.h"
 #include "views/FolderPiePage.h"
 #include "views/ImageListEx.h"
+#include "views/ImageSummaries.h"
 #include "views/ImageTree.h"
 #include "views/ListRows.h"
 #include "views/LocalDrives.h"
@@ -537,7 +538,8 @@ class TFormSpandle {
     void ShowOpenedTree(scan::TreeModel& loaded, const scan::ScanInfo& info,
                         const std::wstring& label, const std::wstring& note);
     std::optional<views::ImageRead> ReadImageWhileWaiting(const std::wstring& path,
-                                                          scan::TreeModel& loaded);
+                                                          scan::TreeModel& loaded,
+                                                          std::vector<views::ImageVolume>& volumes);
     void EndComparison();
     void ShowComparisonNote();
     std::wstring ChangeCellText(scan::NodeIndex node) const;

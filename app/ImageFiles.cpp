@@ -1,6 +1,7 @@
 #include "app/ImageFiles.h"
 
 #include "platform/FolderCheck.h"
+#include "scan/image/ImageFault.h"
 #include "scan/keep/ScanComparison.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeSource.h"
@@ -28,6 +29,17 @@ views::ImageRead ReadImageFile(const std::wstring& path, scan::TreeModel& model,
         return {L"无法打开映像文件", "the file does not open for reading"};
     }
     return views::ReadImageTree(file, scan::ToUtf16(path), model, options, stop);
+}
+
+std::vector<views::ImageVolume> ReadImageVolumes(const std::wstring& path,
+                                                 const scan::NumberSeparators& separators) {
+    scan::MftVolumeSource file(path);
+    if (!file.IsOpen()) return {};
+    try {
+        return views::ImageVolumes(file, path, separators);
+    } catch (const scan::ImageFault&) {
+        return {};
+    }
 }
 
 }  // namespace app

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "scan/model/TreeModel.h"
+#include "views/ImageSummaries.h"
 #include "views/ImageTree.h"
 
 namespace app {
@@ -19,5 +21,9 @@ bool IsImageFileName(const std::wstring& path);
 views::ImageRead ReadImageFile(const std::wstring& path, scan::TreeModel& model,
                                const views::ImageReadOptions& options,
                                const std::atomic<bool>& stop);
+
+// The volumes the image holds, for the summary; none when the file no longer opens or reads.
+std::vector<views::ImageVolume> ReadImageVolumes(const std::wstring& path,
+                                                 const scan::NumberSeparators& separators);
 
 }  // namespace app

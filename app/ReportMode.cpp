@@ -171,15 +171,23 @@ int ReadImage(const std::wstring& image, const scan::NamePattern& exclusions,
     return kReportDone;
 }
 
+// What the scan leaves out: the list saved on the Options page, then each /exclude.
+struct ReportExclusions {
+    std::vector<std::u16string> items;
+    scan::NamePattern pattern;
+    bool fromSwitches = false;
+};
+
 // Every fixed local drive, a row each under 此电脑; kReportDone when it is in the model. A drive
 // that cannot be read stays a row, and why is told beside the report.
-int ReadEveryDrive(const scan::NamePattern& exclusions, scan::TreeModel& model,
+int ReadEveryDrive(const ReportExclusions& exclusions, scan::TreeModel& model,
                    scan::ScanInfo& info) {
     const std::vector<views::LocalDrive> drives = views::FixedDrives(*platform::Volumes());
     if (drives.empty()) return Fail(kReportFolderUnreadable, L"没有找到本地硬盘");
     const scan::Win32DirectoryReader reader;
     DriveReadSetup setup;
-    setup.exclusions = exclusions;
+    setup.exclusions = exclusions.pattern;
+    setup.exclusionItems = exclusions.items;
     setup.reader = &reader;
     setup.openVolume = &OpenDriveVolume;
     const std::atomic<bool> stop{false};
@@ -200,13 +208,6 @@ int ReadEveryDrive(const scan::NamePattern& exclusions, scan::TreeModel& model,
     info = {std::u16string(model.Name(model.Root())), NowFileTime(), method};
     return kReportDone;
 }
-
-// What the scan leaves out: the list saved on the Options page, then each /exclude.
-struct ReportExclusions {
-    std::vector<std::u16string> items;
-    scan::NamePattern pattern;
-    bool fromSwitches = false;
-};
 
 ReportExclusions ExclusionsOf(const settings::CommandLineRequest& request) {
     ReportExclusions exclusions;
@@ -371,7 +372,7 @@ int RunReport(const settings::CommandLineRequest& request) {
     scan::ScanInfo info;
     int analysed = kReportDone;
     if (request.allDrives)
-        analysed = ReadEveryDrive(exclusions.pattern, model, info);
+        analysed = ReadEveryDrive(exclusions, model, info);
     else if (!request.imageFile.empty())
         analysed =
             ReadImage(scan::FullPathName(request.imageFile), exclusions.pattern, model, info);

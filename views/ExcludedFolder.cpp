@@ -1,5 +1,6 @@
 #include "views/ExcludedFolder.h"
 
+#include "scan/model/CaseFold.h"
 #include "scan/model/NamePattern.h"
 #include "scan/model/Utf16.h"
 
@@ -38,6 +39,20 @@ std::optional<ExcludedFolder> FindExcludedFolder(const std::vector<std::u16strin
         const size_t separator = path.rfind(u'\\');
         path.resize(separator == std::u16string::npos || separator < root ? root : separator);
     }
+}
+
+std::optional<std::wstring> FindExcludedDrive(const std::vector<std::u16string>& exclusions,
+                                              wchar_t letter) {
+    if (const auto named = FindExcludedFolder(exclusions, std::wstring(1, letter) + L":\\"))
+        return named->item;
+    for (const std::u16string& item : exclusions) {
+        const size_t first = item.find_first_not_of(u' ');
+        const size_t last = item.find_last_not_of(u' ');
+        if (first == item.npos || last != first + 1 || item[last] != u':') continue;
+        if (scan::UpperCase(item[first]) == static_cast<char16_t>(letter))
+            return scan::ToWide(item);
+    }
+    return std::nullopt;
 }
 
 std::wstring ExcludedFolderReason(const std::wstring& analysed, const ExcludedFolder& excluded) {

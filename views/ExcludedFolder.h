@@ -20,6 +20,12 @@ struct ExcludedFolder {
 std::optional<ExcludedFolder> FindExcludedFolder(const std::vector<std::u16string>& exclusions,
                                                  const std::wstring& folder);
 
+// The item that names the whole drive (letter "A" to "Z"): its root, as FindExcludedFolder
+// finds it ("U:\", a path pattern that fits it), or the drive alone ("U:", which is no name of
+// a folder); none when no item does. An analysis of every drive leaves such a drive unread.
+std::optional<std::wstring> FindExcludedDrive(const std::vector<std::u16string>& exclusions,
+                                              wchar_t letter);
+
 // "不能分析…": why, which item names it.
 std::wstring ExcludedFolderReason(const std::wstring& analysed, const ExcludedFolder& excluded);
 // The reason, and that the item is removed on the Options page.

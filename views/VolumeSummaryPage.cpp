@@ -158,6 +158,17 @@ widgets::Colour VolumeSummaryPage::PartColour(SpacePart part) {
     }
 }
 
+widgets::Block VolumeSummaryPage::BlockOf(const DriveSummary& summary) {
+    widgets::Block block{summary.title, {}, {}};
+    for (const DriveSummaryRow& row : summary.rows) {
+        block.rows.push_back({row.caption, row.value, std::nullopt});
+        if (row.part) block.rows.back().swatch = PartColour(*row.part);
+    }
+    for (const auto& [part, bytes] : summary.bar)
+        block.bar.push_back({static_cast<double>(bytes), PartColour(part)});
+    return block;
+}
+
 void VolumeSummaryPage::ShowDrives() {
     ShowDriveMode(true);
     std::vector<widgets::Block> blocks;
@@ -165,17 +176,17 @@ void VolumeSummaryPage::ShowDrives() {
         const auto analysed =
             std::find_if(driveAnalyses_.begin(), driveAnalyses_.end(),
                          [&](const AnalysedSpace& a) { return a.folder == facts.root; });
-        const DriveSummary summary = SummariseDrive(
-            facts, analysed == driveAnalyses_.end() ? nullptr : &*analysed, separators_);
-        widgets::Block block{summary.title, {}, {}};
-        for (const DriveSummaryRow& row : summary.rows) {
-            block.rows.push_back({row.caption, row.value, std::nullopt});
-            if (row.part) block.rows.back().swatch = PartColour(*row.part);
-        }
-        for (const auto& [part, bytes] : summary.bar)
-            block.bar.push_back({static_cast<double>(bytes), PartColour(part)});
-        blocks.push_back(std::move(block));
+        blocks.push_back(BlockOf(SummariseDrive(
+            facts, analysed == driveAnalyses_.end() ? nullptr : &*analysed, separators_)));
     }
+    DriveBlocks.SetBlocks(std::move(blocks));
+}
+
+void VolumeSummaryPage::ShowVolumesOfImage(const std::vector<DriveSummary>& volumes) {
+    Clear();
+    ShowDriveMode(true);
+    std::vector<widgets::Block> blocks;
+    for (const DriveSummary& volume : volumes) blocks.push_back(BlockOf(volume));
     DriveBlocks.SetBlocks(std::move(blocks));
 }
 

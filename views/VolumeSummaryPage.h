@@ -46,6 +46,9 @@ class VolumeSummaryPage {
                              const scan::NumberSeparators& separators);
     // What the analysis of every drive found on each, by drive root ("C:\\").
     void SetDriveAnalyses(std::vector<AnalysedSpace> analysed);
+    // An opened disk image: a block per volume it holds, in place of the two boxes; nothing is
+    // asked of the machine.
+    void ShowVolumesOfImage(const std::vector<DriveSummary>& volumes);
     // Asked, and the answer not yet shown.
     bool Waiting() const { return lookup_ && lookup_->Waiting(); }
     void Show(const VolumeFigures& figures);
@@ -87,6 +90,7 @@ class VolumeSummaryPage {
     void ShowDrives();
     void ShowDriveMode(bool drives);
     static widgets::Colour PartColour(SpacePart part);
+    static widgets::Block BlockOf(const DriveSummary& summary);
 
     AnswerWindow answers_;
     scan::NumberSeparators separators_;

@@ -37,11 +37,49 @@ bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-ScanComparison::ScanComparison(const TreeModel& current, const TreeModel& baseline)
+ScanComparison::ScanComparison(const TreeModel& current, const TreeModel& baseline,
+                               const RootChildKey& rootChildKey)
     : change_(current.Count()), isNew_(current.Count()) {
     const NodeIndex root = current.Root(), baseRoot = baseline.Root();
     change_[root] = current.SizeOf(root) - baseline.SizeOf(baseRoot);
-    CompareChildren(current, root, baseline, baseRoot);
+    if (rootChildKey)
+        CompareRootChildrenByKey(current, baseline, rootChildKey);
+    else
+        CompareChildren(current, root, baseline, baseRoot);
+}
+
+void ScanComparison::CompareRootChildrenByKey(const TreeModel& current, const TreeModel& baseline,
+                                              const RootChildKey& key) {
+    const auto keyOf = [&key](const TreeModel& model, NodeIndex child) {
+        std::u16string text = key(model, child);
+        return text.empty() ? std::u16string(model.Name(child)) : text;
+    };
+    const NodeIndex root = current.Root(), baseRoot = baseline.Root();
+    std::vector<std::u16string> baseKeys;
+    for (uint32_t i = 0; i < baseline.ChildCount(baseRoot); ++i)
+        baseKeys.push_back(keyOf(baseline, baseline.Child(baseRoot, i)));
+    std::vector<std::pair<NodeIndex, NodeIndex>> pending;
+    for (uint32_t i = 0; i < current.ChildCount(root); ++i) {
+        const NodeIndex c = current.Child(root, i);
+        const std::u16string wanted = keyOf(current, c);
+        const auto same = std::find_if(baseKeys.begin(), baseKeys.end(), [&](const auto& k) {
+            return SameNameIgnoringCase(wanted, k);
+        });
+        if (same == baseKeys.end()) {
+            SetNewBelow(current, c);
+            continue;
+        }
+        const auto at = static_cast<uint32_t>(same - baseKeys.begin());
+        CompareMatched(current, c, baseline, baseline.Child(baseRoot, at), pending);
+    }
+    for (const auto& [here, there] : pending) CompareChildren(current, here, baseline, there);
+}
+
+void ScanComparison::CompareMatched(const TreeModel& current, NodeIndex node,
+                                    const TreeModel& baseline, NodeIndex baseNode,
+                                    std::vector<std::pair<NodeIndex, NodeIndex>>& pending) {
+    change_[node] = current.SizeOf(node) - baseline.SizeOf(baseNode);
+    if (current.ChildCount(node) != 0) pending.emplace_back(node, baseNode);
 }
 
 void ScanComparison::CompareChildren(const TreeModel& current, NodeIndex folder,
@@ -68,8 +106,7 @@ void ScanComparison::CompareChildren(const TreeModel& current, NodeIndex folder,
                 SetNewBelow(current, c);
                 continue;
             }
-            change_[c] = current.SizeOf(c) - baseline.SizeOf(it->second);
-            if (current.ChildCount(c) != 0) pending.emplace_back(c, it->second);
+            CompareMatched(current, c, baseline, it->second, pending);
         }
     }
 }

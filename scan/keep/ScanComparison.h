@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +20,15 @@ bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b);
 
 class ScanComparison {
   public:
+    // What a child of the root is matched by instead of its name; empty: by its name. Made for
+    // roots of few children whose names may change while they stay the same place (a drive's
+    // row, captioned by a label, matched by its letter).
+    using RootChildKey = std::function<std::u16string(const TreeModel& model, NodeIndex child)>;
+
     ScanComparison() = default;
     // Both models must have a root; the roots are taken to be the same folder.
-    ScanComparison(const TreeModel& current, const TreeModel& baseline);
+    ScanComparison(const TreeModel& current, const TreeModel& baseline,
+                   const RootChildKey& rootChildKey = {});
 
     bool Empty() const { return change_.empty(); }
     bool IsNew(NodeIndex node) const { return isNew_[node]; }
@@ -33,6 +41,10 @@ class ScanComparison {
   private:
     void CompareChildren(const TreeModel& current, NodeIndex folder, const TreeModel& baseline,
                          NodeIndex baseFolder);
+    void CompareRootChildrenByKey(const TreeModel& current, const TreeModel& baseline,
+                                  const RootChildKey& key);
+    void CompareMatched(const TreeModel& current, NodeIndex node, const TreeModel& baseline,
+                        NodeIndex baseNode, std::vector<std::pair<NodeIndex, NodeIndex>>& pending);
     void SetNewBelow(const TreeModel& current, NodeIndex folder);
 
     std::vector<int64_t> change_;

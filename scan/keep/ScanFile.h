@@ -19,6 +19,9 @@ struct ScanInfo {
     std::u16string folder;  // the analysed folder, as the root's name shows it
     uint64_t time = 0;      // when it was analysed: 100 ns since 1601-01-01 UTC
     ScanMethod method = ScanMethod::Walk;
+    // Read from a disk image: nothing in it is a file on this machine, so the analysis stays
+    // read-only when the scan file is opened again.
+    bool ofImage = false;
 };
 
 enum class ScanFileError {

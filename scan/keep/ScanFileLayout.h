@@ -24,6 +24,9 @@ constexpr uint32_t kEndBlock = Tag("END.");
 constexpr uint32_t kLinkBlock = Tag("LINK");
 constexpr size_t kLinkEntryBytes = 12;  // a name, the file's name count, its counted name
 // The own last-write times of the records of the NODE block that follows, one each.
+// The INFO block's source bits, after the folder's path.
+constexpr uint32_t kSourceImage = 1;  // read from a disk image
+
 constexpr uint32_t kTimeBlock = Tag("TIME");
 constexpr size_t kTimeEntryBytes = 4;
 

@@ -206,6 +206,9 @@ uint32_t ReadInfo(std::string_view payload, ScanInfo& info) {
     Require(uint64_t{payload.size()} - 20 >= uint64_t{folderLength} * 2);
     info.folder.clear();
     GetUnits(p + 20, folderLength, info.folder);
+    // The source's bits follow the path; files from before them end there.
+    const size_t source = 20 + size_t{folderLength} * 2;
+    info.ofImage = payload.size() >= source + 4 && (Get32(p + source) & kSourceImage) != 0;
     return nodes;
 }
 

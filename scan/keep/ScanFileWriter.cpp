@@ -99,6 +99,7 @@ void WriteInfo(BlockWriter& writer, const TreeModel& model, const ScanInfo& info
     Put32(out, static_cast<uint32_t>(info.method));
     Put32(out, static_cast<uint32_t>(info.folder.size()));
     PutUnits(out, info.folder);
+    Put32(out, info.ofImage ? kSourceImage : 0);
     writer.End();
 }
 

@@ -45,6 +45,30 @@ TEST(ExcludedFolder, TheFolderOrOneAboveItNamedByAnItem) {
     }
 }
 
+// An analysis of every drive leaves out a drive the list names: by its root, or by the drive
+// alone, which names no folder; a name item never names a drive, whose root has no name.
+TEST(ExcludedFolder, ADriveNamedByItsRootOrItsLetter) {
+    const struct {
+        wchar_t letter;
+        std::vector<std::u16string> items;
+        const wchar_t* item;  // nullptr: not excluded
+    } cases[] = {
+        {L'U', {u"U:\\"}, L"U:\\"},
+        {L'U', {u"node_modules", u"u:"}, L"u:"},
+        {L'U', {u" U: "}, L" U: "},
+        {L'U', {u"?:\\"}, L"?:\\"},
+        {L'U', {u"T:\\", u"T:", u"UU:", u"U:x"}, nullptr},
+        {L'U', {u"*", u"*:", u"U:\\data"}, nullptr},
+        {L'U', {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(&c - cases));
+        const std::optional<std::wstring> found = FindExcludedDrive(c.items, c.letter);
+        ASSERT_EQ(found.has_value(), c.item != nullptr);
+        if (found) EXPECT_EQ(*found, c.item);
+    }
+}
+
 TEST(ExcludedFolder, TheMessageSaysWhichItemAndWhereToChangeIt) {
     EXPECT_EQ(ExcludedFolderText(L"D:\\w\\build", {L"D:\\w\\build", L"build"}),
               L"不能分析“D:\\w\\build”：它在排除列表中（“build”），分析时不会进入。\r\n"

@@ -125,5 +125,44 @@ TEST(ScanComparison, NamesMatchAsWindowsMatchesThem) {
             << std::string(row.a.begin(), row.a.end());
 }
 
+// A key for the root's children matches them however their names changed (a drive's label);
+// a child the key gives nothing for is matched by its name, and every level below by names.
+TEST(ScanComparison, RootChildrenMatchByTheirKeyAndTheRestByName) {
+    test::FakeGbk gbk;
+    TreeModel baseline{gbk}, current{gbk};
+    Build(baseline, u"此电脑",
+          {{u"数据 (U:)", 0, {{u"a.bin", 100}, {u"old", 0, {{u"x", 5}}}}},
+           {u"系统 (C:)", 0, {{u"c.bin", 10}}},
+           {u"plain", 0, {{u"p", 1}}},
+           {u"gone (W:)", 0, {{u"w", 9}}}});
+    Build(current, u"此电脑",
+          {{u"备份 (U:)", 0, {{u"A.BIN", 130}, {u"old", 0, {{u"x", 5}}}}},
+           {u"系统 (C:)", 0, {{u"c.bin", 10}}},
+           {u"Plain", 0, {{u"p", 4}}},
+           {u"数据 (V:)", 0, {{u"v", 2}}}});
+    const ScanComparison::RootChildKey byLetter = [](const TreeModel& model, NodeIndex child) {
+        const std::u16string_view name = model.Name(child);
+        return name.ends_with(u":)") ? std::u16string(name.substr(name.size() - 3, 2))
+                                     : std::u16string();
+    };
+    const ScanComparison diff(current, baseline, byLetter);
+    const struct {
+        std::u16string_view path;
+        int64_t change;
+        bool isNew;
+    } table[] = {
+        {u"备份 (U:)", 30, false},  // label changed: matched by U:
+        {u"备份 (U:)/A.BIN", 30, false}, {u"备份 (U:)/old/x", 0, false},
+        {u"系统 (C:)", 0, false},        {u"Plain", 3, false},  // no key: by its name
+        {u"数据 (V:)", 2, true},  // the name of U:'s old label, yet another drive
+    };
+    for (const auto& e : table) {
+        const NodeIndex node = Find(current, e.path);
+        EXPECT_EQ(diff.Change(node), e.change) << std::string(e.path.begin(), e.path.end());
+        EXPECT_EQ(diff.IsNew(node), e.isNew) << std::string(e.path.begin(), e.path.end());
+    }
+    EXPECT_EQ(diff.TotalChange(), 30 + 3 + 2 - 9);
+}
+
 }  // namespace
 }  // namespace scan

@@ -256,6 +256,20 @@ TEST_F(ScanFile, AFileWithoutTimesReadsWithTimesUnknown) {
     for (const Block& b : Blocks(sink.bytes_)) EXPECT_NE(b.kind, scanfile::kTimeBlock);
 }
 
+// A scan of a disk image says so, to open read-only again; a file from before the source field
+// (its INFO block ends after the path) is of a folder.
+TEST_F(ScanFile, TheImageSourceRoundTripsAndOlderFilesAreOfAFolder) {
+    for (const bool ofImage : {true, false}) {
+        info.ofImage = ofImage;
+        ASSERT_EQ(Load(Saved()), ScanFileError::None);
+        EXPECT_EQ(loadedInfo.ofImage, ofImage);
+    }
+    loadedInfo.ofImage = true;
+    ASSERT_EQ(Load(FromHex(kFileWithoutTimes)), ScanFileError::None);
+    EXPECT_FALSE(loadedInfo.ofImage);
+    EXPECT_EQ(loadedInfo.folder, u"D:\\工作");
+}
+
 TEST_F(ScanFile, TimesThatDoNotMatchTheirRecordsAreDamage) {
     const std::string good = Saved();
     using Change = std::function<std::string(std::string_view)>;

@@ -11,9 +11,13 @@
 
 #include "commands/ContextMenu.h"
 #include "platform/VolumeQueries.h"
+#include "scan/keep/ScanComparison.h"
 #include "scan/model/TreeEdit.h"
 #include "scan/model/Utf16.h"
 #include "scan/ntfs/MftVolumeSource.h"
+#include "scan/walk/Win32DirectoryReader.h"
+#include "shared/GatedReader.h"
+#include "support/Files.h"
 #include "support/FormFixture.h"
 #include "support/Screenshot.h"
 #include "support/TempFolder.h"
@@ -46,18 +50,19 @@ class TestDrives final : public platform::VolumeQueries {
     }
     std::optional<platform::VolumeName> Name(const std::wstring& root) override {
         if (root[0] == L'T') return platform::VolumeName{L"测试", L"NTFS"};
-        if (root[0] == L'U') return platform::VolumeName{L"", L"NTFS"};
+        if (root[0] == L'U') return platform::VolumeName{uLabel, L"NTFS"};
         return std::nullopt;
     }
     std::vector<uint32_t> DiskNumbers(const std::wstring& root) override {
         return {static_cast<uint32_t>(root[0] - L'T')};
     }
+    std::wstring uLabel;  // none: 本地磁盘 (U:)
 };
 
 class AllDrives : public FormFixture {
   protected:
     void SetUp() override {
-        platform::ReplaceVolumes(std::make_shared<TestDrives>());
+        platform::ReplaceVolumes(drives);
         FormFixture::SetUp();
     }
     void TearDown() override { platform::ReplaceVolumes(nullptr); }
@@ -82,6 +87,7 @@ class AllDrives : public FormFixture {
             Pump();
         }
     }
+    const std::shared_ptr<TestDrives> drives = std::make_shared<TestDrives>();
     TempFolder temp;
 };
 
@@ -109,6 +115,54 @@ TEST_F(AllDrives, OneClickReadsEveryFixedDriveUnderThisPc) {
     EXPECT_EQ(form->vtsGetNote(Row(2)), L"无法读取");
     EXPECT_NE(Note().find(L"无法读取的磁盘：W: "), std::wstring::npos) << Note();
     EXPECT_TRUE(services.messages.empty());
+}
+
+// A drive the exclusions name, by its root or by the drive alone, is left out as the walk leaves
+// out a folder: its row listed, empty, marked 已排除, and not read; the other drives are read.
+TEST_F(AllDrives, ADriveTheExclusionsNameIsListedExcludedAndNotRead) {
+    temp.File(L"kept.bin", 7000);
+    for (const std::u16string item : {u"u:", u"U:\\"}) {
+        SCOPED_TRACE(testing_support::Utf8(scan::ToWide(item)));
+        form->FExclusions = {item};
+        form->BTNAllDrives.PerformClick();
+        const auto& model = form->Model();
+        ASSERT_EQ(model.ChildCount(model.Root()), 3u);
+        const NodeIndex u = Row(1);
+        EXPECT_EQ(model.Name(u), u"本地磁盘 (U:)");
+        EXPECT_TRUE(model.HasFlag(u, scan::kNodeExcluded));
+        EXPECT_EQ(model.ChildCount(u), 0u);
+        EXPECT_EQ(model.SizeOf(u), 0);
+        EXPECT_NE(model.ReadStateOf(u), scan::ReadState::Unreadable);
+        EXPECT_EQ(form->vtsGetMark(u).word, L"已排除");
+        EXPECT_FALSE(model.HasFlag(Row(0), scan::kNodeExcluded));
+        EXPECT_NE(RowOfPath(temp.Path() + L"\\kept.bin\\"), scan::kNoNode);
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
+// While the drives are read the status bar tells where: the folder a walk enters, as the
+// analysis of one folder does, and the count of entries so far.
+TEST_F(AllDrives, TheStatusBarShowsWhereTheDrivesAreReadWhileTheyAreRead) {
+    temp.Folder(L"slow");
+    temp.File(L"slow\\one.bin", 10);
+    const scan::Win32DirectoryReader files;
+    testing_support::GatedReader reader(files, scan::ToUtf16(temp.Path() + L"\\slow\\"));
+    UseReader(reader, 1);         // one worker, which waits at slow
+    form->FExclusions = {u"U:"};  // only T: is walked (W: has nothing)
+    std::wstring shown, count;
+    testing_support::WhileGated watcher(reader, [&] {
+        // The window shows progress ten times a second: a few of its turns at most.
+        for (int turn = 0; turn < 100 && shown.find(L"slow") == std::wstring::npos; ++turn) {
+            ::Sleep(50);
+            shown = form->AppStatusBar.Panel().Text();
+        }
+        count = form->Label9.Text();
+    });
+    form->BTNAllDrives.PerformClick();
+    ASSERT_TRUE(watcher.Join());
+    EXPECT_EQ(shown, L"正在读取：" + temp.Path() + L"\\slow\\");
+    EXPECT_GT(_wtoi(count.c_str()), 0) << testing_support::Utf8(count);
+    EXPECT_EQ(form->AppStatusBar.Panel().Text().find(L"正在读取"), std::wstring::npos);
 }
 
 TEST_F(AllDrives, ThisPcIsNoFolderCommandsOnDiskAreNotOfferedForIt) {
@@ -161,6 +215,26 @@ TEST_F(AllDrives, TheSummaryShowsABlockPerDrive) {
     form->vts.SetExpanded(Row(0), true);
     Pump();
     EXPECT_FALSE(testing_support::SaveScreenshot(form->Handle(), L"all-drives-grid").empty());
+}
+
+// A drive whose label changed since the scan file was kept is the same drive: compared by its
+// letter, not its caption.
+TEST_F(AllDrives, AComparisonMatchesADriveByItsLetterWhenItsLabelChanged) {
+    drives->uLabel = L"数据";
+    form->BTNAllDrives.PerformClick();
+    const std::wstring file = temp.Path() + L"\\before.spandle";
+    ASSERT_TRUE(form->SaveScanFile(file));
+    temp.File(L"grown.bin", 5000);
+    drives->uLabel = L"备份";
+    form->BTNAllDrives.PerformClick();
+    ASSERT_EQ(form->Model().Name(Row(1)), u"备份 (U:)");
+    ASSERT_TRUE(form->CompareWithScanFile(file));
+    const scan::ScanComparison& comparison = *form->Comparison();
+    EXPECT_FALSE(comparison.IsNew(Row(1)));
+    EXPECT_FALSE(comparison.IsNew(Row(0)));
+    EXPECT_FALSE(comparison.IsNew(RowOfPath(temp.Path() + L"\\")));
+    EXPECT_TRUE(comparison.IsNew(RowOfPath(temp.Path() + L"\\grown.bin\\")));
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(AllDrives, AScanFileOfEveryDriveOpensWithTheDrivesPaths) {

@@ -44,6 +44,28 @@ class DiskImages : public FormFixture {
                         : (number == 1 ? u"分区 1 (NTFS, 16.0MB)" : u"分区 2 (NTFS, 16.0MB)"));
     }
 
+    // The file commands greyed and doing nothing on a file of the first partition: the menu's,
+    // Del and F5; nothing is deleted, read again or handed to the shell.
+    void ExpectNothingChangeable() {
+        const scan::NodeIndex file = ChildNamed(Partition(1), u"a.bin");
+        ASSERT_NE(file, scan::kNoNode);
+        form->FocusRow(file);
+        HMENU menu = form->vtsGetPopupMenu(file, scan::GridColumn::Name, {});
+        ASSERT_NE(menu, nullptr);
+        for (const UINT command : {commands::kNRM, commands::kNOpen, commands::kNSerch,
+                                   commands::kNProperty, commands::kNRefresh, commands::kNRecycle})
+            EXPECT_TRUE(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+        EXPECT_FALSE(::GetMenuState(menu, commands::kNExp, MF_BYCOMMAND) & MF_GRAYED);
+        const uint32_t count = form->Model().Count();
+        for (const UINT command : {commands::kNRecycle, commands::kNRefresh, commands::kNOpen})
+            form->PmTreeCommand(command);
+        for (const WPARAM key : {WPARAM{VK_DELETE}, WPARAM{VK_F5}})
+            EXPECT_TRUE(form->EntryKeyCommand(key, file));
+        EXPECT_TRUE(services.messages.empty());
+        EXPECT_TRUE(services.shellCalls.empty());
+        EXPECT_EQ(form->Model().Count(), count);
+    }
+
     TempFolder temp;
 };
 
@@ -77,29 +99,66 @@ TEST_F(DiskImages, AVirtualDiskOpensAsAFolderPerPartition) {
 
 TEST_F(DiskImages, NothingInAnImageIsChangedOrHandedToTheShell) {
     ASSERT_TRUE(form->OpenImageFile(kVhdx));
-    const scan::NodeIndex file = ChildNamed(Partition(1), u"a.bin");
-    ASSERT_NE(file, scan::kNoNode);
-    form->FocusRow(file);
-    HMENU menu = form->vtsGetPopupMenu(file, scan::GridColumn::Name, {});
-    ASSERT_NE(menu, nullptr);
-    for (const UINT command : {commands::kNRM, commands::kNOpen, commands::kNSerch,
-                               commands::kNProperty, commands::kNRefresh, commands::kNRecycle})
-        EXPECT_TRUE(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) << command;
-    EXPECT_FALSE(::GetMenuState(menu, commands::kNExp, MF_BYCOMMAND) & MF_GRAYED);
+    ExpectNothingChangeable();
     const uint32_t count = form->Model().Count();
-    for (const UINT command : {commands::kNRecycle, commands::kNRefresh, commands::kNOpen})
-        form->PmTreeCommand(command);
-    for (const WPARAM key : {WPARAM{VK_DELETE}, WPARAM{VK_F5}})
-        EXPECT_TRUE(form->EntryKeyCommand(key, file));
-    EXPECT_TRUE(services.messages.empty());
-    EXPECT_TRUE(services.shellCalls.empty());
-    EXPECT_EQ(form->Model().Count(), count);
 
     // 分析 reads the image again rather than walking a folder of that name.
     form->BTNRun.PerformClick();
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(form->Model().Count(), count);
     EXPECT_EQ(form->LabCur.Text(), kVhdx + L"（磁盘映像，只读）");
+}
+
+// The summary tells what the image holds, a block per partition, from the image alone: its
+// file system and size, and for NTFS the boot sector's capacity and what the tree found.
+TEST_F(DiskImages, TheSummaryShowsABlockPerVolumeOfTheImage) {
+    ASSERT_TRUE(form->OpenImageFile(kVhdx));
+    const auto& page = form->SummaryPage;
+    EXPECT_TRUE(page.DriveBlocks.Visible());
+    EXPECT_FALSE(page.GroupBox1.Visible());
+    const auto& blocks = page.DriveBlocks.Blocks();
+    ASSERT_EQ(blocks.size(), 3u);
+    const auto value = [&](size_t block, const std::wstring& caption) {
+        for (const auto& row : blocks[block].rows)
+            if (row.caption == caption) return row.value;
+        return std::wstring(L"(none)");
+    };
+    EXPECT_EQ(blocks[0].title, L"分区 1 (NTFS, 16.0MB)");
+    EXPECT_EQ(value(0, L"文件系统："), L"NTFS");
+    EXPECT_EQ(value(0, L"大小："), L"16.0MB");
+    EXPECT_EQ(value(0, L"容量："), L"16.0MB");
+    EXPECT_EQ(value(0, L"簇大小："), L"4,096 Bytes");
+    EXPECT_NE(value(0, L"文件和文件夹："), L"(none)");
+    EXPECT_EQ(value(0, L"已用/可用空间："), L"未读取卷的位图，无从得知");
+    EXPECT_EQ(blocks[0].bar.size(), 2u);
+    EXPECT_EQ(blocks[2].title, L"分区 3 (不支持的文件系统, 2.0MB)");
+    EXPECT_EQ(value(2, L"文件系统："), L"不支持的文件系统");
+    EXPECT_EQ(value(2, L"容量："), L"(none)");
+    EXPECT_TRUE(blocks[2].bar.empty());
+    form->RzPageControl1.SetActivePage(app::TFormSpandle::TabSummary);
+    Pump();
+    EXPECT_FALSE(SaveScreenshot(form->Handle(), L"disk-image-summary").empty());
+
+    // A bare volume is one block, named after the file.
+    ASSERT_TRUE(form->OpenImageFile(L"T:\\ntfs\\volume.img"));
+    ASSERT_EQ(page.DriveBlocks.Blocks().size(), 1u);
+    EXPECT_EQ(page.DriveBlocks.Blocks()[0].title, L"volume.img");
+    // Another analysis brings the volume's own boxes back.
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();
+    EXPECT_FALSE(page.DriveBlocks.Visible());
+}
+
+// A scan file of an image opens as read-only as the image: its paths are inside the image file.
+TEST_F(DiskImages, AScanFileOfAnImageReopensReadOnly) {
+    ASSERT_TRUE(form->OpenImageFile(kVhdx));
+    const std::wstring kept = temp.Path() + L"\\disk.spandle";
+    ASSERT_TRUE(form->SaveScanFile(kept));
+    form->FPath = temp.Path();
+    form->BTNRun.PerformClick();  // a folder on disk in between
+    ASSERT_TRUE(form->OpenScanFile(kept));
+    EXPECT_NE(form->LabCur.Text().find(L"磁盘映像分析结果，只读"), std::wstring::npos);
+    ExpectNothingChangeable();
 }
 
 TEST_F(DiskImages, ADamagedImageSaysWhyAndLeavesTheAnalysisAlone) {

@@ -298,6 +298,41 @@ TEST_F(ReportMode, ADiskImageIsReportedPartitionByPartition) {
     EXPECT_FALSE(testing_support::PathExists(report));
 }
 
+// /all reports every fixed drive of the tests' prefix under 此电脑, a row each named as the
+// report names a drive's root ("T:"), the paths below it the drive's own ("T:\\..."); a drive an
+// /exclude names is listed with the mark and nothing read of it. Only the tests' own drives are
+// read: T: (the scratch folder), U: and V: (the builds).
+TEST_F(ReportMode, AllReportsEveryFixedDriveUnderThisPc) {
+    const std::wstring target = temp.Path() + L"\\all.csv";
+    const ProgramRun run =
+        RunProgram(temp, L"/all /exclude=C: /exclude=S:\\ \"/report=" + target + L"\"");
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    const auto records = ReadCsv(ReadWholeFile(target));
+    ASSERT_GT(records.size(), 4u);
+    EXPECT_EQ(records[1][0], "此电脑");
+    EXPECT_EQ(records[1][2], "0");
+    std::map<std::string, std::vector<std::string>> byPath;
+    for (const auto& record : records) byPath[record[0]] = record;
+    const std::string program = Utf8(testing_support::ProgramPath());
+    for (const std::string drive : {std::string("T:"), program.substr(0, 2)}) {
+        ASSERT_EQ(byPath.count(drive), 1u) << drive;
+        EXPECT_EQ(byPath[drive][1], "本地磁盘 (" + drive + ")");
+        EXPECT_EQ(byPath[drive][2], "1");
+        EXPECT_NE(byPath[drive][3], "0") << drive;
+    }
+    EXPECT_EQ(byPath[Utf8(Data() + L"\\it's one.bin")][3], "7");
+    EXPECT_EQ(byPath.count(program), 1u) << program;
+    ASSERT_EQ(byPath.count("C:"), 1u);
+    EXPECT_EQ(byPath["C:"][3], "0");
+    EXPECT_EQ(byPath["C:"][12], "已排除");
+    uint64_t drives = 0;
+    for (const auto& [path, record] : byPath) {
+        EXPECT_FALSE(path.starts_with("C:\\")) << path << " was read";
+        if (record[2] == "1") drives += std::stoull(record[3]);
+    }
+    EXPECT_EQ(std::to_string(drives), records[1][3]);
+}
+
 // An image whose boot sector claims a 512 TiB volume and whose $MFT claims 0xFFFFFFFE records
 // ends with code 4 and its message, at once: the 32-bit program once ended on an exception.
 TEST_F(ReportMode, AnImageClaimingMoreThanItHoldsFailsWithItsCode) {

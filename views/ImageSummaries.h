@@ -1,0 +1,41 @@
+// The summary of an opened disk image: a block per volume it holds (the bare volume, or each
+// partition) from what the image itself tells, never from the machine it lies on: the room the
+// volume takes, its file system, for NTFS the capacity and cluster size of its boot sector, and
+// the bytes on disk the tree found on it. Used and free space are not told: they need the
+// volume's allocation bitmap, which the MFT read does not keep.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/model/NumberText.h"
+#include "scan/model/TreeModel.h"
+#include "scan/ntfs/MftBootSector.h"
+#include "scan/ntfs/MftByteSource.h"
+#include "views/DriveSummaries.h"
+
+namespace views {
+
+struct ImageVolume {
+    std::wstring title;  // the image file's name for a bare volume, else the partition's row
+    bool ntfs = false;
+    uint64_t length = 0;                        // the bytes it takes in the image
+    std::optional<scan::MftGeometry> geometry;  // its NTFS boot sector's
+    bool bare = false;  // the image is this one volume, no partition table: the root's tree
+};
+
+// The volumes of the image in file (whose path is rootName), as ReadImageTree finds them:
+// only the layers' headers, the partition table and the boot sectors are read. A damaged
+// image raises its ImageFault.
+std::vector<ImageVolume> ImageVolumes(scan::MftByteSource& file, std::wstring_view rootName,
+                                      const scan::NumberSeparators& separators);
+
+// A block per volume; the bytes found on it are those on disk of the model's row for it (the
+// root for a bare volume, else the root's row of the partition, in the same order).
+std::vector<DriveSummary> SummariseImage(const std::vector<ImageVolume>& volumes,
+                                         const scan::TreeModel& model,
+                                         const scan::NumberSeparators& separators);
+
+}  // namespace views
