@@ -5,7 +5,9 @@
 #include "scan/image/DiskImage.h"
 #include "scan/image/ImageWindow.h"
 #include "scan/model/Utf16.h"
+#include "scan/ntfs/MftBitmap.h"
 #include "scan/ntfs/MftBytes.h"
+#include "scan/ntfs/MftLayout.h"
 #include "views/ImageTree.h"
 
 namespace views {
@@ -21,34 +23,67 @@ std::optional<scan::MftGeometry> BootSectorOf(scan::MftByteSource& volume) {
     }
 }
 
+std::optional<uint64_t> ClustersInUseOf(scan::MftByteSource& volume) {
+    try {
+        return scan::ClustersInUse(volume, scan::MapMft(volume));
+    } catch (const scan::MftFault&) {
+        return std::nullopt;
+    }
+}
+
+// The boot sector's geometry and, when that reads, the bitmap's count.
+void ReadNtfs(scan::MftByteSource& source, ImageVolume& volume) {
+    volume.geometry = BootSectorOf(source);
+    if (volume.geometry) volume.clustersInUse = ClustersInUseOf(source);
+}
+
 ImageVolume VolumeIn(scan::MftByteSource& disk, const scan::ImagePartition& partition,
                      const scan::NumberSeparators& separators) {
     ImageVolume volume{scan::ToWide(PartitionCaption(partition.place, partition.ntfs, separators)),
-                       partition.ntfs, partition.place.length, std::nullopt};
+                       partition.ntfs,
+                       partition.place.length,
+                       std::nullopt,
+                       false,
+                       std::nullopt};
     if (partition.ntfs) {
         scan::ImageWindow window(disk, partition.place.offset, partition.place.length);
-        volume.geometry = BootSectorOf(window);
+        ReadNtfs(window, volume);
     }
     return volume;
 }
 
-// Capacity, what the tree found and the rest of it, for an NTFS volume whose boot sector read.
-void AddNtfsRows(const scan::MftGeometry& geometry, scan::Size found,
+// Capacity, used and free space by the bitmap, and what the tree found of the used space, for
+// an NTFS volume whose boot sector read. Without the bitmap, the rest beside what was found
+// stays one figure.
+void AddNtfsRows(const ImageVolume& volume, scan::Size found,
                  const scan::NumberSeparators& separators, DriveSummary& summary) {
-    const uint64_t capacity = geometry.clusterCount * geometry.clusterSize;
-    const scan::Size rest =
-        static_cast<scan::Size>(capacity) - std::min(found, static_cast<scan::Size>(capacity));
-    summary.rows.push_back(
-        {L"容量：", scan::FormatSize(static_cast<scan::Size>(capacity), separators)});
+    const scan::MftGeometry& geometry = *volume.geometry;
+    const auto capacity = static_cast<scan::Size>(geometry.clusterCount * geometry.clusterSize);
+    const auto size = [&separators](scan::Size bytes) {
+        return scan::FormatSize(bytes, separators);
+    };
+    summary.rows.push_back({L"容量：", size(capacity)});
     summary.rows.push_back(
         {L"簇大小：", scan::FormatGrouped(geometry.clusterSize, separators.thousands) + L" Bytes"});
-    summary.rows.push_back(
-        {L"文件和文件夹：", scan::FormatSize(found, separators), SpacePart::Found});
-    summary.rows.push_back(
-        {L"元数据和可用空间：", scan::FormatSize(rest, separators), SpacePart::Unexplained});
-    summary.rows.push_back({L"已用/可用空间：", L"未读取卷的位图，无从得知"});
-    if (found > 0) summary.bar.emplace_back(SpacePart::Found, found);
-    if (rest > 0) summary.bar.emplace_back(SpacePart::Unexplained, rest);
+    const scan::Size used = volume.clustersInUse
+                                ? std::min(capacity, static_cast<scan::Size>(*volume.clustersInUse *
+                                                                             geometry.clusterSize))
+                                : capacity;
+    const scan::Size free = capacity - used, rest = used - std::min(found, used);
+    if (volume.clustersInUse) {
+        summary.rows.push_back({L"已用空间：", size(used)});
+        summary.rows.push_back({L"可用空间：", size(free), SpacePart::Free});
+    }
+    summary.rows.push_back({L"文件和文件夹：", size(found), SpacePart::Found});
+    summary.rows.push_back({volume.clustersInUse ? L"元数据及其他：" : L"元数据和可用空间：",
+                            size(rest), SpacePart::Unexplained});
+    if (!volume.clustersInUse)
+        summary.rows.push_back({L"已用/可用空间：", L"卷的位图无法读取，无从得知"});
+    for (const auto& [part, bytes] :
+         {std::pair{SpacePart::Found, std::min(found, used)},
+          std::pair{SpacePart::Unexplained, rest}, std::pair{SpacePart::Free, free}}) {
+        if (bytes > 0) summary.bar.emplace_back(part, bytes);
+    }
 }
 
 }  // namespace
@@ -59,8 +94,9 @@ std::vector<ImageVolume> ImageVolumes(scan::MftByteSource& file, std::wstring_vi
     std::vector<ImageVolume> volumes;
     if (image.bareVolume) {
         const std::wstring_view name = rootName.substr(rootName.find_last_of(L"\\/") + 1);
-        volumes.push_back({std::wstring(name), true, scan::KnownSize(*image.disk),
-                           BootSectorOf(*image.disk), true});
+        ImageVolume volume{std::wstring(name), true, scan::KnownSize(*image.disk), {}, true, {}};
+        ReadNtfs(*image.disk, volume);
+        volumes.push_back(std::move(volume));
         return volumes;
     }
     for (const scan::ImagePartition& partition : image.partitions)
@@ -84,7 +120,7 @@ std::vector<DriveSummary> SummariseImage(const std::vector<ImageVolume>& volumes
         if (!volume.bare && root != scan::kNoNode && i < model.ChildCount(root))
             row = model.Child(root, static_cast<uint32_t>(i));
         if (volume.geometry && row != scan::kNoNode)
-            AddNtfsRows(*volume.geometry, model.SizeOnDisk(row), separators, summary);
+            AddNtfsRows(volume, model.SizeOnDisk(row), separators, summary);
         summaries.push_back(std::move(summary));
     }
     return summaries;

@@ -1,8 +1,8 @@
 // The summary of an opened disk image: a block per volume it holds (the bare volume, or each
 // partition) from what the image itself tells, never from the machine it lies on: the room the
 // volume takes, its file system, for NTFS the capacity and cluster size of its boot sector, and
-// the bytes on disk the tree found on it. Used and free space are not told: they need the
-// volume's allocation bitmap, which the MFT read does not keep.
+// the bytes on disk the tree found on it, and its used and free space from the volume's
+// allocation bitmap ($Bitmap).
 #pragma once
 
 #include <optional>
@@ -24,10 +24,12 @@ struct ImageVolume {
     uint64_t length = 0;                        // the bytes it takes in the image
     std::optional<scan::MftGeometry> geometry;  // its NTFS boot sector's
     bool bare = false;  // the image is this one volume, no partition table: the root's tree
+    std::optional<uint64_t> clustersInUse;  // its bitmap's count; empty when it cannot be read
 };
 
 // The volumes of the image in file (whose path is rootName), as ReadImageTree finds them:
-// only the layers' headers, the partition table and the boot sectors are read. A damaged
+// only the layers' headers, the partition table, the boot sectors and each NTFS volume's
+// allocation bitmap (an eighth of a byte per cluster, read in pieces) are read. A damaged
 // image raises its ImageFault.
 std::vector<ImageVolume> ImageVolumes(scan::MftByteSource& file, std::wstring_view rootName,
                                       const scan::NumberSeparators& separators);

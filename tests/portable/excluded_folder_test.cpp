@@ -65,7 +65,9 @@ TEST(ExcludedFolder, ADriveNamedByItsRootOrItsLetter) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(&c - cases));
         const std::optional<std::wstring> found = FindExcludedDrive(c.items, c.letter);
         ASSERT_EQ(found.has_value(), c.item != nullptr);
-        if (found) EXPECT_EQ(*found, c.item);
+        if (found) {
+            EXPECT_EQ(*found, c.item);
+        }
     }
 }
 

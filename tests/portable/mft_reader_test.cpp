@@ -26,6 +26,7 @@
 #include "scan/model/Attributes.h"
 #include "scan/model/MemoryLimit.h"
 #include "scan/model/Utf16.h"
+#include "scan/ntfs/MftBitmap.h"
 #include "scan/ntfs/MftLayout.h"
 #include "scan/ntfs/MftReader.h"
 #include "scan/ntfs/MftRecord.h"
@@ -915,6 +916,49 @@ TEST_F(MftImage, RandomDamageNeverCrashes) {
         }
         editor.Write(record, r);
         if (ReadTree(image).Error() == MftError::None) test::ExpectConsistent(model_);
+    }
+}
+
+// The volume's bitmap gives the used space ntfs-3g reports; one that cannot be read soundly
+// gives nothing rather than a wrong figure.
+TEST_F(MftImage, TheBitmapCountsTheClustersInUse) {
+    {
+        test::PatchedImage image(image_->Image());
+        const MftLayout layout = MapMft(image);
+        const std::optional<uint64_t> inUse = ClustersInUse(image, layout);
+        ASSERT_TRUE(inUse);
+        EXPECT_EQ(*inUse * layout.geometry.clusterSize, mounted_.usedBytes);
+    }
+    constexpr uint32_t kBitmap = 6;
+    const struct {
+        const char* what;
+        std::function<void(RecordEditor&, test::PatchedImage&)> damage;
+    } damages[] = {
+        {"record 6 torn",
+         [](RecordEditor& e, test::PatchedImage& image) {
+             std::vector<uint8_t> raw = e.Raw(kBitmap);
+             raw[510] ^= 0xFF;
+             image.Patch(e.Offset(kBitmap), raw);
+         }},
+        {"a bitmap shorter than the volume's clusters",
+         [](RecordEditor& e, test::PatchedImage&) {
+             e.Change(kBitmap, [](std::vector<uint8_t>& r) {
+                 Put(r, RecordEditor::Attribute(r, kAttrData) + 0x30, 8, 8);
+             });
+         }},
+        {"a boot sector that claims four times the clusters the image holds",
+         [](RecordEditor&, test::PatchedImage& image) {
+             std::vector<uint8_t> sectors(8);
+             ASSERT_TRUE(image.ReadAt(0x28, sectors));
+             Put(sectors, 0, 8, Get(sectors, 0, 8) * 4);
+             image.Patch(0x28, sectors);
+         }},
+    };
+    for (const auto& d : damages) {
+        test::PatchedImage image(image_->Image());
+        RecordEditor editor(image, image_->Image());
+        d.damage(editor, image);
+        EXPECT_EQ(ClustersInUse(image, MapMft(image)), std::nullopt) << d.what;
     }
 }
 

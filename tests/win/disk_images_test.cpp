@@ -110,7 +110,8 @@ TEST_F(DiskImages, NothingInAnImageIsChangedOrHandedToTheShell) {
 }
 
 // The summary tells what the image holds, a block per partition, from the image alone: its
-// file system and size, and for NTFS the boot sector's capacity and what the tree found.
+// file system and size, and for NTFS the boot sector's capacity, the bitmap's used and free
+// space and what the tree found.
 TEST_F(DiskImages, TheSummaryShowsABlockPerVolumeOfTheImage) {
     ASSERT_TRUE(form->OpenImageFile(kVhdx));
     const auto& page = form->SummaryPage;
@@ -129,8 +130,9 @@ TEST_F(DiskImages, TheSummaryShowsABlockPerVolumeOfTheImage) {
     EXPECT_EQ(value(0, L"容量："), L"16.0MB");
     EXPECT_EQ(value(0, L"簇大小："), L"4,096 Bytes");
     EXPECT_NE(value(0, L"文件和文件夹："), L"(none)");
-    EXPECT_EQ(value(0, L"已用/可用空间："), L"未读取卷的位图，无从得知");
-    EXPECT_EQ(blocks[0].bar.size(), 2u);
+    EXPECT_NE(value(0, L"已用空间："), L"(none)") << "from the volume's bitmap";
+    EXPECT_NE(value(0, L"可用空间："), L"(none)");
+    EXPECT_EQ(blocks[0].bar.size(), 3u) << "found, the rest of the used space, free";
     EXPECT_EQ(blocks[2].title, L"分区 3 (不支持的文件系统, 2.0MB)");
     EXPECT_EQ(value(2, L"文件系统："), L"不支持的文件系统");
     EXPECT_EQ(value(2, L"容量："), L"(none)");

@@ -314,7 +314,7 @@ TEST_F(ReportMode, AllReportsEveryFixedDriveUnderThisPc) {
     std::map<std::string, std::vector<std::string>> byPath;
     for (const auto& record : records) byPath[record[0]] = record;
     const std::string program = Utf8(testing_support::ProgramPath());
-    for (const std::string drive : {std::string("T:"), program.substr(0, 2)}) {
+    for (const std::string& drive : {std::string("T:"), program.substr(0, 2)}) {
         ASSERT_EQ(byPath.count(drive), 1u) << drive;
         EXPECT_EQ(byPath[drive][1], "本地磁盘 (" + drive + ")");
         EXPECT_EQ(byPath[drive][2], "1");
