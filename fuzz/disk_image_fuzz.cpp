@@ -6,26 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/FuzzFile.h"
 #include "fuzz/FuzzInput.h"
 #include "scan/image/DiskImage.h"
 #include "scan/image/ImageWindow.h"
-#include "testkit/MftMemoryImage.h"
 
 namespace {
-
-// The bytes as a file: MftMemoryImage with the size a file tells.
-class FuzzFile final : public scan::MftByteSource {
-  public:
-    FuzzFile(const uint8_t* data, size_t size) : bytes_({data, size}), image_(bytes_) {}
-    bool ReadAt(uint64_t offset, std::span<uint8_t> bytes) override {
-        return image_.ReadAt(offset, bytes);
-    }
-    std::optional<uint64_t> Size() const override { return bytes_.size(); }
-
-  private:
-    std::span<const uint8_t> bytes_;
-    scan::MftMemoryImage image_;
-};
 
 // The first and last sector of the source, which must exist.
 void ReadEnds(scan::MftByteSource& source, uint64_t size) {
@@ -37,7 +23,7 @@ void ReadEnds(scan::MftByteSource& source, uint64_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzFile file(data, size);
+    fuzz::FuzzFile file(data, size);
     try {
         const scan::DiskImage image = scan::OpenDiskImage(file);
         const uint64_t diskSize = image.disk->Size().value_or(0);

@@ -59,9 +59,10 @@ uint64_t CountBitmap(MftByteSource& volume, const MftGeometry& g, const MftAttri
 std::optional<uint64_t> ClustersInUse(MftByteSource& volume, const MftLayout& layout) {
     const MftGeometry& g = layout.geometry;
     if (layout.recordCount <= kBitmapRecord) return std::nullopt;
-    // The bitmap is read whole: a boot sector may claim clusters the source does not hold.
+    // The bitmap is read whole, so only of a source that knows its size (an image file): a
+    // boot sector may claim clusters the source does not hold.
     const std::optional<uint64_t> size = volume.Size();
-    if (size && g.clusterCount > *size / g.clusterSize + 1) return std::nullopt;
+    if (!size || g.clusterCount > *size / g.clusterSize + 1) return std::nullopt;
     try {
         std::vector<uint8_t> bytes(g.recordSize);
         ReadThroughRuns(volume, g.clusterSize, layout.runs, uint64_t{kBitmapRecord} * g.recordSize,

@@ -11,8 +11,9 @@
 
 namespace scan {
 
-// Empty when the bitmap cannot be read soundly: record 6 unreadable or not the bitmap's, its
-// data shorter than the volume's clusters, in pieces beyond record 6, or outside the volume.
+// Empty for a source that does not know its size, and when the bitmap cannot be read soundly:
+// record 6 unreadable or not the bitmap's, its data shorter than the volume's clusters, in pieces
+// beyond record 6, or outside the volume.
 std::optional<uint64_t> ClustersInUse(MftByteSource& volume, const MftLayout& layout);
 
 }  // namespace scan
