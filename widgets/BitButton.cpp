@@ -42,7 +42,7 @@ void BitButton::Paint(HDC dc, const RECT& client) {
     const int shift = Pressed() ? 1 : 0;
     const int glyphTop = (client.bottom - glyph) / 2 + shift;
     DrawButtonGlyph(dc, glyph_, {left + shift, glyphTop, left + shift + glyph, glyphTop + glyph},
-                    enabled);
+                    enabled, look.dark);
     left += glyph + gap + shift;
     RECT textRect{left, shift, left + text.cx + 1, client.bottom + shift};
     ::SetBkMode(dc, TRANSPARENT);

@@ -1,5 +1,6 @@
 #include "widgets/Glyphs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Win32Owners.h"
@@ -10,11 +11,24 @@ namespace {
 
 using namespace Gdiplus;
 
-// Disabled glyphs keep their shapes in greys of the same brightness.
-Color Tone(BYTE r, BYTE g, BYTE b, bool enabled, BYTE a = 255) {
-    if (enabled) return Color(a, r, g, b);
-    const BYTE y = static_cast<BYTE>(160 + (r * 30 + g * 59 + b * 11) / 100 * 80 / 255);
-    return Color(a, y, y, y);
+// How a glyph is inked: disabled glyphs keep their shapes in greys of the same brightness, and
+// on a dark face colours without a bright channel are lifted halfway to white, so that every
+// stroke shows.
+struct Ink {
+    Ink(bool enabledNow, bool onDarkFace = false) : enabled(enabledNow), dark(onDarkFace) {}
+    bool enabled;
+    bool dark;
+};
+
+Color Tone(BYTE r, BYTE g, BYTE b, Ink ink, BYTE a = 255) {
+    const int luma = (r * 30 + g * 59 + b * 11) / 100;
+    if (!ink.enabled) {
+        const BYTE y = static_cast<BYTE>(160 + luma * 80 / 255);
+        return Color(a, y, y, y);
+    }
+    if (!ink.dark || std::max({r, g, b}) >= 180) return Color(a, r, g, b);
+    const auto lift = [](BYTE c) { return static_cast<BYTE>(c + (255 - c) / 2); };
+    return Color(a, lift(r), lift(g), lift(b));
 }
 
 // Drawing happens in a square of `units` units fitted into the box.
@@ -23,7 +37,7 @@ void FitUnits(Graphics& g, const RECT& box, float units) {
     g.ScaleTransform((box.right - box.left) / units, (box.bottom - box.top) / units);
 }
 
-void Magnifier(Graphics& g, float cx, float cy, float r, bool on) {
+void Magnifier(Graphics& g, float cx, float cy, float r, Ink on) {
     Pen handle(Tone(90, 60, 30, on), r * 0.55f);
     handle.SetStartCap(LineCapRound);
     handle.SetEndCap(LineCapRound);
@@ -58,7 +72,7 @@ void TwoStrokes(Graphics& g, const Color& colour, const Stroke& first, const Str
     for (const Stroke& s : {first, second}) g.DrawLine(&pen, s.x1, s.y1, s.x2, s.y2);
 }
 
-void Diskette(Graphics& g, bool on) {
+void Diskette(Graphics& g, Ink on) {
     SolidBrush body(Tone(40, 90, 170, on));
     g.FillRectangle(&body, 5.0f, 5.0f, 22.0f, 22.0f);
     SolidBrush shutter(Tone(200, 205, 215, on));
@@ -68,7 +82,7 @@ void Diskette(Graphics& g, bool on) {
 }
 
 // An older, smaller bar beside a newer, taller one.
-void CompareBars(Graphics& g, bool on) {
+void CompareBars(Graphics& g, Ink on) {
     SolidBrush before(Tone(150, 150, 160, on));
     g.FillRectangle(&before, 6.0f, 15.0f, 8.0f, 13.0f);
     SolidBrush after(Tone(220, 90, 40, on));
@@ -77,7 +91,7 @@ void CompareBars(Graphics& g, bool on) {
     g.DrawLine(&axis, 3.0f, 28.5f, 29.0f, 28.5f);
 }
 
-void HardDisk(Graphics& g, bool on) {
+void HardDisk(Graphics& g, Ink on) {
     LinearGradientBrush body(PointF(0, 8), PointF(0, 26), Tone(235, 235, 240, on),
                              Tone(150, 150, 165, on));
     g.FillRectangle(&body, 3.0f, 9.0f, 26.0f, 15.0f);
@@ -90,7 +104,7 @@ void HardDisk(Graphics& g, bool on) {
 }
 
 // Every drive: two disks stacked.
-void TwoDisks(Graphics& g, bool on) {
+void TwoDisks(Graphics& g, Ink on) {
     g.TranslateTransform(0.0f, -7.0f);
     HardDisk(g, on);
     g.TranslateTransform(0.0f, 14.0f);
@@ -158,7 +172,7 @@ void Tools(Graphics& g, bool on) {
     g.DrawLine(&blade, 15.0f, 15.0f, 27.0f, 27.0f);
 }
 
-void Folder(Graphics& g, bool on, bool open) {
+void Folder(Graphics& g, Ink on, bool open) {
     SolidBrush back(Tone(220, 170, 50, on));
     g.FillRectangle(&back, 3.0f, 8.0f, 12.0f, 4.0f);
     g.FillRectangle(&back, 3.0f, 11.0f, 26.0f, 16.0f);
@@ -238,7 +252,8 @@ void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool on) {
         BadgeLetter(dc, box, L"A", on ? RGB(30, 80, 200) : RGB(140, 140, 140));
 }
 
-void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool on) {
+void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool enabled, bool onDark) {
+    const Ink on(enabled, onDark);
     SmoothGraphics sg(dc);
     Graphics& g = sg.g;
     FitUnits(g, box, 32.0f);

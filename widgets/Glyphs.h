@@ -20,7 +20,8 @@ enum class ToolGlyph {
 void DrawToolGlyph(HDC dc, ToolGlyph glyph, const RECT& box, bool enabled);
 
 enum class ButtonGlyph { OpenFolder, Magnifier, Cross, Plus, Diskette, Compare, Drives };
-void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool enabled);
+// onDark: the button's face is dark (the dark look), so dark strokes are drawn lighter.
+void DrawButtonGlyph(HDC dc, ButtonGlyph glyph, const RECT& box, bool enabled, bool onDark);
 
 // A green radar screen; the sweep's angle in degrees, and whether echoes fade with it.
 void DrawRadar(HDC dc, const RECT& box, float sweepDegrees);
