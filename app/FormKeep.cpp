@@ -11,6 +11,7 @@
 #include "scan/keep/ScanComparison.h"
 #include "scan/model/Utf16.h"
 #include "views/GridText.h"
+#include "views/ImageSummaries.h"
 #include "views/KeepTexts.h"
 #include "views/LocalDrives.h"
 
@@ -127,7 +128,8 @@ void TFormSpandle::ShowOpenedScan(scan::TreeModel& loaded, const scan::ScanInfo&
     ShowOpenedTree(loaded, info, L"（" + date + L" 的磁盘映像分析结果，只读）",
                    views::OpenedScanNote(date) + L"；磁盘映像：只读");
     analysisOfImage_ = true;
-    ShowVolumeSummary(L"");  // the drive the image file lies on is not what it held
+    // The drive the image file lies on is not what it held.
+    SummaryPage.ShowVolumesOfImage({views::SavedImageSummary(model_, FPath, FSeparators)});
 }
 
 // A tree read whole elsewhere takes the place of the analysis on screen; the label after the

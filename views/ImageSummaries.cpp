@@ -126,4 +126,15 @@ std::vector<DriveSummary> SummariseImage(const std::vector<ImageVolume>& volumes
     return summaries;
 }
 
+DriveSummary SavedImageSummary(const scan::TreeModel& model, const std::wstring& imagePath,
+                               const scan::NumberSeparators& separators) {
+    DriveSummary summary;
+    summary.title = imagePath;
+    const scan::NodeIndex root = model.Root();
+    const scan::Size found = root == scan::kNoNode ? 0 : model.SizeOnDisk(root);
+    summary.rows = {{L"文件和文件夹：", scan::FormatSize(found, separators), SpacePart::Found},
+                    {L"卷的信息：", L"保存的结果中没有；单击“分析”重新读取映像后显示"}};
+    return summary;
+}
+
 }  // namespace views

@@ -40,4 +40,9 @@ std::vector<DriveSummary> SummariseImage(const std::vector<ImageVolume>& volumes
                                          const scan::TreeModel& model,
                                          const scan::NumberSeparators& separators);
 
+// The summary of a saved analysis of an image: the scan file keeps the tree, not the volumes,
+// so one block titled by the image's path gives what the tree found and says how to see more.
+DriveSummary SavedImageSummary(const scan::TreeModel& model, const std::wstring& imagePath,
+                               const scan::NumberSeparators& separators);
+
 }  // namespace views

@@ -161,6 +161,11 @@ TEST_F(DiskImages, AScanFileOfAnImageReopensReadOnly) {
     ASSERT_TRUE(form->OpenScanFile(kept));
     EXPECT_NE(form->LabCur.Text().find(L"磁盘映像分析结果，只读"), std::wstring::npos);
     ExpectNothingChangeable();
+    // The summary is of the image, not of the drive the scan file or the folder lie on.
+    const auto& blocks = form->SummaryPage.DriveBlocks.Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].title, kVhdx);
+    EXPECT_FALSE(form->SummaryPage.GroupBox1.Visible());
 }
 
 TEST_F(DiskImages, ADamagedImageSaysWhyAndLeavesTheAnalysisAlone) {
