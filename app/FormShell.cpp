@@ -39,8 +39,8 @@ void TFormSpandle::BTNDelRegClick() {
 void TFormSpandle::ReadCommandLine() {
     const auto argument = settings::FirstArgument(options_.commandLine);
     if (!argument) return;
-    if (IsScanFileName(*argument)) {
-        pendingScanFile_ = scan::FullPathName(*argument);
+    if (IsScanFileName(*argument) || IsImageFileName(*argument)) {
+        pendingFile_ = scan::FullPathName(*argument);
         return;
     }
     const std::wstring folder = scan::FullPathName(*argument);
@@ -56,10 +56,18 @@ void TFormSpandle::ReadCommandLine() {
 
 void TFormSpandle::FormActivate() {
     // Emptied first, so later activations (also those during the run) start nothing.
-    if (!pendingScanFile_.empty()) OpenScanFile(std::exchange(pendingScanFile_, std::wstring()));
+    if (!pendingFile_.empty()) OpenFile(std::exchange(pendingFile_, std::wstring()));
     if (FPendingPath.empty()) return;
     FPendingPath.clear();
     BTNRunClick();
+}
+
+// A scan file or a disk image, by its name: given on the command line or dropped.
+void TFormSpandle::OpenFile(const std::wstring& path) {
+    if (IsScanFileName(path))
+        OpenScanFile(path);
+    else
+        OpenImageFile(path);
 }
 
 void TFormSpandle::WMDropFiles(HDROP drop) {
@@ -69,12 +77,8 @@ void TFormSpandle::WMDropFiles(HDROP drop) {
         name.resize(::DragQueryFileW(drop, 0, name.data(), static_cast<UINT>(name.size())));
     }
     ::DragFinish(drop);
-    if (IsScanFileName(name)) {
-        OpenScanFile(scan::FullPathName(name));
-        return;
-    }
-    if (IsImageFileName(name)) {
-        OpenImageFile(scan::FullPathName(name));
+    if (IsScanFileName(name) || IsImageFileName(name)) {
+        OpenFile(scan::FullPathName(name));
         return;
     }
     const std::wstring folder = scan::FullPathName(name);

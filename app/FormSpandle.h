@@ -164,6 +164,7 @@ class TFormSpandle {
     void BTNAddRegClick();
     void BTNDelRegClick();
     void WMDropFiles(HDROP drop);
+    void OpenFile(const std::wstring& path);
     // The 矩形图 page (FormTreemap.cpp): the folder it shows, and the entry at a point of it.
     scan::NodeIndex TreemapRoot() const { return treemapRoot_; }
     // Whether a picture is being made for the page.
@@ -619,7 +620,7 @@ class TFormSpandle {
     std::vector<views::LocalDrive> drives_;
     std::vector<views::DriveRead> driveReads_;
     bool drivesOutOfMemory_ = false;
-    std::wstring pendingScanFile_;  // given on the command line, opened at first activation
+    std::wstring pendingFile_;  // a scan file or image on the command line, opened at activation
     // Shared with the treemap's background work, which may still be reading it.
     std::shared_ptr<const scan::ScanComparison> comparison_;
     // The scan file compared with, kept so that the comparison follows edits of the tree.

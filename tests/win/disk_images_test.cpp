@@ -95,6 +95,15 @@ TEST_F(DiskImages, AVirtualDiskOpensAsAFolderPerPartition) {
     Pump();
     EXPECT_EQ(model.Name(model.Root()), u"T:\\ntfs\\disk.img");
     EXPECT_EQ(model.SizeOf(model.Root()), 2 * (1234 + 5000 + 70000));
+
+    // So does the command line, at the first activation, with nothing scanned.
+    app::FormOptions options;
+    options.commandLine = L"\"" + kRaw + L"\"";
+    CreateForm(std::move(options));
+    Pump();
+    EXPECT_TRUE(services.messages.empty()) << services.messages[0].text;
+    EXPECT_EQ(form->Model().SizeOf(form->Model().Root()), 2 * (1234 + 5000 + 70000));
+    EXPECT_EQ(form->LabCur.Text(), kRaw + L"（磁盘映像，只读）");
 }
 
 TEST_F(DiskImages, NothingInAnImageIsChangedOrHandedToTheShell) {
