@@ -4,9 +4,6 @@
 // row, marked unreadable, and the status bar says why. Several roots are not watched: an
 // analysis of every drive does not follow later changes (刷新 reads a folder again).
 #include <atomic>
-#include <new>
-#include <system_error>
-#include <thread>
 
 #include "app/DriveReads.h"
 #include "app/FormSpandle.h"
@@ -66,7 +63,6 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
     drives_.clear();
     driveReads_.clear();
     drivesOutOfMemory_ = false;
-    std::atomic<bool> stop{false}, done{false};
     std::atomic<uint64_t> entries{0};
     DrivesAtWork atWork;
     DriveReadSetup setup;
@@ -82,36 +78,26 @@ bool TFormSpandle::ReadDrivesWhileWaiting() {
     setup.entries = &entries;
     setup.atWork = &atWork;
     const std::shared_ptr<platform::VolumeQueries> queries = platform::Volumes();
-    HWND window = hwnd_;
-    std::thread reader;
-    try {
-        reader = std::thread([&] {
-            try {
-                drives_ = views::FixedDrives(*queries);
-                driveReads_ = ReadDrives(setup, drives_, model_, stop);
-            } catch (const std::bad_alloc&) {
-                model_.Clear();
-                drivesOutOfMemory_ = true;
-            }
-            done = true;
-            ::PostMessageW(window, WM_NULL, 0, 0);
+    const ThreadRead ended = ReadOnThread(
+        [&](const std::atomic<bool>& stop) {
+            drives_ = views::FixedDrives(*queries);
+            driveReads_ = ReadDrives(setup, drives_, model_, stop);
+        },
+        [&] {
+            scan::ScanProgress progress;
+            progress.entriesAdded = entries.load();
+            progress.currentFolder = atWork.Text();
+            return progress;
         });
-    } catch (const std::system_error&) {  // no thread could be made: nothing was read
-        return false;
-    }
-    const bool waited = WaitForScan({[&] { return done.load(); }, [&] { stop = true; },
-                                     [&] {
-                                         scan::ScanProgress progress;
-                                         progress.entriesAdded = entries.load();
-                                         progress.currentFolder = atWork.Text();
-                                         return progress;
-                                     }});
-    reader.join();
     AppStatusBar.Panel().SetText(L"");  // no drive is read any longer
+    if (ended == ThreadRead::OutOfMemory) {
+        model_.Clear();
+        drivesOutOfMemory_ = true;
+    }
     for (const views::DriveRead& read : driveReads_) {
         if (read.outOfMemory) drivesOutOfMemory_ = true;
     }
-    return waited && model_.Root() != scan::kNoNode;
+    return ended == ThreadRead::Done && model_.Root() != scan::kNoNode;
 }
 
 // Each drive's account of its used space, from its row of the tree.

@@ -4,8 +4,6 @@
 // is only ever read: no command that would change a file, or that would hand the shell a path
 // inside the image, is offered for it.
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "app/FormSpandle.h"
 #include "app/ImageFiles.h"
@@ -62,37 +60,24 @@ std::optional<views::ImageRead> TFormSpandle::ReadImageWhileWaiting(
     SetBusyState();
     FCancelled = 0;
     StartProgress();
-    std::atomic<bool> stop{false}, done{false};
     std::atomic<uint64_t> records{0};
     views::ImageRead read;
-    bool outOfMemory = false;
     const views::ImageReadOptions options{ExclusionPattern(), FSeparators, &records};
-    HWND window = hwnd_;
-    std::thread reader;
-    try {
-        reader = std::thread([&] {
-            try {
-                read = ReadImageFile(path, loaded, options, stop);
-                if (read.error.empty() && !read.stopped)
-                    volumes = ReadImageVolumes(path, options.separators);
-            } catch (const std::bad_alloc&) {
-                loaded.Clear();
-                outOfMemory = true;
-            }
-            done = true;
-            ::PostMessageW(window, WM_NULL, 0, 0);
+    const ThreadRead ended = ReadOnThread(
+        [&](const std::atomic<bool>& stop) {
+            read = ReadImageFile(path, loaded, options, stop);
+            if (read.error.empty() && !read.stopped)
+                volumes = ReadImageVolumes(path, options.separators);
+        },
+        [&] {
+            scan::ScanProgress progress;
+            progress.entriesAdded = records.load();
+            return progress;
         });
-    } catch (const std::system_error&) {  // no thread could be made: nothing was read
+    if (ended == ThreadRead::NotStarted)
         return views::ImageRead{L"无法开始读取映像（系统资源不足）", "no thread"};
-    }
-    WaitForScan({[&] { return done.load(); }, [&] { stop = true; },
-                 [&] {
-                     scan::ScanProgress progress;
-                     progress.entriesAdded = records.load();
-                     return progress;
-                 }});
-    reader.join();
-    if (outOfMemory) {
+    if (ended == ThreadRead::OutOfMemory) {
+        loaded.Clear();
         MessageBox(OutOfMemoryText(texts::kOutOfMemoryImage, L"\r"), FMsgTitle,
                    MB_OK | MB_ICONERROR);
         return std::nullopt;

@@ -4,6 +4,12 @@
 // The run owns the tree from its first step to its last, a cancelled scan winding down
 // included: every request for another analysis meanwhile is refused, nothing clears the
 // tree while a worker can still write it, and a close waits for the run's end.
+#include <atomic>
+#include <functional>
+#include <new>
+#include <system_error>
+#include <thread>
+
 #include "app/ElapsedText.h"
 #include "app/FormSpandle.h"
 #include "app/MessageLoop.h"
@@ -218,6 +224,31 @@ bool TFormSpandle::WaitForScan(const RunningScan& scan) {
         while (!scan.done()) DispatchFor(kProgressIntervalMs);
         return false;
     }
+}
+
+TFormSpandle::ThreadRead TFormSpandle::ReadOnThread(
+    const std::function<void(const std::atomic<bool>& stop)>& read,
+    const std::function<scan::ScanProgress()>& progress) {
+    std::atomic<bool> stop{false}, done{false}, outOfMemory{false};
+    HWND window = hwnd_;
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                read(stop);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+            }
+            done = true;
+            ::PostMessageW(window, WM_NULL, 0, 0);
+        });
+    } catch (const std::system_error&) {  // no thread could be made: nothing was read
+        return ThreadRead::NotStarted;
+    }
+    const bool waited = WaitForScan({[&] { return done.load(); }, [&] { stop = true; }, progress});
+    reader.join();
+    if (outOfMemory) return ThreadRead::OutOfMemory;
+    return waited ? ThreadRead::Done : ThreadRead::WaitFailed;
 }
 
 void TFormSpandle::ShowProgressUntilDone(const RunningScan& scan) {

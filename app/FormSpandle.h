@@ -457,6 +457,11 @@ class TFormSpandle {
     MftRun ReadThroughMft(const std::wstring& folder);
     std::optional<MftTarget> OpenMftTarget(const std::wstring& folder) const;
     bool WaitForScan(const RunningScan& scan);
+    // A read on a thread of its own (an image, every drive), waited for as a scan is: stop is
+    // set when the user cancels; memory that runs out in it ends it.
+    enum class ThreadRead { NotStarted, Done, WaitFailed, OutOfMemory };
+    ThreadRead ReadOnThread(const std::function<void(const std::atomic<bool>& stop)>& read,
+                            const std::function<scan::ScanProgress()>& progress);
     void ShowProgressUntilDone(const RunningScan& scan);
     bool DispatchFor(DWORD milliseconds);
     void ShowScanProgress(const scan::ScanProgress& progress);
