@@ -37,8 +37,14 @@ ProgramRun RunProgram(const TempFolder& scratch, const std::wstring& arguments) 
     std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     ProgramRun run;
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                         &startup, &process)) {
+    // Wine now and then fails a start with ERROR_INTERNAL_ERROR under load; another try starts it.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   nullptr, &startup, &process);
+        if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+    }
+    if (started) {
         // A program that crashed waits for Wine's debugger: end it rather than hang the run.
         if (::WaitForSingleObject(process.hProcess, 120000) == WAIT_TIMEOUT) {
             ADD_FAILURE() << "the program did not end";
